@@ -1,0 +1,7 @@
+#include "tavernel/command.h"
+
+namespace tav::cli {
+
+std::vector<Command> CipherCommands() { return {}; }
+
+}  // namespace tav::cli

@@ -1,0 +1,7 @@
+#include "tavernel/command.h"
+
+namespace tav::cli {
+
+std::vector<Command> DocCommands() { return {}; }
+
+}  // namespace tav::cli

@@ -1,0 +1,32 @@
+// Subcommands of the `tavernel` tool. Each returns the process exit code:
+// 0 on success; on bad input it writes a clear message to stderr and
+// returns kBadInput.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tav::cli {
+
+constexpr int kBadInput = 2;
+constexpr int kFailure = 1;
+
+using Args = std::vector<std::string>;
+
+struct Command {
+  std::string name;
+  std::string usage;  // arguments after the name, e.g. "VALUE [--moeda U,US,C,CS]"
+  std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run;
+};
+
+// One list per subsystem; main() joins them.
+std::vector<Command> TextCommands();
+std::vector<Command> CipherCommands();
+std::vector<Command> DocCommands();
+
+// Writes "tavernel: <message>" to err and returns kBadInput.
+int BadInput(std::ostream& err, const std::string& message);
+
+}  // namespace tav::cli
