@@ -1,0 +1,279 @@
+/*
+  Secretariat database (SIS.FDB): the tables of the legislative-secretariat
+  system that the editor reads and writes. Firebird 3, dialect 3, database
+  character set WIN1252 with its default collation (UPPER folds accented
+  letters, LIKE keeps accents apart: the document search relies on both).
+
+  The database belongs to the suite; only what the editor touches is here.
+  A column is named by the editor's SQL unless its line says "-- guess".
+  Constraint names follow the suite's PK_<TABLE> / FK_<TABLE>_<REFERENCED>
+  pattern: the database error texts pick the name out of the server message.
+  Secondary keys are unique indexes, whose server message says "unique index".
+
+  Plain statements, each ending in a semicolon outside quotes and comments,
+  and no SET TERM, so a simple statement splitter can apply this file.
+*/
+
+/* ---- Authors ---------------------------------------------------------- */
+
+CREATE TABLE WQ_VEREADORES (
+  CODIGO_VER      INTEGER NOT NULL,
+  NOME_VER        VARCHAR(80) NOT NULL,
+  PARTIDO_VER     VARCHAR(20),                 -- guess
+  ATIVO_VER       VARCHAR(1) DEFAULT 'S',      -- guess
+  CONSTRAINT PK_WQ_VEREADORES PRIMARY KEY (CODIGO_VER)
+);
+
+CREATE TABLE WQ_SECRETARIO (
+  CODIGO_SEC      INTEGER NOT NULL,
+  NOME_SEC        VARCHAR(80) NOT NULL,
+  CARGO_SEC       VARCHAR(80),                 -- guess
+  CONSTRAINT PK_WQ_SECRETARIO PRIMARY KEY (CODIGO_SEC)
+);
+
+CREATE TABLE WQ_PRESIDENTE (
+  CODIGO_PRS      INTEGER NOT NULL,
+  NOME_PRS        VARCHAR(80) NOT NULL,
+  MANDATO_PRS     VARCHAR(20),                 -- guess
+  CONSTRAINT PK_WQ_PRESIDENTE PRIMARY KEY (CODIGO_PRS)
+);
+
+CREATE TABLE WQ_COMISSOES (
+  CODIGO_COM      INTEGER NOT NULL,
+  DESCRICAO_COM   VARCHAR(80) NOT NULL,
+  CONSTRAINT PK_WQ_COMISSOES PRIMARY KEY (CODIGO_COM)
+);
+
+/* ---- Document types, entity of a year ---------------------------------- */
+
+CREATE TABLE WQ_PARAMETROS (
+  COD_EMP_PAR     INTEGER NOT NULL,
+  CODIGO          INTEGER NOT NULL,
+  TITULO          VARCHAR(40),
+  PASTAMODELO     VARCHAR(100),
+  DOCMODELO       VARCHAR(20),
+  PASTAARQ        VARCHAR(100),
+  SIGLA           VARCHAR(10),
+  NOMEMENU        VARCHAR(40),
+  LOGIN_INC_PAR   VARCHAR(10),
+  DTA_INC_PAR     TIMESTAMP,
+  LOGIN_ALT_PAR   VARCHAR(10),
+  DTA_ALT_PAR     TIMESTAMP,
+  ME              INTEGER,
+  MD              INTEGER,
+  MT              INTEGER,
+  MB              INTEGER,
+  MC              INTEGER,
+  MR              INTEGER,
+  INICIO_PAR      INTEGER,
+  NUMERO_PAR      INTEGER,
+  CABECALHO_PAR   VARCHAR(1),
+  /* page number: '0' none, '1' page, '2' page " de " count; position E/C/D */
+  NUMERO_PAGINA   VARCHAR(1) DEFAULT '0',
+  NUMERO_POSICAO  VARCHAR(1) DEFAULT 'C',
+  CONSTRAINT PK_WQ_PARAMETROS PRIMARY KEY (COD_EMP_PAR, CODIGO)
+);
+
+CREATE TABLE WQ_CLI (
+  COD_EMP_CLI     INTEGER NOT NULL,
+  EXERCICIO       VARCHAR(4) NOT NULL,
+  NOME            VARCHAR(80),
+  PACO            VARCHAR(80),
+  ABREVIADO       VARCHAR(30),
+  CNPJ            VARCHAR(20),
+  LOG             VARCHAR(60),
+  NUME            VARCHAR(15),
+  BAIRRO          VARCHAR(60),
+  CEP             VARCHAR(10),
+  CIDADE          VARCHAR(80),
+  UF              VARCHAR(2),
+  FONE            VARCHAR(30),
+  FAX             VARCHAR(30),
+  ESTADO          VARCHAR(60),
+  COMARCA         VARCHAR(60),
+  PREFEITO        VARCHAR(80),
+  VPREFEITO       VARCHAR(80),
+  PRESIDENTE      VARCHAR(80),
+  VPRESIDENTE     VARCHAR(80),
+  BRASAO          BLOB SUB_TYPE BINARY,
+  LOGIN_INC_CLI   VARCHAR(10),
+  DTA_INC_CLI     TIMESTAMP,
+  LOGIN_ALT_CLI   VARCHAR(10),
+  DTA_ALT_CLI     TIMESTAMP,
+  CONSTRAINT PK_WQ_CLI PRIMARY KEY (COD_EMP_CLI, EXERCICIO)
+);
+
+/* ---- Contacts (general register shared by the suite) -------------------- */
+
+CREATE TABLE GR_CIDADE (
+  COD_CID         INTEGER NOT NULL,
+  NOME_CID        VARCHAR(60) NOT NULL,
+  UF_CID          VARCHAR(2),                  -- guess
+  CONSTRAINT PK_GR_CIDADE PRIMARY KEY (COD_CID)
+);
+
+CREATE TABLE GR_BAIRRO (
+  COD_EMP_BAI     INTEGER NOT NULL,
+  COD_BAI         INTEGER NOT NULL,
+  NOME_BAI        VARCHAR(60) NOT NULL,
+  CONSTRAINT PK_GR_BAIRRO PRIMARY KEY (COD_EMP_BAI, COD_BAI)
+);
+
+CREATE TABLE CEP_TIPOLOGIA (
+  COD_TIP_CEP     INTEGER NOT NULL,
+  ABRE_TIP_CEP    VARCHAR(10),
+  NOME_TIP_CEP    VARCHAR(40),                 -- guess
+  CONSTRAINT PK_CEP_TIPOLOGIA PRIMARY KEY (COD_TIP_CEP)
+);
+
+CREATE TABLE GR_LOGRA (
+  COD_EMP_LOG     INTEGER NOT NULL,
+  COD_LOG         INTEGER NOT NULL,
+  NOME_LOG        VARCHAR(80) NOT NULL,
+  COD_TPL_LOG     INTEGER,
+  CONSTRAINT PK_GR_LOGRA PRIMARY KEY (COD_EMP_LOG, COD_LOG),
+  CONSTRAINT FK_GR_LOGRA_CEP_TIPOLOGIA FOREIGN KEY (COD_TPL_LOG)
+    REFERENCES CEP_TIPOLOGIA (COD_TIP_CEP)
+);
+
+/* The editor matches COD_CNT against the document's contact code, a text. */
+CREATE TABLE GR_CONTRIBUINTES (
+  COD_CNT           VARCHAR(20) NOT NULL,
+  COD_EMP_CNT       INTEGER NOT NULL,
+  NOME_CNT          VARCHAR(80) NOT NULL,
+  FISICA_CNT        VARCHAR(1),
+  TERMO_CNT         VARCHAR(40),
+  CNPJ_CNT          VARCHAR(18),
+  RG_CNT            VARCHAR(20),
+  DTNASC_CNT        DATE,
+  SEXO_CNT          VARCHAR(1),
+  NACIONALIDADE_CNT VARCHAR(30),
+  ESTADOCIVIL_CNT   VARCHAR(20),
+  FUNCI_CNT         VARCHAR(40),
+  CARGO_CNT         VARCHAR(60),
+  FONE_CNT          VARCHAR(30),
+  FAX_CNT           VARCHAR(30),
+  EMAIL_CNT         VARCHAR(80),
+  COD_GAG_CNT       INTEGER,
+  COD_LOG_CNT       INTEGER,
+  NUMERO_CNT        VARCHAR(10),
+  COMPLE_CNT        VARCHAR(40),
+  COD_BAI_CNT       INTEGER,
+  CEP_CNT           VARCHAR(10),
+  COD_CID_CNT       INTEGER,
+  UF_CNT            VARCHAR(2),
+  OBS_CNT           VARCHAR(250),
+  CONSTRAINT PK_GR_CONTRIBUINTES PRIMARY KEY (COD_CNT),
+  CONSTRAINT FK_GR_CONTRIBUINTES_GR_CIDADE FOREIGN KEY (COD_CID_CNT)
+    REFERENCES GR_CIDADE (COD_CID),
+  CONSTRAINT FK_GR_CONTRIBUINTES_GR_BAIRRO FOREIGN KEY (COD_EMP_CNT, COD_BAI_CNT)
+    REFERENCES GR_BAIRRO (COD_EMP_BAI, COD_BAI),
+  CONSTRAINT FK_GR_CONTRIBUINTES_GR_LOGRA FOREIGN KEY (COD_EMP_CNT, COD_LOG_CNT)
+    REFERENCES GR_LOGRA (COD_EMP_LOG, COD_LOG)
+);
+
+/* ---- Documents --------------------------------------------------------- */
+
+/* One row per document; INDICE_DOC is the document's identity for its
+   authors and is unique across companies. The contact code is not a foreign
+   key: a code without a contact is allowed and merges as empty values. */
+CREATE TABLE WQ_DOC (
+  COD_EMP_DOC        INTEGER NOT NULL,
+  INDICE_DOC         INTEGER NOT NULL,
+  TIPO_DOC           INTEGER NOT NULL,
+  NUMERO_DOC         INTEGER NOT NULL,
+  DATA_DOC           DATE,
+  REFER_DOC          VARCHAR(80),
+  LIVRO_DOC          VARCHAR(15),
+  FOLHA_DOC          VARCHAR(40),
+  PREFE_DOC          VARCHAR(80),
+  EMENTA_DOC         VARCHAR(250),
+  LEI_DOC            BLOB SUB_TYPE TEXT,
+  ANO_DOC            VARCHAR(4) NOT NULL,
+  OBS_DOC            VARCHAR(250),
+  LOGIN_INC_DOC      VARCHAR(10),
+  DTA_INC_DOC        TIMESTAMP,
+  LOGIN_ALT_DOC      VARCHAR(10),
+  DTA_ALT_DOC        TIMESTAMP,
+  STATUS_DOC         VARCHAR(1) DEFAULT 'S',
+  CODIGO_CONTATO_DOC VARCHAR(20),
+  LOTE_DOC           INTEGER,
+  RESPONSAVEL_DOC    VARCHAR(60),
+  CONSTRAINT PK_WQ_DOC PRIMARY KEY (COD_EMP_DOC, INDICE_DOC),
+  CONSTRAINT UNQ_WQ_DOC_INDICE UNIQUE (INDICE_DOC),
+  CONSTRAINT FK_WQ_DOC_WQ_PARAMETROS FOREIGN KEY (COD_EMP_DOC, TIPO_DOC)
+    REFERENCES WQ_PARAMETROS (COD_EMP_PAR, CODIGO)
+);
+CREATE UNIQUE INDEX UNQ_WQ_DOC_NUMERO ON WQ_DOC (COD_EMP_DOC, TIPO_DOC, ANO_DOC, NUMERO_DOC);
+CREATE INDEX IDX_WQ_DOC_LOTE ON WQ_DOC (LOTE_DOC);
+
+/* Document texts and templates (template: ANO_RTF '9999', NUMERO_RTF 0). A
+   text row does not need a WQ_DOC row: templates have none. */
+CREATE TABLE WQ_RTF (
+  COD_EMP_RTF     INTEGER NOT NULL,
+  NUMERO_RTF      INTEGER NOT NULL,
+  ANO_RTF         VARCHAR(4) NOT NULL,
+  TIPO_RTF        INTEGER NOT NULL,
+  TEXTO_RTF       BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_WQ_RTF PRIMARY KEY (COD_EMP_RTF, TIPO_RTF, ANO_RTF, NUMERO_RTF),
+  CONSTRAINT FK_WQ_RTF_WQ_PARAMETROS FOREIGN KEY (COD_EMP_RTF, TIPO_RTF)
+    REFERENCES WQ_PARAMETROS (COD_EMP_PAR, CODIGO)
+);
+
+/* Authors of a document. TIPO_AUT: V councillor, M directing board (no table
+   of its own: COD_MSA_AUT is a plain number), S secretary, P presidency,
+   C committee. */
+CREATE TABLE WQ_AUTORES (
+  CODIGO_AUT      INTEGER NOT NULL,            -- guess (key of the row)
+  INDICE_AUT      INTEGER NOT NULL,
+  TIPO_AUT        VARCHAR(1) NOT NULL,
+  COD_VER_AUT     INTEGER,
+  COD_MSA_AUT     INTEGER,
+  COD_SEC_AUT     INTEGER,
+  COD_PRS_AUT     INTEGER,
+  COD_COM_AUT     INTEGER,
+  CONSTRAINT PK_WQ_AUTORES PRIMARY KEY (CODIGO_AUT),
+  CONSTRAINT FK_WQ_AUTORES_WQ_DOC FOREIGN KEY (INDICE_AUT)
+    REFERENCES WQ_DOC (INDICE_DOC),
+  CONSTRAINT FK_WQ_AUTORES_WQ_VEREADORES FOREIGN KEY (COD_VER_AUT)
+    REFERENCES WQ_VEREADORES (CODIGO_VER),
+  CONSTRAINT FK_WQ_AUTORES_WQ_SECRETARIO FOREIGN KEY (COD_SEC_AUT)
+    REFERENCES WQ_SECRETARIO (CODIGO_SEC),
+  CONSTRAINT FK_WQ_AUTORES_WQ_PRESIDENTE FOREIGN KEY (COD_PRS_AUT)
+    REFERENCES WQ_PRESIDENTE (CODIGO_PRS),
+  CONSTRAINT FK_WQ_AUTORES_WQ_COMISSOES FOREIGN KEY (COD_COM_AUT)
+    REFERENCES WQ_COMISSOES (CODIGO_COM),
+  CONSTRAINT CHK_WQ_AUTORES_TIPO CHECK (TIPO_AUT IN ('V', 'M', 'S', 'P', 'C'))
+);
+CREATE INDEX IDX_WQ_AUTORES_INDICE ON WQ_AUTORES (INDICE_AUT);
+
+/* ---- Generators (the hosts number new rows with them) -------------------- */
+
+CREATE SEQUENCE GEN_WQ_DOC;        -- guess: INDICE_DOC
+CREATE SEQUENCE GEN_WQ_AUTORES;    -- guess: CODIGO_AUT
+CREATE SEQUENCE GEN_WQ_VEREADORES; -- guess: CODIGO_VER
+
+/* ---- Logins --------------------------------------------------------------
+   The editor logs in as SYSDBA when the administrator password still is the
+   suite's default, otherwise as NVXQXT. Behind a server NVXQXT needs these
+   grants (the user itself is created by tools/demo/make-demo-db.sh --users).
+*/
+GRANT ALL ON WQ_VEREADORES TO USER NVXQXT;
+GRANT ALL ON WQ_SECRETARIO TO USER NVXQXT;
+GRANT ALL ON WQ_PRESIDENTE TO USER NVXQXT;
+GRANT ALL ON WQ_COMISSOES TO USER NVXQXT;
+GRANT ALL ON WQ_PARAMETROS TO USER NVXQXT;
+GRANT ALL ON WQ_CLI TO USER NVXQXT;
+GRANT ALL ON GR_CIDADE TO USER NVXQXT;
+GRANT ALL ON GR_BAIRRO TO USER NVXQXT;
+GRANT ALL ON CEP_TIPOLOGIA TO USER NVXQXT;
+GRANT ALL ON GR_LOGRA TO USER NVXQXT;
+GRANT ALL ON GR_CONTRIBUINTES TO USER NVXQXT;
+GRANT ALL ON WQ_DOC TO USER NVXQXT;
+GRANT ALL ON WQ_RTF TO USER NVXQXT;
+GRANT ALL ON WQ_AUTORES TO USER NVXQXT;
+GRANT USAGE ON SEQUENCE GEN_WQ_DOC TO USER NVXQXT;
+GRANT USAGE ON SEQUENCE GEN_WQ_AUTORES TO USER NVXQXT;
+GRANT USAGE ON SEQUENCE GEN_WQ_VEREADORES TO USER NVXQXT;
+
+COMMIT;
