@@ -1,0 +1,56 @@
+// A scratch database for the tests of the data layer: a file in a fresh
+// folder, opened through the embedded engine, dropped with the folder.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "data/fb/connection.h"
+#include "support/test_support.h"
+
+namespace tav::fb::test {
+
+inline ConnectionSettings LocalSettings(const std::string& path) {
+  ConnectionSettings s;
+  s.database = path;
+  s.user = "SYSDBA";
+  return s;
+}
+
+class ScratchDb {
+ public:
+  ScratchDb() : path_((dir_ / "test.fdb").string()) {
+    Connection c;
+    c.Create(LocalSettings(path_));
+  }
+  const std::string& path() const { return path_; }
+  ConnectionSettings settings() const { return LocalSettings(path_); }
+  // Runs each statement in its own transaction.
+  void Run(Connection& c, std::initializer_list<const char*> statements) {
+    for (const char* s : statements) c.ExecuteImmediate(s);
+  }
+
+ private:
+  tav::test::TempDir dir_;
+  std::string path_;
+};
+
+// Server tests run only when a server is up (scripts/fb-server.sh).
+inline bool ServerTestsEnabled() {
+  const char* v = std::getenv("TAV_FB_SERVER");
+  return v && std::string(v) == "1";
+}
+
+// The connection text of `path` through the local server, and its login.
+inline ConnectionSettings ServerSettings(const std::string& path) {
+  ConnectionSettings s;
+  const char* host = std::getenv("TAV_FB_HOST");
+  s.database = std::string(host && *host ? host : "localhost/3050") + ":" + path;
+  const char* user = std::getenv("TAV_FB_USER");
+  const char* password = std::getenv("TAV_FB_PASSWORD");
+  s.user = user && *user ? user : "SYSDBA";
+  s.password = password ? password : "masterkey";
+  return s;
+}
+
+}  // namespace tav::fb::test
