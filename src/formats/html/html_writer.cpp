@@ -1,0 +1,348 @@
+#include "formats/html/html_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "doc/table_builder.h"
+
+namespace tav {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+}
+
+std::string Hex(Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buf;
+}
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+// Twips as CSS points.
+std::string Pt(int twips) { return Num(twips / 20.0) + "pt"; }
+
+std::string TextCss(const TextStyle& s) {
+  std::string font;
+  for (char c : s.font_name) {
+    if (c != '\'' && c != '"' && c != '<' && c != '>' && c != ';' && c != '{' && c != '}' && c != '\\') font += c;
+  }
+  std::string css = "font-family:'" + font + "';font-size:" + Num(s.size_pt) + "pt";
+  css += s.bold ? ";font-weight:bold" : "";
+  css += s.italic ? ";font-style:italic" : "";
+  std::string deco;
+  if (s.underline) deco += " underline";
+  if (s.strike) deco += " line-through";
+  if (s.overline) deco += " overline";
+  if (!deco.empty()) css += ";text-decoration:" + deco.substr(1);
+  if (s.all_caps) css += ";text-transform:uppercase";
+  if (s.script == Script::kSuperscript) css += ";vertical-align:super;font-size:smaller";
+  if (s.script == Script::kSubscript) css += ";vertical-align:sub;font-size:smaller";
+  css += ";color:" + Hex(s.color);
+  if (s.background) css += ";background-color:" + Hex(*s.background);
+  return css;
+}
+
+std::string ParaCss(const ParaStyle& s) {
+  static const char* const kAlign[] = {"left", "center", "right", "justify"};
+  std::string css = "margin:0;white-space:pre-wrap;text-align:";
+  css += kAlign[static_cast<int>(s.alignment) & 3];
+  if (s.space_before) css += ";margin-top:" + Pt(s.space_before);
+  if (s.space_after) css += ";margin-bottom:" + Pt(s.space_after);
+  if (s.left_indent) css += ";margin-left:" + Pt(s.left_indent);
+  if (s.right_indent) css += ";margin-right:" + Pt(s.right_indent);
+  if (s.first_indent) css += ";text-indent:" + Pt(s.first_indent);
+  if (s.line_multiple && s.line_spacing > 0) {
+    css += ";line-height:" + Num(s.line_spacing / 240.0);
+  } else if (s.line_spacing < 0) {
+    css += ";line-height:" + Pt(-s.line_spacing);
+  }
+  if (s.page_break_before) css += ";page-break-before:always";
+  return css;
+}
+
+std::string BorderCss(const Border& b) {
+  if (!b.visible()) return "none";
+  const char* style = "solid";
+  switch (b.style) {
+    case BorderStyle::kDouble: style = "double"; break;
+    case BorderStyle::kDotted: style = "dotted"; break;
+    case BorderStyle::kDashed: style = "dashed"; break;
+    default: break;
+  }
+  const int width = b.style == BorderStyle::kThick ? std::max(b.width, 2) : b.width;
+  return std::to_string(width) + "px " + style + " " + Hex(b.color);
+}
+
+const char* Extension(PictureFormat f) {
+  switch (f) {
+    case PictureFormat::kPng: return ".png";
+    case PictureFormat::kJpeg: return ".jpg";
+    case PictureFormat::kBmp: return ".bmp";
+    case PictureFormat::kEmf: return ".emf";
+    case PictureFormat::kWmf: return ".wmf";
+    case PictureFormat::kOther: break;
+  }
+  return nullptr;
+}
+
+uint32_t ReadLe(const std::string& s, size_t at, size_t bytes) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < bytes && at + i < s.size(); ++i) {
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+  }
+  return v;
+}
+
+void AppendLe(std::string& s, uint32_t v, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A BMP file around the DIB an RTF picture holds.
+std::string BmpFile(const std::string& dib) {
+  const uint32_t header = ReadLe(dib, 0, 4);
+  const uint32_t bits = ReadLe(dib, 14, 2);
+  uint32_t colours = header >= 40 ? ReadLe(dib, 32, 4) : 0;
+  if (colours == 0 && bits > 0 && bits <= 8) colours = 1u << bits;
+  uint32_t offset = 14 + header + colours * (header == 12 ? 3 : 4);
+  if (header == 40 && ReadLe(dib, 16, 4) == 3) offset += 12;  // bit-field masks
+  std::string out = "BM";
+  AppendLe(out, static_cast<uint32_t>(14 + dib.size()), 4);
+  AppendLe(out, 0, 4);
+  AppendLe(out, offset, 4);
+  return out + dib;
+}
+
+class Writer {
+ public:
+  Writer(const Document& doc, const HtmlWriteOptions& options, std::string src_folder,
+         std::vector<HtmlPicture>* pictures)
+      : doc_(doc), options_(options), src_folder_(std::move(src_folder)), pictures_(pictures) {}
+
+  std::string Page() {
+    out_ += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    AppendEscaped(out_, options_.title);
+    out_ += "</title>\n<style>\n";
+    for (size_t i = 0; i < doc_.styles.text_styles.size(); ++i) {
+      out_ += ".t" + std::to_string(i) + "{" + TextCss(doc_.styles.text_styles[i]) + "}\n";
+    }
+    for (size_t i = 0; i < doc_.styles.para_styles.size(); ++i) {
+      out_ += ".p" + std::to_string(i) + "{" + ParaCss(doc_.styles.para_styles[i]) + "}\n";
+    }
+    out_ += "table{border-collapse:separate}\n</style>\n</head>\n<body>\n";
+    WriteStory(doc_.body);
+    out_ += "</body>\n</html>\n";
+    return std::move(out_);
+  }
+
+ private:
+  int TextStyle(int n) const {
+    return n >= 0 && static_cast<size_t>(n) < doc_.styles.text_styles.size() ? n : 0;
+  }
+  int ParaStyle(int n) const {
+    return n >= 0 && static_cast<size_t>(n) < doc_.styles.para_styles.size() ? n : 0;
+  }
+
+  void WriteStory(const Story& story) {
+    for (const Block& b : story.blocks) {
+      if (const Table* t = b.as_table()) {
+        WriteTable(*t);
+      } else {
+        WriteParagraph(b.paragraph());
+      }
+    }
+  }
+
+  void WriteParagraph(const Paragraph& p) {
+    out_ += "<p class=\"p" + std::to_string(ParaStyle(p.style)) + "\">";
+    bool shown = false;
+    for (const Run& r : p.runs) {
+      const std::string cls = "<span class=\"t" + std::to_string(TextStyle(r.style)) + "\">";
+      switch (r.kind) {
+        case RunKind::kText:
+          if (r.text.empty()) break;
+          out_ += cls;
+          AppendEscaped(out_, r.text);
+          out_ += "</span>";
+          shown = true;
+          break;
+        case RunKind::kLineBreak:
+        case RunKind::kPageBreak:
+          out_ += cls + "<br></span>";
+          break;
+        case RunKind::kPicture:
+          if (r.picture) shown |= WritePicture(*r.picture);
+          break;
+      }
+    }
+    // An empty paragraph still takes a line of its text's height.
+    if (!shown) {
+      const int style = p.runs.empty() ? 0 : TextStyle(p.runs.back().style);
+      out_ += "<span class=\"t" + std::to_string(style) + "\"><br></span>";
+    }
+    out_ += "</p>\n";
+  }
+
+  bool WritePicture(const Picture& pic) {
+    const char* ext = Extension(pic.format);
+    if (!ext) return false;
+    const std::string name = options_.picture_prefix + std::to_string(++picture_count_) + ext;
+    if (pictures_) {
+      pictures_->push_back({name, pic.format == PictureFormat::kBmp ? BmpFile(pic.data) : pic.data});
+    }
+    const int w = pic.width_twips > 0 ? (pic.width_twips + 7) / 15 : pic.pixel_width;
+    const int h = pic.height_twips > 0 ? (pic.height_twips + 7) / 15 : pic.pixel_height;
+    out_ += "<img src=\"";
+    AppendEscaped(out_, src_folder_ + name);
+    out_ += "\" alt=\"\"";
+    if (w > 0) out_ += " width=\"" + std::to_string(w) + "\"";
+    if (h > 0) out_ += " height=\"" + std::to_string(h) + "\"";
+    out_ += ">";
+    return true;
+  }
+
+  void WriteTable(const Table& t) {
+    std::string css = "border-spacing:" + std::to_string(t.cell_spacing_h) + "px " +
+                      std::to_string(t.cell_spacing_v) + "px;border:" + BorderCss(t.border);
+    if (t.width.unit == PreferredWidth::Unit::kPercent) css += ";width:" + Num(t.width.value) + "%";
+    if (t.width.unit == PreferredWidth::Unit::kPixels) css += ";width:" + Num(t.width.value) + "px";
+    if (t.alignment == Alignment::kCenter) css += ";margin-left:auto;margin-right:auto";
+    if (t.alignment == Alignment::kRight) css += ";margin-left:auto";
+    out_ += "<table style=\"" + css + "\">\n";
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const Row& row = t.rows[r];
+      // Pixel widths are shared out over the row in proportion.
+      std::vector<double> px;
+      bool all_pixels = !row.cells.empty();
+      for (const Cell& c : row.cells) {
+        all_pixels &= c.width.unit == PreferredWidth::Unit::kPixels;
+        px.push_back(c.width.value);
+      }
+      const std::vector<double> share = all_pixels ? ShareWidths(px, 100) : std::vector<double>();
+      out_ += "<tr>";
+      for (size_t c = 0; c < row.cells.size(); ++c) {
+        const Cell& cell = row.cells[c];
+        if (cell.h_merge == CellMerge::kContinue || cell.v_merge == CellMerge::kContinue) continue;
+        out_ += "<td";
+        size_t span = 1;
+        double width = all_pixels ? share[c] : 0;
+        if (cell.h_merge == CellMerge::kFirst) {
+          while (c + span < row.cells.size() && row.cells[c + span].h_merge == CellMerge::kContinue) {
+            if (all_pixels) width += share[c + span];
+            ++span;
+          }
+          if (span > 1) out_ += " colspan=\"" + std::to_string(span) + "\"";
+        }
+        if (cell.v_merge == CellMerge::kFirst) {
+          size_t rows = 1;
+          while (r + rows < t.rows.size() && c < t.rows[r + rows].cells.size() &&
+                 t.rows[r + rows].cells[c].v_merge == CellMerge::kContinue) {
+            ++rows;
+          }
+          if (rows > 1) out_ += " rowspan=\"" + std::to_string(rows) + "\"";
+        }
+        std::string cs;
+        if (all_pixels) {
+          cs += "width:" + Num(std::round(width * 100) / 100) + "%;";
+        } else if (cell.width.unit == PreferredWidth::Unit::kPercent) {
+          cs += "width:" + Num(cell.width.value) + "%;";
+        } else if (cell.width.unit == PreferredWidth::Unit::kPixels) {
+          cs += "width:" + Num(cell.width.value) + "px;";
+        }
+        static const char* const kVAlign[] = {"top", "middle", "bottom"};
+        cs += std::string("vertical-align:") + kVAlign[static_cast<int>(cell.valign) % 3];
+        const Padding pad = cell.padding.value_or(
+            Padding{t.cell_padding_h, t.cell_padding_v, t.cell_padding_h, t.cell_padding_v});
+        cs += ";padding:" + std::to_string(pad.top) + "px " + std::to_string(pad.right) + "px " +
+              std::to_string(pad.bottom) + "px " + std::to_string(pad.left) + "px";
+        if (cell.borders) {
+          cs += ";border-left:" + BorderCss(cell.borders->left) + ";border-top:" + BorderCss(cell.borders->top) +
+                ";border-right:" + BorderCss(cell.borders->right) +
+                ";border-bottom:" + BorderCss(cell.borders->bottom);
+        } else {
+          cs += ";border:" + BorderCss(t.cell_border);
+        }
+        if (cell.background) cs += ";background-color:" + Hex(*cell.background);
+        out_ += " style=\"" + cs + "\">";
+        WriteStory(cell.content);
+        out_ += "</td>";
+      }
+      out_ += "</tr>\n";
+    }
+    out_ += "</table>\n";
+  }
+
+  const Document& doc_;
+  const HtmlWriteOptions& options_;
+  std::string src_folder_;
+  std::vector<HtmlPicture>* pictures_;
+  std::string out_;
+  int picture_count_ = 0;
+};
+
+}  // namespace
+
+std::string RenderHtml(const Document& doc, const HtmlWriteOptions& options,
+                       const std::string& picture_src_folder, std::vector<HtmlPicture>* pictures) {
+  HtmlWriteOptions opts = options;
+  if (opts.picture_prefix.empty()) opts.picture_prefix = "picture_";
+  return Writer(doc, opts, picture_src_folder, pictures).Page();
+}
+
+Status WriteHtml(const Document& doc, const std::filesystem::path& file, const HtmlWriteOptions& options) {
+  namespace fs = std::filesystem;
+  HtmlWriteOptions opts = options;
+  if (opts.picture_prefix.empty()) opts.picture_prefix = file.stem().string() + "_";
+  const fs::path page_folder = file.parent_path();
+  const fs::path picture_folder = opts.picture_folder.empty() ? page_folder : opts.picture_folder;
+
+  // The pictures' folder as the page refers to it.
+  std::string src;
+  if (!opts.picture_folder.empty()) {
+    std::error_code ec;
+    const fs::path base = fs::absolute(page_folder.empty() ? fs::path(".") : page_folder, ec);
+    const fs::path target = fs::absolute(picture_folder, ec);
+    fs::path rel = target.lexically_normal().lexically_relative(base.lexically_normal());
+    if (rel.empty()) rel = target;
+    src = rel.generic_string();
+    if (src == ".") src.clear();
+    if (!src.empty() && src.back() != '/') src += '/';
+  }
+
+  std::vector<HtmlPicture> pictures;
+  const std::string page = Writer(doc, opts, src, &pictures).Page();
+
+  auto write = [](const fs::path& path, const std::string& bytes) -> Status {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) return Status::Error("não foi possível gravar o arquivo \"" + path.string() + "\"");
+    return Status::Ok();
+  };
+  if (!pictures.empty()) {
+    std::error_code ec;
+    fs::create_directories(picture_folder, ec);
+    if (ec) return Status::Error("não foi possível criar a pasta \"" + picture_folder.string() + "\": " + ec.message());
+    for (const HtmlPicture& p : pictures) {
+      if (Status s = write(picture_folder / p.file_name, p.bytes); !s.ok()) return s;
+    }
+  }
+  return write(file, page);
+}
+
+}  // namespace tav

@@ -1,0 +1,47 @@
+// Writes a document's body as one HTML page: a <title>, the text escaped,
+// paragraph alignment, indents and spacing, character formatting (font, size,
+// bold, italic, underline, strike, overline, capitals, colour, background),
+// tables with their widths, cell colours, rules and merges, and pictures as
+// files next to the page. Headers and footers are not written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "doc/document.h"
+
+namespace tav {
+
+struct HtmlWriteOptions {
+  // The page title (escaped).
+  std::string title;
+  // Where pictures go; empty: the folder of the HTML file.
+  std::filesystem::path picture_folder;
+  // How picture files are named: prefix + number + extension. Empty: the
+  // HTML file's name without extension and "_" ("LEI15_1.png"), so that the
+  // pictures of pages that share a folder never overwrite each other.
+  std::string picture_prefix;
+};
+
+// A picture of the page, named as the page refers to it.
+struct HtmlPicture {
+  std::string file_name;  // e.g. "LEI15_1.png"
+  std::string bytes;      // the file's contents
+};
+
+// The page for `doc`. Pictures are referred to as `picture_src_folder` +
+// their file name and collected into `pictures` (when not null) instead of
+// being written. `picture_prefix` must be set (RenderHtml has no file name to
+// derive it from; empty means "picture_").
+std::string RenderHtml(const Document& doc, const HtmlWriteOptions& options,
+                       const std::string& picture_src_folder, std::vector<HtmlPicture>* pictures);
+
+// Writes the page to `file` (UTF-8) and its pictures to the picture folder,
+// creating that folder when needed. Fails with the path and the reason when a
+// file cannot be written.
+Status WriteHtml(const Document& doc, const std::filesystem::path& file,
+                 const HtmlWriteOptions& options = {});
+
+}  // namespace tav

@@ -1,0 +1,49 @@
+// Drives the tokenizer and hands each piece to a Listener by kind. Knows the
+// few rules that are the same for every listener: \uN with its \ucN fallback,
+// \'hh and control symbols as text, \* before an unknown word skips the whole
+// group, and the group depth limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "formats/rtf/rtf_keywords.h"
+#include "formats/rtf/rtf_tokenizer.h"
+
+namespace tav::rtf {
+
+// Receives an RTF document piece by piece. Text arrives as UTF-8: raw bytes
+// and \'hh are read as Windows-1252, \uN as Unicode.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void OnGroupStart() = 0;
+  virtual void OnGroupEnd() = 0;
+  virtual void OnText(std::string_view utf8) = 0;
+  virtual void OnBinary(std::string_view bytes) = 0;
+  // Returns true to skip the rest of the group (its end still arrives).
+  virtual bool OnDestination(Kw kw) = 0;
+  virtual void OnFlag(Kw kw) = 0;
+  virtual void OnToggle(Kw kw, bool on) = 0;
+  virtual void OnValue(Kw kw, int32_t value) = 0;
+  virtual void OnSymbol(Kw kw) = 0;
+};
+
+struct ParseOptions {
+  size_t max_depth = 10000;   // deeper nesting is kGroupOverflow
+  bool allow_truncated = true; // a missing final "}" still reads
+};
+
+struct ParseReport {
+  size_t bad_escapes = 0;  // \' without hex digits, skipped
+  bool truncated = false;  // the input ended inside a group
+};
+
+// Reads `input` into `listener`. Stops after the group that holds \rtf
+// closes; bytes after it are ignored. Returns the fault that stopped it.
+std::optional<Error> Parse(std::string_view input, Listener& listener, const ParseOptions& options,
+                           ParseReport* report = nullptr);
+
+}  // namespace tav::rtf

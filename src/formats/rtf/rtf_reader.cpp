@@ -1,0 +1,1177 @@
+#include "formats/rtf/rtf_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/ci_string.h"
+#include "formats/rtf/rtf_format.h"
+#include "formats/rtf/rtf_parser.h"
+
+namespace tav {
+namespace rtf {
+namespace {
+
+constexpr size_t kMaxTableLevels = 32;
+constexpr size_t kMaxStyleChain = 32;
+
+// ------------------------------------------------------------ formatting
+
+struct CharFormat {
+  int32_t font = -1;  // -1: the document's default font
+  int32_t size = 24;  // half points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  bool caps = false;
+  bool overline = false;
+  bool hidden = false;
+  Script script = Script::kNormal;
+  int32_t fg = 0;  // colour table index; 0 is automatic
+  int32_t bg = 0;  // 0: none
+  int32_t cs = -1; // character style number
+  bool operator==(const CharFormat&) const = default;
+};
+
+struct CharFormatHash {
+  size_t operator()(const CharFormat& c) const {
+    uint64_t h = static_cast<uint32_t>(c.font);
+    h = h * 1000003u ^ static_cast<uint32_t>(c.size);
+    h = h * 1000003u ^ static_cast<uint32_t>(c.fg);
+    h = h * 1000003u ^ static_cast<uint32_t>(c.bg);
+    h = h * 1000003u ^ static_cast<uint32_t>(c.cs);
+    const uint32_t bits = c.bold | c.italic << 1 | c.underline << 2 | c.strike << 3 | c.caps << 4 |
+                          c.overline << 5 | c.hidden << 6 | static_cast<uint32_t>(c.script) << 7;
+    return static_cast<size_t>(h * 1000003u ^ bits);
+  }
+};
+
+struct ParaFormat {
+  Alignment align = Alignment::kLeft;
+  int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
+  bool slmult = false;
+  bool keepn = false;
+  bool pagebb = false;
+  int32_t style = 0;
+  bool intbl = false;
+  int32_t itap = 1;
+  bool operator==(const ParaFormat&) const = default;
+};
+
+// Applies one character or paragraph formatting word. Returns false when
+// `kw` is not one. Toggles and flags arrive with value 1 (0 for "off").
+bool ApplyFormat(Kw kw, int32_t v, CharFormat& c, ParaFormat& p) {
+  switch (kw) {
+    case Kw::kPlain: c = CharFormat{}; return true;
+    case Kw::kB: c.bold = v != 0; return true;
+    case Kw::kI: c.italic = v != 0; return true;
+    case Kw::kUl: case Kw::kUld: case Kw::kUldb: case Kw::kUlw: case Kw::kUldash: case Kw::kUldashd:
+    case Kw::kUldashdd: case Kw::kUlth: case Kw::kUlwave: case Kw::kUlthd: case Kw::kUlhwave:
+    case Kw::kUluldbwave: case Kw::kUlldash: case Kw::kUlthdash: case Kw::kUlthdashd:
+    case Kw::kUlthdashdd: case Kw::kUlthldash:
+      c.underline = v != 0;
+      return true;
+    case Kw::kUlnone: c.underline = false; return true;
+    case Kw::kStrike: case Kw::kStriked: c.strike = v != 0; return true;
+    case Kw::kCaps: c.caps = v != 0; return true;
+    case Kw::kV: c.hidden = v != 0; return true;
+    case Kw::kTavoverline: c.overline = v != 0; return true;
+    case Kw::kF: c.font = v; return true;
+    case Kw::kFs: c.size = std::clamp<int32_t>(v, 1, 3276); return true;
+    case Kw::kCf: c.fg = v; return true;
+    case Kw::kCb: case Kw::kHighlight: case Kw::kChcbpat: c.bg = v; return true;
+    case Kw::kSuper: c.script = Script::kSuperscript; return true;
+    case Kw::kSub: c.script = Script::kSubscript; return true;
+    case Kw::kNosupersub: c.script = Script::kNormal; return true;
+    case Kw::kPard: p = ParaFormat{}; return true;
+    case Kw::kQl: p.align = Alignment::kLeft; return true;
+    case Kw::kQc: p.align = Alignment::kCenter; return true;
+    case Kw::kQr: p.align = Alignment::kRight; return true;
+    case Kw::kQj: case Kw::kQd: p.align = Alignment::kJustify; return true;
+    case Kw::kLi: case Kw::kLin: p.li = v; return true;
+    case Kw::kRi: case Kw::kRin: p.ri = v; return true;
+    case Kw::kFi: p.fi = v; return true;
+    case Kw::kSb: p.sb = v; return true;
+    case Kw::kSa: p.sa = v; return true;
+    case Kw::kSl: p.sl = v; return true;
+    case Kw::kSlmult: p.slmult = v != 0; return true;
+    case Kw::kKeepn: p.keepn = v != 0; return true;
+    case Kw::kPagebb: p.pagebb = v != 0; return true;
+    case Kw::kIntbl: p.intbl = true; return true;
+    case Kw::kItap: p.itap = v; return true;
+    default: return false;
+  }
+}
+
+// The paragraph formatting that makes a paragraph style (no table state).
+ParaFormat StyleKey(ParaFormat p) {
+  p.intbl = false;
+  p.itap = 1;
+  return p;
+}
+
+// ------------------------------------------------------------ tables
+
+struct RawBorder {
+  BorderStyle style = BorderStyle::kNone;
+  int32_t width = 0;  // twips
+  int32_t color = 0;
+  bool set = false;
+};
+
+struct CellDef {
+  int32_t cellx = 0;
+  int32_t width_unit = 0;  // \clftsWidth; 0: not given
+  int32_t width = 0;
+  int32_t cbpat = 0, cfpat = 0, shading = -1;
+  VerticalAlignment valign = VerticalAlignment::kTop;
+  CellMerge h_merge = CellMerge::kNone;
+  CellMerge v_merge = CellMerge::kNone;
+  RawBorder borders[4];  // left, top, right, bottom
+  int32_t pad[4] = {-1, -1, -1, -1};
+};
+
+enum Side { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3, kInsideH = 4, kInsideV = 5 };
+
+struct RowDef {
+  std::vector<CellDef> cells;
+  CellDef pending;
+  RawBorder borders[6];  // left, top, right, bottom, inside horizontal, inside vertical
+  int32_t gaph = -1;
+  int32_t pad[4] = {-1, -1, -1, -1};
+  int32_t spacing[4] = {-1, -1, -1, -1};
+  int32_t width_unit = 0;
+  int32_t width = 0;
+  int32_t left = 0;
+  Alignment align = Alignment::kLeft;
+  int32_t height = 0;
+  bool header = false;
+};
+
+struct Level {
+  Table table;
+  bool has_props = false;
+  std::vector<Cell> row_cells;
+  Story cell;
+};
+
+// One story being read: the body, a header or a footer.
+struct StoryCtx {
+  Story story;
+  Paragraph pending;       // runs carry character format ids until Finish()
+  bool pending_content = false;
+  bool pard_after_row = false;  // a \pard came after the last row closed
+  std::vector<Level> levels;
+  std::vector<RowDef> row_defs;
+  StoryKind kind = StoryKind::kBody;
+  int rank = 0;  // which header variant; lower wins
+};
+
+enum class Dest : uint8_t {
+  kText,
+  kFontTable,
+  kColorTable,
+  kStyleSheet,
+  kStyleEntry,
+  kPict,
+  kGenerator,
+  kNestTableProps,
+};
+
+struct State {
+  Dest dest = Dest::kText;
+  bool owner = false;  // this group opened `dest` (or a story)
+  CharFormat chr;
+  ParaFormat para;
+  uint32_t story = 0;
+};
+
+enum class BorderTarget : uint8_t {
+  kNone,
+  kTable,  // + Side
+  kCell,   // + Side (left..bottom)
+};
+
+struct StyleEntry {
+  enum Type : uint8_t { kPara, kChar, kOther } type = kPara;
+  int32_t number = 0;
+  int32_t based_on = -1;
+  std::string name;
+  std::vector<std::pair<Kw, int32_t>> ops;
+  // Resolved once: the base chain's ops, then ours.
+  bool resolved = false;
+  bool resolving = false;
+  std::vector<std::pair<Kw, int32_t>> flat;
+};
+
+struct PictBuf {
+  bool active = false;
+  size_t depth = 0;
+  Picture pic;
+  int32_t scalex = 100, scaley = 100, goalw = 0, goalh = 0;
+  int nibble = -1;
+};
+
+int32_t TwipsToPixels(int32_t twips) {
+  if (twips <= 0) return 0;
+  return std::max<int32_t>(1, (twips + 7) / 15);
+}
+
+double TwipsToMm(int32_t twips) { return std::round(twips * 254.0 / 1440.0) / 10.0; }
+
+BorderStyle StyleOfBorderWord(Kw kw) {
+  switch (kw) {
+    case Kw::kBrdrnone: case Kw::kBrdrnil: case Kw::kBrdrtbl: return BorderStyle::kNone;
+    case Kw::kBrdrdb: return BorderStyle::kDouble;
+    case Kw::kBrdrdot: return BorderStyle::kDotted;
+    case Kw::kBrdrdash: case Kw::kBrdrdashsm: case Kw::kBrdrdashd: case Kw::kBrdrdashdd:
+      return BorderStyle::kDashed;
+    case Kw::kBrdrth: return BorderStyle::kThick;
+    default: return BorderStyle::kSingle;
+  }
+}
+
+// ------------------------------------------------------------ the builder
+
+class Builder final : public Listener {
+ public:
+  Builder() {
+    states_.reserve(64);
+    states_.push_back(State{});
+    contexts_.emplace_back();
+  }
+
+  Document Finish();
+
+  void OnGroupStart() override;
+  void OnGroupEnd() override;
+  void OnText(std::string_view utf8) override;
+  void OnBinary(std::string_view bytes) override;
+  bool OnDestination(Kw kw) override;
+  void OnFlag(Kw kw) override { OnWord(kw, 1); }
+  void OnToggle(Kw kw, bool on) override { OnWord(kw, on ? 1 : 0); }
+  void OnValue(Kw kw, int32_t value) override { OnWord(kw, value); }
+  void OnSymbol(Kw kw) override;
+
+ private:
+  State& st() { return states_.back(); }
+  StoryCtx& ctx() { return contexts_[st().story]; }
+  void OnWord(Kw kw, int32_t v);
+  void OnDocumentWord(Kw kw, int32_t v);
+  bool OnTableWord(Kw kw, int32_t v);
+  void OnPictWord(Kw kw, int32_t v);
+  void ApplyStyle(const StyleEntry* entry, bool paragraph);
+  const std::vector<std::pair<Kw, int32_t>>& Flatten(size_t index, size_t depth);
+  const StyleEntry* FindEntry(StyleEntry::Type type, int32_t number);
+
+  int CharId(const CharFormat& c);
+  int ParaId(const ParaFormat& p);
+  void AppendText(std::string_view text);
+  void AppendRun(Run run);
+
+  // Tables.
+  size_t RowLevel();
+  RowDef& Def(StoryCtx& c, size_t level);
+  Border* BorderOf(RawBorder& raw);
+  RawBorder* CurrentBorder();
+  void EnsureDepth(StoryCtx& c, size_t depth);
+  std::vector<Block>& Container(StoryCtx& c, size_t depth);
+  void EndParagraph(StoryCtx& c, const ParaFormat& para);
+  void EndCell(StoryCtx& c, size_t level);
+  void EndRow(StoryCtx& c, size_t level, bool at_row_mark);
+  void CloseLevel(StoryCtx& c);
+  void FinishStory(StoryCtx& c, const ParaFormat& para);
+  Border MakeBorder(const RawBorder& raw) const;
+  std::optional<Color> ColorAt(int32_t index) const;
+
+  // Fonts, colours, styles.
+  void CommitFont();
+  void CommitColor();
+  TextStyle ToTextStyle(const CharFormat& c) const;
+  ParaStyle ToParaStyle(const ParaFormat& p) const;
+  void Remap(Story& story, const std::vector<int>& char_map, const std::vector<int>& para_map);
+
+  std::vector<State> states_;
+  std::vector<StoryCtx> contexts_;
+
+  std::unordered_map<CharFormat, int, CharFormatHash> char_ids_;
+  std::vector<CharFormat> char_formats_;
+  CharFormat last_char_;
+  int last_char_id_ = -1;
+  std::vector<ParaFormat> para_formats_;
+
+  std::unordered_map<int32_t, std::string> fonts_;
+  int32_t deff_ = 0;
+  int32_t font_num_ = -1;
+  std::string font_name_;
+  std::vector<std::optional<Color>> colors_;
+  int32_t red_ = 0, green_ = 0, blue_ = 0;
+  bool color_set_ = false;
+  std::vector<StyleEntry> entries_;
+  std::string generator_;
+
+  BorderTarget border_target_ = BorderTarget::kNone;
+  Side border_side_ = kLeft;
+  size_t border_level_ = 1;
+
+  PictBuf pict_;
+
+  // Page set-up in twips; -1 when not given.
+  int32_t paperw_ = -1, paperh_ = -1, margl_ = -1, margr_ = -1, margt_ = -1, margb_ = -1;
+  int32_t headery_ = -1, footery_ = -1;
+  bool landscape_ = false;
+
+  Story header_, footer_;
+  int header_rank_ = 99, footer_rank_ = 99;
+};
+
+// ---------------------------------------------------------------- groups
+
+void Builder::OnGroupStart() {
+  State s = st();
+  s.owner = false;
+  if (s.dest == Dest::kStyleSheet) {
+    // Each group directly in the style sheet is one style.
+    s.dest = Dest::kStyleEntry;
+    s.owner = true;
+    s.chr = CharFormat{};
+    s.para = ParaFormat{};
+    entries_.emplace_back();
+  }
+  states_.push_back(std::move(s));
+}
+
+void Builder::OnGroupEnd() {
+  if (states_.size() <= 1) return;
+  if (states_.size() == 2) {
+    // The document's own group: what is pending ends the body.
+    FinishStory(contexts_[0], st().para);
+    states_.pop_back();
+    return;
+  }
+  State popped = std::move(states_.back());
+  states_.pop_back();
+  if (!popped.owner) {
+    if (popped.dest == Dest::kFontTable && st().dest == Dest::kFontTable) CommitFont();
+    return;
+  }
+  switch (popped.dest) {
+    case Dest::kFontTable: CommitFont(); break;
+    case Dest::kStyleEntry: {
+      StyleEntry& e = entries_.back();
+      e.name = Trim(e.name);
+      if (!e.name.empty() && e.name.back() == ';') e.name.pop_back();
+      break;
+    }
+    case Dest::kPict:
+      if (pict_.active) {
+        Picture& p = pict_.pic;
+        p.width_twips = pict_.goalw > 0 ? static_cast<int>(int64_t{pict_.goalw} * pict_.scalex / 100) : 0;
+        p.height_twips = pict_.goalh > 0 ? static_cast<int>(int64_t{pict_.goalh} * pict_.scaley / 100) : 0;
+        pict_.active = false;
+        if (st().dest == Dest::kText) {
+          contexts_[popped.story].pending_content = true;
+          Run r = Run::Image(std::move(pict_.pic), CharId(popped.chr));
+          contexts_[popped.story].pending.runs.push_back(std::move(r));
+        }
+        pict_ = PictBuf{};
+      }
+      break;
+    case Dest::kText:
+      if (popped.story != st().story) {
+        StoryCtx& c = contexts_[popped.story];
+        FinishStory(c, popped.para);
+        Story& target = c.kind == StoryKind::kHeader ? header_ : footer_;
+        int& rank = c.kind == StoryKind::kHeader ? header_rank_ : footer_rank_;
+        if (c.rank < rank) {
+          target = std::move(c.story);
+          rank = c.rank;
+        }
+        c = StoryCtx{};
+        // Free the slot when it is the last one (headers do not nest).
+        if (popped.story + 1 == contexts_.size()) contexts_.pop_back();
+      }
+      break;
+    default: break;
+  }
+}
+
+bool Builder::OnDestination(Kw kw) {
+  State& s = st();
+  if (s.dest != Dest::kText && s.dest != Dest::kNestTableProps) return true;
+  switch (kw) {
+    case Kw::kFonttbl: s.dest = Dest::kFontTable; s.owner = true; font_num_ = -1; return false;
+    case Kw::kColortbl: s.dest = Dest::kColorTable; s.owner = true; return false;
+    case Kw::kStylesheet: s.dest = Dest::kStyleSheet; s.owner = true; return false;
+    case Kw::kGenerator: s.dest = Dest::kGenerator; s.owner = true; return false;
+    case Kw::kNesttableprops: s.dest = Dest::kNestTableProps; return false;
+    case Kw::kPict:
+      if (pict_.active) return true;
+      pict_ = PictBuf{};
+      pict_.active = true;
+      pict_.depth = states_.size();
+      s.dest = Dest::kPict;
+      s.owner = true;
+      return false;
+    case Kw::kHeader: case Kw::kHeaderr: case Kw::kHeaderl: case Kw::kHeaderf:
+    case Kw::kFooter: case Kw::kFooterr: case Kw::kFooterl: case Kw::kFooterf: {
+      if (contexts_.size() > 8) return true;  // headers inside headers: nonsense
+      StoryCtx c;
+      const bool header = kw == Kw::kHeader || kw == Kw::kHeaderr || kw == Kw::kHeaderl || kw == Kw::kHeaderf;
+      c.kind = header ? StoryKind::kHeader : StoryKind::kFooter;
+      c.rank = (kw == Kw::kHeader || kw == Kw::kFooter || kw == Kw::kHeaderr || kw == Kw::kFooterr)
+                   ? 0
+                   : ((kw == Kw::kHeaderl || kw == Kw::kFooterl) ? 1 : 2);
+      contexts_.push_back(std::move(c));
+      s.story = static_cast<uint32_t>(contexts_.size() - 1);
+      s.owner = true;
+      s.para = ParaFormat{};
+      return false;
+    }
+    // Read through: their text is the document's.
+    case Kw::kField: case Kw::kFldrslt: case Kw::kShppict: case Kw::kShprslt: case Kw::kListtext:
+    case Kw::kPntext: case Kw::kResult: case Kw::kUpr:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------- words
+
+void Builder::OnWord(Kw kw, int32_t v) {
+  State& s = st();
+  switch (s.dest) {
+    case Dest::kFontTable:
+      if (kw == Kw::kF) {
+        CommitFont();
+        font_num_ = v;
+      }
+      return;
+    case Dest::kColorTable:
+      if (kw == Kw::kRed) red_ = v;
+      if (kw == Kw::kGreen) green_ = v;
+      if (kw == Kw::kBlue) blue_ = v;
+      if (kw == Kw::kRed || kw == Kw::kGreen || kw == Kw::kBlue) color_set_ = true;
+      return;
+    case Dest::kStyleEntry: {
+      StyleEntry& e = entries_.back();
+      switch (kw) {
+        case Kw::kS: e.type = StyleEntry::kPara; e.number = v; return;
+        case Kw::kCs: e.type = StyleEntry::kChar; e.number = v; return;
+        case Kw::kTs: case Kw::kDs: e.type = StyleEntry::kOther; e.number = v; return;
+        case Kw::kSbasedon: e.based_on = v; return;
+        default: {
+          CharFormat c;
+          ParaFormat p;
+          if (kw != Kw::kPlain && kw != Kw::kPard && ApplyFormat(kw, v, c, p)) e.ops.emplace_back(kw, v);
+          return;
+        }
+      }
+    }
+    case Dest::kPict: OnPictWord(kw, v); return;
+    case Dest::kText:
+    case Dest::kNestTableProps: break;
+    default: return;
+  }
+
+  if (kw == Kw::kS) {
+    s.para.style = v;
+    ApplyStyle(FindEntry(StyleEntry::kPara, v), true);
+    return;
+  }
+  if (kw == Kw::kCs) {
+    ApplyStyle(FindEntry(StyleEntry::kChar, v), false);
+    st().chr.cs = v;
+    return;
+  }
+  if (kw == Kw::kPard) {
+    ctx().pard_after_row = true;
+    border_target_ = BorderTarget::kNone;
+  }
+  if (kw == Kw::kBrdrt || kw == Kw::kBrdrb || kw == Kw::kBrdrl || kw == Kw::kBrdrr || kw == Kw::kBrdrbtw ||
+      kw == Kw::kBrdrbar || kw == Kw::kBox) {
+    border_target_ = BorderTarget::kNone;  // paragraph borders: not kept
+    return;
+  }
+  if (ApplyFormat(kw, v, s.chr, s.para)) return;
+  if (kw == Kw::kTavsplit) {
+    // Our writer's mark between two tables that follow each other: the
+    // table open at that level ends here.
+    EnsureDepth(ctx(), static_cast<size_t>(std::clamp<int32_t>(v, 1, static_cast<int32_t>(kMaxTableLevels))) - 1);
+    return;
+  }
+  if (OnTableWord(kw, v)) return;
+  OnDocumentWord(kw, v);
+}
+
+void Builder::OnDocumentWord(Kw kw, int32_t v) {
+  switch (kw) {
+    case Kw::kDeff: deff_ = v; break;
+    case Kw::kPaperw: case Kw::kPgwsxn: if (v > 0) paperw_ = v; break;
+    case Kw::kPaperh: case Kw::kPghsxn: if (v > 0) paperh_ = v; break;
+    case Kw::kMargl: case Kw::kMarglsxn: margl_ = std::max(0, v); break;
+    case Kw::kMargr: case Kw::kMargrsxn: margr_ = std::max(0, v); break;
+    case Kw::kMargt: case Kw::kMargtsxn: margt_ = std::max(0, v); break;
+    case Kw::kMargb: case Kw::kMargbsxn: margb_ = std::max(0, v); break;
+    case Kw::kHeadery: headery_ = std::max(0, v); break;
+    case Kw::kFootery: footery_ = std::max(0, v); break;
+    case Kw::kLandscape: case Kw::kLndscpsxn: landscape_ = true; break;
+    default: break;
+  }
+}
+
+size_t Builder::RowLevel() {
+  if (st().dest != Dest::kNestTableProps) return 1;
+  return std::clamp<size_t>(static_cast<size_t>(std::max(st().para.itap, 2)), 2, kMaxTableLevels);
+}
+
+RowDef& Builder::Def(StoryCtx& c, size_t level) {
+  if (c.row_defs.size() < level) c.row_defs.resize(level);
+  return c.row_defs[level - 1];
+}
+
+RawBorder* Builder::CurrentBorder() {
+  if (border_target_ == BorderTarget::kNone) return nullptr;
+  RowDef& d = Def(ctx(), border_level_);
+  if (border_target_ == BorderTarget::kTable) return &d.borders[border_side_];
+  return &d.pending.borders[border_side_];
+}
+
+bool Builder::OnTableWord(Kw kw, int32_t v) {
+  const auto set_target = [&](BorderTarget t, Side side) {
+    border_target_ = t;
+    border_side_ = side;
+    border_level_ = RowLevel();
+    RawBorder* b = CurrentBorder();
+    if (b) {
+      *b = RawBorder{};
+      b->set = true;
+    }
+  };
+  switch (kw) {
+    case Kw::kTrowd: {
+      const size_t level = RowLevel();
+      Def(ctx(), level) = RowDef{};
+      border_target_ = BorderTarget::kNone;
+      return true;
+    }
+    case Kw::kTrbrdrl: set_target(BorderTarget::kTable, kLeft); return true;
+    case Kw::kTrbrdrt: set_target(BorderTarget::kTable, kTop); return true;
+    case Kw::kTrbrdrr: set_target(BorderTarget::kTable, kRight); return true;
+    case Kw::kTrbrdrb: set_target(BorderTarget::kTable, kBottom); return true;
+    case Kw::kTrbrdrh: set_target(BorderTarget::kTable, kInsideH); return true;
+    case Kw::kTrbrdrv: set_target(BorderTarget::kTable, kInsideV); return true;
+    case Kw::kClbrdrl: set_target(BorderTarget::kCell, kLeft); return true;
+    case Kw::kClbrdrt: set_target(BorderTarget::kCell, kTop); return true;
+    case Kw::kClbrdrr: set_target(BorderTarget::kCell, kRight); return true;
+    case Kw::kClbrdrb: set_target(BorderTarget::kCell, kBottom); return true;
+    case Kw::kBrdrw:
+      if (RawBorder* b = CurrentBorder()) b->width = std::max(0, v);
+      return true;
+    case Kw::kBrdrcf:
+      if (RawBorder* b = CurrentBorder()) b->color = v;
+      return true;
+    case Kw::kBrdrs: case Kw::kBrdrdb: case Kw::kBrdrdot: case Kw::kBrdrdash: case Kw::kBrdrth:
+    case Kw::kBrdrnone: case Kw::kBrdrnil: case Kw::kBrdrtbl: case Kw::kBrdrhair: case Kw::kBrdrsh:
+    case Kw::kBrdrdashsm: case Kw::kBrdrdashd: case Kw::kBrdrdashdd: case Kw::kBrdrtriple:
+    case Kw::kBrdrinset: case Kw::kBrdroutset: case Kw::kBrdremboss: case Kw::kBrdrengrave: case Kw::kBrdrwavy:
+      if (RawBorder* b = CurrentBorder()) b->style = StyleOfBorderWord(kw);
+      return true;
+    default: break;
+  }
+
+  RowDef& d = Def(ctx(), RowLevel());
+  CellDef& cd = d.pending;
+  switch (kw) {
+    case Kw::kCellx:
+      cd.cellx = v;
+      if (d.cells.size() < 4096) d.cells.push_back(cd);
+      cd = CellDef{};
+      if (border_target_ == BorderTarget::kCell) border_target_ = BorderTarget::kNone;
+      return true;
+    case Kw::kClcbpat: cd.cbpat = v; return true;
+    case Kw::kClcfpat: cd.cfpat = v; return true;
+    case Kw::kClshdng: cd.shading = v; return true;
+    case Kw::kClvertalt: cd.valign = VerticalAlignment::kTop; return true;
+    case Kw::kClvertalc: cd.valign = VerticalAlignment::kCenter; return true;
+    case Kw::kClvertalb: cd.valign = VerticalAlignment::kBottom; return true;
+    case Kw::kClmgf: cd.h_merge = CellMerge::kFirst; return true;
+    case Kw::kClmrg: cd.h_merge = CellMerge::kContinue; return true;
+    case Kw::kClvmgf: cd.v_merge = CellMerge::kFirst; return true;
+    case Kw::kClvmrg: cd.v_merge = CellMerge::kContinue; return true;
+    case Kw::kClwWidth: cd.width = v; return true;
+    case Kw::kClftsWidth: cd.width_unit = v; return true;
+    case Kw::kClpadl: cd.pad[kLeft] = v; return true;
+    case Kw::kClpadt: cd.pad[kTop] = v; return true;
+    case Kw::kClpadr: cd.pad[kRight] = v; return true;
+    case Kw::kClpadb: cd.pad[kBottom] = v; return true;
+    case Kw::kClpadfl: case Kw::kClpadft: case Kw::kClpadfr: case Kw::kClpadfb: return true;
+    case Kw::kTrgaph: d.gaph = v; return true;
+    case Kw::kTrleft: d.left = v; return true;
+    case Kw::kTrrh: d.height = v; return true;
+    case Kw::kTrhdr: d.header = true; return true;
+    case Kw::kTrqc: d.align = Alignment::kCenter; return true;
+    case Kw::kTrqr: d.align = Alignment::kRight; return true;
+    case Kw::kTrql: d.align = Alignment::kLeft; return true;
+    case Kw::kTrwWidth: d.width = v; return true;
+    case Kw::kTrftsWidth: d.width_unit = v; return true;
+    case Kw::kTrpaddl: d.pad[kLeft] = v; return true;
+    case Kw::kTrpaddt: d.pad[kTop] = v; return true;
+    case Kw::kTrpaddr: d.pad[kRight] = v; return true;
+    case Kw::kTrpaddb: d.pad[kBottom] = v; return true;
+    case Kw::kTrspdl: d.spacing[kLeft] = v; return true;
+    case Kw::kTrspdt: d.spacing[kTop] = v; return true;
+    case Kw::kTrspdr: d.spacing[kRight] = v; return true;
+    case Kw::kTrspdb: d.spacing[kBottom] = v; return true;
+    case Kw::kTrpaddfl: case Kw::kTrpaddft: case Kw::kTrpaddfr: case Kw::kTrpaddfb:
+    case Kw::kTrspdfl: case Kw::kTrspdft: case Kw::kTrspdfr: case Kw::kTrspdfb:
+      return true;
+    default: return false;
+  }
+}
+
+void Builder::OnPictWord(Kw kw, int32_t v) {
+  Picture& p = pict_.pic;
+  switch (kw) {
+    case Kw::kPngblip: p.format = PictureFormat::kPng; break;
+    case Kw::kJpegblip: p.format = PictureFormat::kJpeg; break;
+    case Kw::kEmfblip: p.format = PictureFormat::kEmf; break;
+    case Kw::kWmetafile: p.format = PictureFormat::kWmf; break;
+    case Kw::kDibitmap: case Kw::kWbitmap: p.format = PictureFormat::kBmp; break;
+    case Kw::kMacpict: case Kw::kPmmetafile: p.format = PictureFormat::kOther; break;
+    case Kw::kPicw: p.pixel_width = v; break;
+    case Kw::kPich: p.pixel_height = v; break;
+    case Kw::kPicwgoal: pict_.goalw = std::max(0, v); break;
+    case Kw::kPichgoal: pict_.goalh = std::max(0, v); break;
+    case Kw::kPicscalex: pict_.scalex = std::clamp(v, 1, 10000); break;
+    case Kw::kPicscaley: pict_.scaley = std::clamp(v, 1, 10000); break;
+    default: break;
+  }
+}
+
+void Builder::OnBinary(std::string_view bytes) {
+  if (st().dest == Dest::kPict && pict_.active) pict_.pic.data.append(bytes);
+}
+
+// ---------------------------------------------------------------- styles
+
+const StyleEntry* Builder::FindEntry(StyleEntry::Type type, int32_t number) {
+  for (const StyleEntry& e : entries_) {
+    if (e.type == type && e.number == number) return &e;
+  }
+  return nullptr;
+}
+
+const std::vector<std::pair<Kw, int32_t>>& Builder::Flatten(size_t index, size_t depth) {
+  StyleEntry& e = entries_[index];
+  if (e.resolved || e.resolving || depth > kMaxStyleChain) return e.resolved ? e.flat : e.ops;
+  e.resolving = true;
+  std::vector<std::pair<Kw, int32_t>> flat;
+  if (e.based_on >= 0) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (i != index && entries_[i].type == e.type && entries_[i].number == e.based_on) {
+        flat = Flatten(i, depth + 1);
+        break;
+      }
+    }
+  }
+  StyleEntry& again = entries_[index];  // Flatten does not grow entries_, but be plain about it
+  flat.insert(flat.end(), again.ops.begin(), again.ops.end());
+  again.flat = std::move(flat);
+  again.resolved = true;
+  again.resolving = false;
+  return again.flat;
+}
+
+void Builder::ApplyStyle(const StyleEntry* entry, bool paragraph) {
+  if (entry == nullptr) return;
+  const auto& ops = Flatten(static_cast<size_t>(entry - entries_.data()), 0);
+  State& s = st();
+  if (paragraph) {
+    ParaFormat p;
+    p.intbl = s.para.intbl;
+    p.itap = s.para.itap;
+    p.style = s.para.style;
+    CharFormat c;
+    for (const auto& [kw, v] : ops) ApplyFormat(kw, v, c, p);
+    s.para = p;
+    s.chr = c;
+  } else {
+    ParaFormat ignored;
+    for (const auto& [kw, v] : ops) ApplyFormat(kw, v, s.chr, ignored);
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+int Builder::CharId(const CharFormat& c) {
+  if (last_char_id_ >= 0 && c == last_char_) return last_char_id_;
+  auto [it, added] = char_ids_.try_emplace(c, static_cast<int>(char_formats_.size()));
+  if (added) char_formats_.push_back(c);
+  last_char_ = c;
+  last_char_id_ = it->second;
+  return it->second;
+}
+
+int Builder::ParaId(const ParaFormat& p) {
+  const ParaFormat key = StyleKey(p);
+  // Few distinct paragraph formats exist; the last ones are the likely hits.
+  for (size_t i = para_formats_.size(); i-- > 0;) {
+    if (para_formats_[i] == key) return static_cast<int>(i);
+  }
+  para_formats_.push_back(key);
+  return static_cast<int>(para_formats_.size() - 1);
+}
+
+void Builder::AppendText(std::string_view text) {
+  const State& s = st();
+  if (s.chr.hidden) return;
+  StoryCtx& c = ctx();
+  const int id = CharId(s.chr);
+  c.pending_content = true;
+  std::vector<Run>& runs = c.pending.runs;
+  if (!runs.empty() && runs.back().kind == RunKind::kText && runs.back().style == id) {
+    runs.back().text.append(text);
+  } else {
+    runs.push_back(Run::Text(std::string(text), id));
+  }
+}
+
+void Builder::AppendRun(Run run) {
+  if (st().chr.hidden) return;
+  StoryCtx& c = ctx();
+  run.style = CharId(st().chr);
+  c.pending_content = true;
+  c.pending.runs.push_back(std::move(run));
+}
+
+void Builder::OnText(std::string_view text) {
+  State& s = st();
+  switch (s.dest) {
+    case Dest::kText: AppendText(text); return;
+    case Dest::kFontTable: {
+      for (char ch : text) {
+        if (ch == ';') {
+          CommitFont();
+        } else if (font_num_ >= 0 && font_name_.size() < 256) {
+          font_name_.push_back(ch);
+        }
+      }
+      return;
+    }
+    case Dest::kColorTable:
+      for (char ch : text) {
+        if (ch == ';') CommitColor();
+      }
+      return;
+    case Dest::kStyleEntry:
+      if (entries_.back().name.size() < 256) entries_.back().name.append(text);
+      return;
+    case Dest::kGenerator:
+      if (generator_.size() < 256) generator_.append(text);
+      return;
+    case Dest::kPict:
+      for (char ch : text) {
+        int v;
+        if (ch >= '0' && ch <= '9') {
+          v = ch - '0';
+        } else if (ch >= 'a' && ch <= 'f') {
+          v = ch - 'a' + 10;
+        } else if (ch >= 'A' && ch <= 'F') {
+          v = ch - 'A' + 10;
+        } else {
+          continue;
+        }
+        if (pict_.nibble < 0) {
+          pict_.nibble = v;
+        } else {
+          pict_.pic.data.push_back(static_cast<char>(pict_.nibble * 16 + v));
+          pict_.nibble = -1;
+        }
+      }
+      return;
+    default: return;
+  }
+}
+
+void Builder::OnSymbol(Kw kw) {
+  if (st().dest != Dest::kText && st().dest != Dest::kNestTableProps) return;
+  const bool in_props = st().dest == Dest::kNestTableProps;
+  StoryCtx& c = ctx();
+  switch (kw) {
+    case Kw::kPar:
+      if (!in_props) EndParagraph(c, st().para);
+      return;
+    case Kw::kSect:
+      if (!in_props && c.pending_content) EndParagraph(c, st().para);
+      return;
+    case Kw::kCell: EndCell(c, 1); return;
+    case Kw::kNestcell:
+      EndCell(c, std::clamp<size_t>(static_cast<size_t>(std::max(st().para.itap, 2)), 2, kMaxTableLevels));
+      return;
+    case Kw::kRow: EndRow(c, 1, true); return;
+    case Kw::kNestrow:
+      EndRow(c, std::clamp<size_t>(static_cast<size_t>(std::max(st().para.itap, 2)), 2, kMaxTableLevels), true);
+      return;
+    default: break;
+  }
+  if (in_props) return;
+  switch (kw) {
+    case Kw::kLine: AppendRun(Run::LineBreak()); return;
+    case Kw::kPage: AppendRun(Run::PageBreak()); return;
+    case Kw::kTab: AppendText("\t"); return;
+    case Kw::kEmdash: AppendText("\u2014"); return;
+    case Kw::kEndash: AppendText("\u2013"); return;
+    case Kw::kEmspace: AppendText("\u2003"); return;
+    case Kw::kEnspace: AppendText("\u2002"); return;
+    case Kw::kQmspace: AppendText("\u2005"); return;
+    case Kw::kBullet: AppendText("\u2022"); return;
+    case Kw::kLquote: AppendText("\u2018"); return;
+    case Kw::kRquote: AppendText("\u2019"); return;
+    case Kw::kLdblquote: AppendText("\u201C"); return;
+    case Kw::kRdblquote: AppendText("\u201D"); return;
+    case Kw::kZwj: AppendText("\u200D"); return;
+    case Kw::kZwnj: AppendText("\u200C"); return;
+    default: return;  // \column, direction marks
+  }
+}
+
+// ---------------------------------------------------------------- tables
+
+std::vector<Block>& Builder::Container(StoryCtx& c, size_t depth) {
+  return depth == 0 ? c.story.blocks : c.levels[depth - 1].cell.blocks;
+}
+
+void Builder::EnsureDepth(StoryCtx& c, size_t depth) {
+  depth = std::min(depth, kMaxTableLevels);
+  while (c.levels.size() > depth) CloseLevel(c);
+  while (c.levels.size() < depth) c.levels.emplace_back();
+}
+
+void Builder::CloseLevel(StoryCtx& c) {
+  const size_t level = c.levels.size();
+  Level& top = c.levels.back();
+  if (!top.cell.blocks.empty() || !top.row_cells.empty()) EndRow(c, level, false);
+  Table table = std::move(c.levels.back().table);
+  c.levels.pop_back();
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    for (size_t col = 0; col < table.rows[r].cells.size(); ++col) {
+      Cell& cell = table.rows[r].cells[col];
+      if (cell.borders && *cell.borders == ExpectedCellBorders(table, r, col)) cell.borders.reset();
+    }
+  }
+  if (!table.rows.empty()) Container(c, c.levels.size()).emplace_back(std::move(table));
+}
+
+void Builder::EndParagraph(StoryCtx& c, const ParaFormat& para) {
+  const size_t depth = para.intbl ? static_cast<size_t>(std::max(para.itap, 1)) : 0;
+  // Take the paragraph out first: closing deeper tables must not see it.
+  Paragraph p = std::move(c.pending);
+  c.pending = Paragraph{};
+  c.pending_content = false;
+  EnsureDepth(c, depth);
+  p.style = ParaId(para);
+  Container(c, std::min(depth, kMaxTableLevels)).emplace_back(std::move(p));
+}
+
+void Builder::EndCell(StoryCtx& c, size_t level) {
+  Paragraph p = std::move(c.pending);
+  c.pending = Paragraph{};
+  const bool content = c.pending_content;
+  c.pending_content = false;
+  EnsureDepth(c, level);
+  Level& l = c.levels[level - 1];
+  const bool after_table = !l.cell.blocks.empty() && l.cell.blocks.back().is_table();
+  if (content || l.cell.blocks.empty() || !after_table || c.pard_after_row) {
+    ParaFormat para = st().para;
+    para.intbl = true;
+    para.itap = static_cast<int32_t>(level);
+    p.style = ParaId(para);
+    l.cell.blocks.emplace_back(std::move(p));
+  }
+  Cell cell;
+  cell.content = std::move(l.cell);
+  l.cell = Story{};
+  l.row_cells.push_back(std::move(cell));
+}
+
+Border Builder::MakeBorder(const RawBorder& raw) const {
+  Border b;
+  b.style = raw.set ? raw.style : BorderStyle::kNone;
+  if (b.style != BorderStyle::kNone) b.width = std::max(1, TwipsToPixels(raw.width));
+  b.color = ColorAt(raw.color).value_or(Color::Black());
+  return b;
+}
+
+void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
+  // Text between the last \cell and \row is a cell of its own.
+  if (at_row_mark && c.pending_content) EndCell(c, level);
+  EnsureDepth(c, level);
+  Level& l = c.levels[level - 1];
+  if (!l.cell.blocks.empty()) EndCell(c, level);
+  const RowDef& d = Def(c, level);
+  if (!l.has_props) {
+    Table& t = l.table;
+    l.has_props = true;
+    if (d.width_unit == 2) {
+      t.width = PreferredWidth::Percent(d.width / 50.0);
+    } else if (d.width_unit == 3) {
+      t.width = PreferredWidth::Pixels(d.width / 15.0);
+    } else {
+      t.width = PreferredWidth::Auto();
+    }
+    t.alignment = d.align;
+    t.border = MakeBorder(d.borders[kTop].set ? d.borders[kTop] : d.borders[kLeft]);
+    t.cell_border = MakeBorder(d.borders[kInsideH].set ? d.borders[kInsideH] : d.borders[kInsideV]);
+    t.cell_padding_h = TwipsToPixels(d.pad[kLeft] >= 0 ? d.pad[kLeft] : std::max(0, d.gaph));
+    t.cell_padding_v = TwipsToPixels(std::max(0, d.pad[kTop]));
+    t.cell_spacing_h = TwipsToPixels(std::max(0, d.spacing[kLeft]));
+    t.cell_spacing_v = TwipsToPixels(std::max(0, d.spacing[kTop]));
+  }
+  if (l.row_cells.empty()) return;
+  Row row;
+  row.height = d.height;
+  row.header = d.header;
+  row.cells = std::move(l.row_cells);
+  l.row_cells.clear();
+  int32_t prev_x = d.left;
+  for (size_t i = 0; i < row.cells.size(); ++i) {
+    Cell& cell = row.cells[i];
+    if (cell.content.blocks.empty()) cell.content.blocks.emplace_back(Paragraph{});
+    if (i >= d.cells.size()) continue;
+    const CellDef& cd = d.cells[i];
+    if (cd.width_unit == 1) {
+      cell.width = PreferredWidth::Auto();
+    } else if (cd.width_unit == 2) {
+      cell.width = PreferredWidth::Percent(cd.width / 50.0);
+    } else if (cd.width_unit == 3) {
+      cell.width = PreferredWidth::Pixels(cd.width / 15.0);
+    } else {
+      cell.width = PreferredWidth::Pixels(std::max(0, cd.cellx - prev_x) / 15.0);
+    }
+    prev_x = cd.cellx;
+    if (cd.shading >= 10000 && cd.cfpat > 0) {
+      cell.background = ColorAt(cd.cfpat);
+    } else if (cd.cbpat > 0) {
+      cell.background = ColorAt(cd.cbpat);
+    }
+    cell.valign = cd.valign;
+    cell.h_merge = cd.h_merge;
+    cell.v_merge = cd.v_merge;
+    if (cd.borders[0].set || cd.borders[1].set || cd.borders[2].set || cd.borders[3].set) {
+      cell.borders = CellBorders{MakeBorder(cd.borders[kLeft]), MakeBorder(cd.borders[kTop]),
+                                 MakeBorder(cd.borders[kRight]), MakeBorder(cd.borders[kBottom])};
+    }
+    if (cd.pad[0] >= 0 || cd.pad[1] >= 0 || cd.pad[2] >= 0 || cd.pad[3] >= 0) {
+      cell.padding = Padding{TwipsToPixels(std::max(0, cd.pad[kLeft])), TwipsToPixels(std::max(0, cd.pad[kTop])),
+                             TwipsToPixels(std::max(0, cd.pad[kRight])),
+                             TwipsToPixels(std::max(0, cd.pad[kBottom]))};
+    }
+  }
+  l.table.rows.push_back(std::move(row));
+  c.pard_after_row = false;
+}
+
+void Builder::FinishStory(StoryCtx& c, const ParaFormat& para) {
+  if (c.pending_content) EndParagraph(c, para);
+  EnsureDepth(c, 0);
+}
+
+std::optional<Color> Builder::ColorAt(int32_t index) const {
+  if (index <= 0 || static_cast<size_t>(index) >= colors_.size()) return std::nullopt;
+  return colors_[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------- tables of the header
+
+void Builder::CommitFont() {
+  if (font_num_ >= 0) {
+    std::string name = Trim(font_name_);
+    if (!name.empty()) fonts_.try_emplace(font_num_, std::move(name));
+  }
+  font_num_ = -1;
+  font_name_.clear();
+}
+
+void Builder::CommitColor() {
+  if (colors_.size() < 4096) {
+    if (color_set_) {
+      colors_.push_back(Color{static_cast<uint8_t>(std::clamp(red_, 0, 255)),
+                              static_cast<uint8_t>(std::clamp(green_, 0, 255)),
+                              static_cast<uint8_t>(std::clamp(blue_, 0, 255))});
+    } else {
+      colors_.push_back(std::nullopt);  // automatic
+    }
+  }
+  red_ = green_ = blue_ = 0;
+  color_set_ = false;
+}
+
+TextStyle Builder::ToTextStyle(const CharFormat& c) const {
+  TextStyle t;
+  auto it = fonts_.find(c.font >= 0 ? c.font : deff_);
+  if (it == fonts_.end() && c.font >= 0) it = fonts_.find(deff_);
+  if (it != fonts_.end()) t.font_name = it->second;
+  t.size_pt = c.size / 2.0;
+  t.bold = c.bold;
+  t.italic = c.italic;
+  t.underline = c.underline;
+  t.strike = c.strike;
+  t.all_caps = c.caps;
+  t.overline = c.overline;
+  t.script = c.script;
+  t.color = ColorAt(c.fg).value_or(Color::Black());
+  t.background = ColorAt(c.bg);
+  return t;
+}
+
+ParaStyle Builder::ToParaStyle(const ParaFormat& p) const {
+  ParaStyle s;
+  s.alignment = p.align;
+  s.left_indent = p.li;
+  s.right_indent = p.ri;
+  s.first_indent = p.fi;
+  s.space_before = p.sb;
+  s.space_after = p.sa;
+  s.line_spacing = p.sl;
+  s.line_multiple = p.slmult;
+  s.keep_with_next = p.keepn;
+  s.page_break_before = p.pagebb;
+  return s;
+}
+
+void Builder::Remap(Story& story, const std::vector<int>& char_map, const std::vector<int>& para_map) {
+  for (Block& b : story.blocks) {
+    if (Table* t = b.as_table()) {
+      for (Row& r : t->rows) {
+        for (Cell& cell : r.cells) Remap(cell.content, char_map, para_map);
+      }
+      continue;
+    }
+    Paragraph& p = b.paragraph();
+    if (p.style >= 0 && static_cast<size_t>(p.style) < para_map.size()) p.style = para_map[p.style];
+    std::vector<Run>& runs = p.runs;
+    size_t out = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      Run& r = runs[i];
+      if (r.style >= 0 && static_cast<size_t>(r.style) < char_map.size()) r.style = char_map[r.style];
+      if (r.is_text() && r.text.empty()) continue;
+      if (out > 0 && r.is_text() && runs[out - 1].is_text() && runs[out - 1].style == r.style) {
+        runs[out - 1].text += r.text;
+        continue;
+      }
+      if (out != i) runs[out] = std::move(r);
+      ++out;
+    }
+    runs.resize(out);
+  }
+}
+
+Document Builder::Finish() {
+  Document doc;
+  StyleSheet& sheet = doc.styles;
+  std::unordered_map<int32_t, int> cs_index, s_index;
+
+  const bool own = StartsWith(Trim(generator_), kOwnGenerator);
+  if (own) {
+    // Our own writer lists every style in number order: take them as they are.
+    sheet.text_styles.clear();
+    sheet.para_styles.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].type == StyleEntry::kOther) continue;
+      CharFormat c;
+      ParaFormat p;
+      for (const auto& [kw, v] : Flatten(i, 0)) ApplyFormat(kw, v, c, p);
+      const StyleEntry& e = entries_[i];
+      if (e.type == StyleEntry::kChar) {
+        cs_index.try_emplace(e.number, static_cast<int>(sheet.text_styles.size()));
+        sheet.text_styles.push_back(ToTextStyle(c));
+      } else {
+        ParaStyle ps = ToParaStyle(p);
+        ps.name = e.name;
+        s_index.try_emplace(e.number, static_cast<int>(sheet.para_styles.size()));
+        sheet.para_styles.push_back(std::move(ps));
+      }
+    }
+    const StyleSheet defaults;
+    if (sheet.text_styles.empty()) sheet.text_styles.push_back(defaults.text_styles[0]);
+    while (sheet.para_styles.size() < 3) sheet.para_styles.push_back(defaults.para_styles[sheet.para_styles.size()]);
+  } else {
+    // Text style 0 is the Normal style's character formatting.
+    CharFormat normal;
+    if (const StyleEntry* e = FindEntry(StyleEntry::kPara, 0)) {
+      ParaFormat ignored;
+      for (const auto& [kw, v] : Flatten(static_cast<size_t>(e - entries_.data()), 0)) {
+        ApplyFormat(kw, v, normal, ignored);
+      }
+    }
+    sheet.text_styles[0] = ToTextStyle(normal);
+  }
+
+  std::vector<int> char_map(char_formats_.size());
+  for (size_t i = 0; i < char_formats_.size(); ++i) {
+    const CharFormat& c = char_formats_[i];
+    const TextStyle ts = ToTextStyle(c);
+    auto it = cs_index.find(c.cs);
+    if (it != cs_index.end() && sheet.text_styles[it->second] == ts) {
+      char_map[i] = it->second;
+    } else {
+      char_map[i] = sheet.FindOrAddTextStyle(ts);
+    }
+  }
+  std::vector<int> para_map(para_formats_.size());
+  for (size_t i = 0; i < para_formats_.size(); ++i) {
+    const ParaFormat& p = para_formats_[i];
+    ParaStyle ps = ToParaStyle(p);
+    auto it = s_index.find(p.style);
+    if (it != s_index.end() && sheet.para_styles[it->second].SameFormatting(ps)) {
+      para_map[i] = it->second;
+      continue;
+    }
+    if (const StyleEntry* e = FindEntry(StyleEntry::kPara, p.style)) ps.name = e->name;
+    para_map[i] = sheet.FindOrAddParaStyle(ps);
+  }
+
+  doc.body = std::move(contexts_[0].story);
+  doc.header = std::move(header_);
+  doc.footer = std::move(footer_);
+  Remap(doc.body, char_map, para_map);
+  Remap(doc.header, char_map, para_map);
+  Remap(doc.footer, char_map, para_map);
+  if (doc.body.blocks.empty()) doc.body.blocks.emplace_back(Paragraph{});
+
+  // Page set-up, with RTF's own defaults for what is missing.
+  PageSetup& page = doc.page;
+  const int32_t w = paperw_ > 0 ? paperw_ : 12240;
+  const int32_t h = paperh_ > 0 ? paperh_ : 15840;
+  page.orientation = (landscape_ || w > h) ? Orientation::kLandscape : Orientation::kPortrait;
+  page.paper_width_mm = TwipsToMm(std::min(w, h));
+  page.paper_height_mm = TwipsToMm(std::max(w, h));
+  page.margin_left_mm = TwipsToMm(margl_ >= 0 ? margl_ : 1800);
+  page.margin_right_mm = TwipsToMm(margr_ >= 0 ? margr_ : 1800);
+  page.margin_top_mm = TwipsToMm(margt_ >= 0 ? margt_ : 1440);
+  page.margin_bottom_mm = TwipsToMm(margb_ >= 0 ? margb_ : 1440);
+  page.header_mm = TwipsToMm(headery_ >= 0 ? headery_ : 720);
+  page.footer_mm = TwipsToMm(footery_ >= 0 ? footery_ : 720);
+  return doc;
+}
+
+}  // namespace
+}  // namespace rtf
+
+Result<Document> ReadRtf(std::string_view bytes, const RtfReadOptions& options) {
+  rtf::Builder builder;
+  rtf::ParseOptions po;
+  po.max_depth = options.max_depth;
+  po.allow_truncated = options.allow_truncated;
+  if (auto err = rtf::Parse(bytes, builder, po)) return Result<Document>::Error(err->ToString());
+  return builder.Finish();
+}
+
+}  // namespace tav

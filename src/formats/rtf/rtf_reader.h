@@ -1,0 +1,40 @@
+// Reads RTF as Word, LibreOffice, WordPad and our own writer produce it into
+// a Document.
+//
+// What is kept: text (code page 1252, \'hh, \uN), fonts, colours, character
+// and paragraph formatting, style sheets, tables (also nested), one header
+// and one footer, page size and margins, pictures (their bytes as stored),
+// and the shown result of fields. Everything else is read past: unknown
+// control words are ignored and unknown \* destinations skipped whole.
+//
+// Styles: equal character formatting folds into one numbered text style, and
+// adjacent text of one style in a paragraph becomes one text run (so a
+// placeholder split by its producer into several runs reads as one run).
+// Paragraph formatting folds the same way into paragraph styles. A document
+// written by WriteRtf gets back its own style numbers.
+//
+// Never crashes on bad input: faults come back as an error Result, or the
+// reader keeps what it could read (see RtfReadOptions).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "common/result.h"
+#include "doc/document.h"
+
+namespace tav {
+
+struct RtfReadOptions {
+  // Groups nested deeper than this make the input an error.
+  size_t max_depth = 10000;
+  // When the input ends inside a group (a cut-off file), keep what was read
+  // instead of failing.
+  bool allow_truncated = true;
+};
+
+// The document in `bytes`, or an error naming the fault and its line and
+// column ("control word too long at line 1, column 7").
+Result<Document> ReadRtf(std::string_view bytes, const RtfReadOptions& options = {});
+
+}  // namespace tav

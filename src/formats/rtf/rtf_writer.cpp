@@ -1,0 +1,588 @@
+#include "formats/rtf/rtf_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "common/encoding.h"
+#include "formats/rtf/rtf_format.h"
+
+namespace tav {
+namespace rtf {
+namespace {
+
+int MmToTwips(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
+int PxToTwips(double px) { return static_cast<int>(std::lround(px * kTwipsPerPixel)); }
+
+class Writer {
+ public:
+  Writer(const Document& doc, const RtfWriteOptions& options) : doc_(doc), opt_(options) {}
+  std::string Run();
+
+ private:
+  void Word(std::string_view name) {
+    out_.push_back('\\');
+    out_.append(name);
+  }
+  void Word(std::string_view name, long long value) {
+    Word(name);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, r.ptr);
+  }
+  void Text(std::string_view utf8);
+  void Hex(std::string_view bytes);
+
+  int FontIndex(const std::string& name);
+  int ColorIndex(Color c);
+  void CollectColors(const Story& story);
+
+  void CharFormat(const TextStyle& t);
+  void ParaFormat(const ParaStyle& p);
+  void BorderSpec(const Border& b);
+  const TextStyle& TextStyleAt(int n) const;
+  int SafeTextStyle(int n) const;
+  int SafeParaStyle(int n) const;
+
+  void StoryBody(const Story& story, int level, double avail_twips);
+  void ParagraphOut(const Paragraph& p, int level, bool last_in_cell);
+  void RunOut(const tav::Run& r);
+  void TableOut(const Table& t, int level, double avail_twips);
+  void RowProps(const Table& t, size_t row, const std::vector<int>& right_edges);
+
+  const Document& doc_;
+  const RtfWriteOptions& opt_;
+  std::string out_;
+  std::vector<std::string> fonts_;
+  std::vector<Color> colors_;  // colour table entries 1..n
+  size_t first_char_style_ = 0;
+};
+
+const TextStyle& Writer::TextStyleAt(int n) const { return doc_.styles.text_styles[SafeTextStyle(n)]; }
+
+int Writer::SafeTextStyle(int n) const {
+  return n >= 0 && static_cast<size_t>(n) < doc_.styles.text_styles.size() ? n : 0;
+}
+
+int Writer::SafeParaStyle(int n) const {
+  return n >= 0 && static_cast<size_t>(n) < doc_.styles.para_styles.size() ? n : 0;
+}
+
+void Writer::Text(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u < 0x80) {
+      ++i;
+      switch (u) {
+        case '\\': out_ += "\\\\"; break;
+        case '{': out_ += "\\{"; break;
+        case '}': out_ += "\\}"; break;
+        case '\t': out_ += "\\tab "; break;
+        default:
+          if (u >= 0x20) out_.push_back(static_cast<char>(u));
+          break;
+      }
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(s, i);
+    const int b = UnicodeToCp1252(cp);
+    if (b >= 0x80) {
+      static const char kHex[] = "0123456789abcdef";
+      out_ += "\\'";
+      out_.push_back(kHex[b >> 4]);
+      out_.push_back(kHex[b & 15]);
+    } else if (cp == 0xA0) {
+      out_ += "\\~";
+    } else if (cp > 0xFFFF) {
+      const char32_t v = cp - 0x10000;
+      Word("u", static_cast<int16_t>(0xD800 + (v >> 10)));
+      out_.push_back('?');
+      Word("u", static_cast<int16_t>(0xDC00 + (v & 0x3FF)));
+      out_.push_back('?');
+    } else {
+      Word("u", static_cast<int16_t>(static_cast<uint16_t>(cp)));
+      out_.push_back('?');
+    }
+  }
+}
+
+void Writer::Hex(std::string_view bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  out_.reserve(out_.size() + bytes.size() * 2 + bytes.size() / 64 + 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 64 == 0) out_.push_back('\n');
+    const auto u = static_cast<unsigned char>(bytes[i]);
+    out_.push_back(kHex[u >> 4]);
+    out_.push_back(kHex[u & 15]);
+  }
+}
+
+int Writer::FontIndex(const std::string& name) {
+  for (size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i] == name) return static_cast<int>(i);
+  }
+  fonts_.push_back(name);
+  return static_cast<int>(fonts_.size() - 1);
+}
+
+int Writer::ColorIndex(Color c) {
+  for (size_t i = 0; i < colors_.size(); ++i) {
+    if (colors_[i] == c) return static_cast<int>(i + 1);
+  }
+  colors_.push_back(c);
+  return static_cast<int>(colors_.size());
+}
+
+void Writer::CollectColors(const Story& story) {
+  for (const Block& b : story.blocks) {
+    const Table* t = b.as_table();
+    if (!t) continue;
+    ColorIndex(t->border.color);
+    ColorIndex(t->cell_border.color);
+    for (const Row& r : t->rows) {
+      for (const Cell& c : r.cells) {
+        if (c.background) ColorIndex(*c.background);
+        if (c.borders) {
+          for (const Border* side : {&c.borders->left, &c.borders->top, &c.borders->right, &c.borders->bottom}) {
+            ColorIndex(side->color);
+          }
+        }
+        CollectColors(c.content);
+      }
+    }
+  }
+}
+
+void Writer::CharFormat(const TextStyle& t) {
+  Word("f", FontIndex(t.font_name));
+  Word("fs", std::lround(t.size_pt * 2));
+  if (t.bold) Word("b");
+  if (t.italic) Word("i");
+  if (t.underline) Word("ul");
+  if (t.strike) Word("strike");
+  if (t.all_caps) Word("caps");
+  if (t.overline) Word("tavoverline");
+  if (t.script == Script::kSuperscript) Word("super");
+  if (t.script == Script::kSubscript) Word("sub");
+  Word("cf", ColorIndex(t.color));
+  if (t.background) {
+    Word("chshdng", 0);
+    Word("chcbpat", ColorIndex(*t.background));
+  }
+}
+
+void Writer::ParaFormat(const ParaStyle& p) {
+  switch (p.alignment) {
+    case Alignment::kLeft: Word("ql"); break;
+    case Alignment::kCenter: Word("qc"); break;
+    case Alignment::kRight: Word("qr"); break;
+    case Alignment::kJustify: Word("qj"); break;
+  }
+  Word("li", p.left_indent);
+  Word("ri", p.right_indent);
+  Word("fi", p.first_indent);
+  Word("sb", p.space_before);
+  Word("sa", p.space_after);
+  if (p.line_spacing != 0) {
+    Word("sl", p.line_spacing);
+    Word("slmult", p.line_multiple ? 1 : 0);
+  }
+  if (p.keep_with_next) Word("keepn");
+  if (p.page_break_before) Word("pagebb");
+}
+
+void Writer::BorderSpec(const Border& b) {
+  if (!b.visible()) {
+    Word("brdrnone");
+  } else {
+    switch (b.style) {
+      case BorderStyle::kDouble: Word("brdrdb"); break;
+      case BorderStyle::kDotted: Word("brdrdot"); break;
+      case BorderStyle::kDashed: Word("brdrdash"); break;
+      case BorderStyle::kThick: Word("brdrth"); break;
+      default: Word("brdrs"); break;
+    }
+    Word("brdrw", PxToTwips(b.width));
+  }
+  Word("brdrcf", ColorIndex(b.color));
+}
+
+// ---------------------------------------------------------------- stories
+
+void Writer::StoryBody(const Story& story, int level, double avail_twips) {
+  for (size_t i = 0; i < story.blocks.size(); ++i) {
+    const Block& b = story.blocks[i];
+    const bool last = i + 1 == story.blocks.size();
+    if (const Table* t = b.as_table()) {
+      if (i > 0 && story.blocks[i - 1].is_table()) {
+        out_ += "{\\*";
+        Word("tavsplit", level + 1);
+        out_ += "}";
+      }
+      TableOut(*t, level + 1, avail_twips);
+      if (last && level > 0) {
+        // The cell ends right after its nested table: no paragraph between.
+        Word("intbl");
+        Word("itap", level);
+        Word(level == 1 ? "cell" : "nestcell");
+        out_.push_back('\n');
+      }
+    } else {
+      ParagraphOut(b.paragraph(), level, last && level > 0);
+    }
+  }
+}
+
+void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell) {
+  const int ps = SafeParaStyle(p.style);
+  Word("pard");
+  Word("plain");
+  Word("s", ps);
+  ParaFormat(doc_.styles.para_styles[ps]);
+  if (level > 0) {
+    Word("intbl");
+    Word("itap", level);
+  }
+  for (const tav::Run& r : p.runs) RunOut(r);
+  if (last_in_cell) {
+    Word(level == 1 ? "cell" : "nestcell");
+  } else {
+    Word("par");
+  }
+  out_.push_back('\n');
+}
+
+void Writer::RunOut(const tav::Run& r) {
+  const int ts = SafeTextStyle(r.style);
+  out_.push_back('{');
+  Word("cs", static_cast<long long>(first_char_style_ + ts));
+  CharFormat(TextStyleAt(ts));
+  out_.push_back(' ');
+  switch (r.kind) {
+    case RunKind::kText: Text(r.text); break;
+    case RunKind::kLineBreak: Word("line"); break;
+    case RunKind::kPageBreak: Word("page"); break;
+    case RunKind::kPicture: {
+      if (!r.picture) break;
+      const Picture& pic = *r.picture;
+      out_ += "{";
+      Word("pict");
+      switch (pic.format) {
+        case PictureFormat::kPng: Word("pngblip"); break;
+        case PictureFormat::kJpeg: Word("jpegblip"); break;
+        case PictureFormat::kEmf: Word("emfblip"); break;
+        case PictureFormat::kWmf: Word("wmetafile", 8); break;
+        case PictureFormat::kBmp: Word("dibitmap", 0); break;
+        case PictureFormat::kOther: Word("macpict"); break;
+      }
+      Word("picw", pic.pixel_width);
+      Word("pich", pic.pixel_height);
+      if (pic.width_twips > 0) Word("picwgoal", pic.width_twips);
+      if (pic.height_twips > 0) Word("pichgoal", pic.height_twips);
+      Hex(pic.data);
+      out_ += "}";
+      break;
+    }
+  }
+  out_.push_back('}');
+}
+
+// ---------------------------------------------------------------- tables
+
+void Writer::RowProps(const Table& t, size_t row, const std::vector<int>& right_edges) {
+  const Row& r = t.rows[row];
+  Word("trowd");
+  Word("trgaph", PxToTwips(t.cell_padding_h));
+  Word("trleft", 0);
+  if (t.alignment == Alignment::kCenter) Word("trqc");
+  if (t.alignment == Alignment::kRight) Word("trqr");
+  if (r.height != 0) Word("trrh", r.height);
+  if (r.header) Word("trhdr");
+  const char* const table_sides[] = {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr"};
+  for (const char* side : table_sides) {
+    Word(side);
+    BorderSpec(t.border);
+  }
+  Word("trbrdrh");
+  BorderSpec(t.cell_border);
+  Word("trbrdrv");
+  BorderSpec(t.cell_border);
+  switch (t.width.unit) {
+    case PreferredWidth::Unit::kAuto: Word("trftsWidth", 1); break;
+    case PreferredWidth::Unit::kPercent:
+      Word("trftsWidth", 2);
+      Word("trwWidth", std::lround(t.width.value * 50));
+      break;
+    case PreferredWidth::Unit::kPixels:
+      Word("trftsWidth", 3);
+      Word("trwWidth", std::lround(t.width.value * kTwipsPerPixel));
+      break;
+  }
+  const int ph = PxToTwips(t.cell_padding_h), pv = PxToTwips(t.cell_padding_v);
+  Word("trpaddl", ph);
+  Word("trpaddr", ph);
+  Word("trpaddt", pv);
+  Word("trpaddb", pv);
+  Word("trpaddfl", 3);
+  Word("trpaddfr", 3);
+  Word("trpaddft", 3);
+  Word("trpaddfb", 3);
+  if (t.cell_spacing_h > 0 || t.cell_spacing_v > 0) {
+    const int sh = PxToTwips(t.cell_spacing_h), sv = PxToTwips(t.cell_spacing_v);
+    Word("trspdl", sh);
+    Word("trspdr", sh);
+    Word("trspdt", sv);
+    Word("trspdb", sv);
+    Word("trspdfl", 3);
+    Word("trspdfr", 3);
+    Word("trspdft", 3);
+    Word("trspdfb", 3);
+  }
+  for (size_t c = 0; c < r.cells.size(); ++c) {
+    const Cell& cell = r.cells[c];
+    switch (cell.valign) {
+      case VerticalAlignment::kTop: Word("clvertalt"); break;
+      case VerticalAlignment::kCenter: Word("clvertalc"); break;
+      case VerticalAlignment::kBottom: Word("clvertalb"); break;
+    }
+    if (cell.h_merge == CellMerge::kFirst) Word("clmgf");
+    if (cell.h_merge == CellMerge::kContinue) Word("clmrg");
+    if (cell.v_merge == CellMerge::kFirst) Word("clvmgf");
+    if (cell.v_merge == CellMerge::kContinue) Word("clvmrg");
+    const CellBorders b = cell.borders ? *cell.borders : ExpectedCellBorders(t, row, c);
+    if (cell.borders || b.left.visible() || b.top.visible() || b.right.visible() || b.bottom.visible()) {
+      Word("clbrdrt");
+      BorderSpec(b.top);
+      Word("clbrdrl");
+      BorderSpec(b.left);
+      Word("clbrdrb");
+      BorderSpec(b.bottom);
+      Word("clbrdrr");
+      BorderSpec(b.right);
+    }
+    if (cell.background) Word("clcbpat", ColorIndex(*cell.background));
+    if (cell.padding) {
+      // Word reads \clpadl as the top and \clpadt as the left padding.
+      Word("clpadl", PxToTwips(cell.padding->left));
+      Word("clpadt", PxToTwips(cell.padding->top));
+      Word("clpadr", PxToTwips(cell.padding->right));
+      Word("clpadb", PxToTwips(cell.padding->bottom));
+      Word("clpadfl", 3);
+      Word("clpadft", 3);
+      Word("clpadfr", 3);
+      Word("clpadfb", 3);
+    }
+    switch (cell.width.unit) {
+      case PreferredWidth::Unit::kAuto: Word("clftsWidth", 1); break;
+      case PreferredWidth::Unit::kPercent:
+        Word("clftsWidth", 2);
+        Word("clwWidth", std::lround(cell.width.value * 50));
+        break;
+      case PreferredWidth::Unit::kPixels:
+        Word("clftsWidth", 3);
+        Word("clwWidth", std::lround(cell.width.value * kTwipsPerPixel));
+        break;
+    }
+    Word("cellx", right_edges[c]);
+  }
+}
+
+void Writer::TableOut(const Table& t, int level, double avail) {
+  double table_w = avail;
+  if (t.width.unit == PreferredWidth::Unit::kPercent) table_w = avail * t.width.value / 100.0;
+  if (t.width.unit == PreferredWidth::Unit::kPixels) table_w = t.width.value * kTwipsPerPixel;
+  if (table_w < 1) table_w = 1;
+
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    const Row& row = t.rows[r];
+    // Widths in twips: preferred widths shared out in proportion over the
+    // table's width; cells without one share what is left.
+    std::vector<double> w(row.cells.size(), 0);
+    double fixed = 0;
+    size_t autos = 0;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      const PreferredWidth& pw = row.cells[c].width;
+      if (pw.unit == PreferredWidth::Unit::kPixels) w[c] = std::max(0.0, pw.value) * kTwipsPerPixel;
+      if (pw.unit == PreferredWidth::Unit::kPercent) w[c] = table_w * std::max(0.0, pw.value) / 100.0;
+      if (pw.unit == PreferredWidth::Unit::kAuto) ++autos;
+      fixed += w[c];
+    }
+    if (autos > 0) {
+      const double share = std::max(table_w - fixed, 300.0 * autos) / autos;
+      for (size_t c = 0; c < row.cells.size(); ++c) {
+        if (row.cells[c].width.unit == PreferredWidth::Unit::kAuto) w[c] = share;
+      }
+      fixed += share * autos;
+    }
+    if (fixed > 0) {
+      for (double& x : w) x = x * table_w / fixed;
+    }
+    std::vector<int> edges(row.cells.size());
+    double x = 0;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      x += w[c];
+      edges[c] = std::max(static_cast<int>(std::lround(x)), c > 0 ? edges[c - 1] + 1 : 1);
+    }
+
+    if (level == 1) RowProps(t, r, edges);
+    out_.push_back('\n');
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      const Story& content = row.cells[c].content;
+      if (content.blocks.empty()) {
+        Word("pard");
+        Word("plain");
+        Word("intbl");
+        Word("itap", level);
+        Word(level == 1 ? "cell" : "nestcell");
+        out_.push_back('\n');
+      } else {
+        StoryBody(content, level, w[c]);
+      }
+    }
+    if (level == 1) {
+      // Word 2000 repeats the row's properties at its end.
+      Word("pard");
+      Word("plain");
+      Word("intbl");
+      Word("itap", 1);
+      out_.push_back('{');
+      RowProps(t, r, edges);
+      Word("row");
+      out_ += "}\n";
+    } else {
+      Word("pard");
+      Word("plain");
+      Word("intbl");
+      Word("itap", level);
+      out_ += "{\\*";
+      Word("nesttableprops");
+      RowProps(t, r, edges);
+      Word("nestrow");
+      out_ += "}{";
+      Word("nonesttables");
+      Word("par");
+      out_ += "}\n";
+    }
+  }
+}
+
+// ---------------------------------------------------------------- document
+
+std::string Writer::Run() {
+  const StyleSheet& ss = doc_.styles;
+  first_char_style_ = ss.para_styles.size();
+
+  // Fonts and colours first: their tables come before everything else.
+  for (const TextStyle& t : ss.text_styles) {
+    FontIndex(t.font_name);
+    ColorIndex(t.color);
+    if (t.background) ColorIndex(*t.background);
+  }
+  CollectColors(doc_.body);
+  if (opt_.header_footer) {
+    CollectColors(doc_.header);
+    CollectColors(doc_.footer);
+  }
+
+  // The body goes to a buffer of its own so the tables above it are complete.
+  std::string head;
+  std::swap(out_, head);
+  const PageSetup& pg = doc_.page;
+  const double text_w = std::max(1.0, pg.text_width_mm() * 1440.0 / 25.4);
+  if (opt_.header_footer && !doc_.header.empty()) {
+    out_ += "{";
+    Word("header");
+    out_.push_back('\n');
+    StoryBody(doc_.header, 0, text_w);
+    out_ += "}\n";
+  }
+  if (opt_.header_footer && !doc_.footer.empty()) {
+    out_ += "{";
+    Word("footer");
+    out_.push_back('\n');
+    StoryBody(doc_.footer, 0, text_w);
+    out_ += "}\n";
+  }
+  StoryBody(doc_.body, 0, text_w);
+  std::string body;
+  std::swap(out_, body);
+  std::swap(out_, head);
+  out_.reserve(body.size() + 4096);
+
+  out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+  for (size_t i = 0; i < fonts_.size(); ++i) {
+    out_ += "{";
+    Word("f", static_cast<long long>(i));
+    Word("fnil");
+    Word("fcharset", 0);
+    out_.push_back(' ');
+    Text(fonts_[i]);
+    out_ += ";}";
+  }
+  out_ += "}\n{\\colortbl;";
+  for (const Color& c : colors_) {
+    Word("red", c.r);
+    Word("green", c.g);
+    Word("blue", c.b);
+    out_.push_back(';');
+  }
+  out_ += "}\n{\\stylesheet";
+  for (size_t i = 0; i < ss.para_styles.size(); ++i) {
+    out_ += "{";
+    Word("s", static_cast<long long>(i));
+    ParaFormat(ss.para_styles[i]);
+    Word("snext", static_cast<long long>(i));
+    out_.push_back(' ');
+    Text(ss.para_styles[i].name.empty() ? "Paragraph Style " + std::to_string(i) : ss.para_styles[i].name);
+    out_ += ";}\n";
+  }
+  for (size_t i = 0; i < ss.text_styles.size(); ++i) {
+    out_ += "{\\*";
+    Word("cs", static_cast<long long>(first_char_style_ + i));
+    Word("additive");
+    CharFormat(ss.text_styles[i]);
+    out_ += " Text Style " + std::to_string(i) + ";}\n";
+  }
+  out_ += "}\n{\\*\\generator ";
+  out_ += kOwnGenerator;
+  out_ += ";}\n";
+
+  if (opt_.page_setup) {
+    const bool wide = pg.orientation == Orientation::kLandscape;
+    const int w = MmToTwips(pg.page_width_mm()), h = MmToTwips(pg.page_height_mm());
+    Word("paperw", w);
+    Word("paperh", h);
+    Word("margl", MmToTwips(pg.margin_left_mm));
+    Word("margr", MmToTwips(pg.margin_right_mm));
+    Word("margt", MmToTwips(pg.margin_top_mm));
+    Word("margb", MmToTwips(pg.margin_bottom_mm));
+    if (wide) Word("landscape");
+    Word("sectd");
+    Word("pgwsxn", w);
+    Word("pghsxn", h);
+    Word("marglsxn", MmToTwips(pg.margin_left_mm));
+    Word("margrsxn", MmToTwips(pg.margin_right_mm));
+    Word("margtsxn", MmToTwips(pg.margin_top_mm));
+    Word("margbsxn", MmToTwips(pg.margin_bottom_mm));
+    Word("headery", MmToTwips(pg.header_mm));
+    Word("footery", MmToTwips(pg.footer_mm));
+    if (wide) Word("lndscpsxn");
+    out_.push_back('\n');
+  }
+  out_ += body;
+  out_ += "}";
+  return std::move(out_);
+}
+
+}  // namespace
+}  // namespace rtf
+
+std::string WriteRtf(const Document& doc, const RtfWriteOptions& options) {
+  rtf::Writer w(doc, options);
+  return w.Run();
+}
+
+}  // namespace tav

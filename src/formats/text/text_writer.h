@@ -1,0 +1,29 @@
+// Writes a document's body as plain text: one line per paragraph (a line
+// break inside a paragraph starts a line too), the paragraphs of each table
+// cell on lines of their own, row by row. Pictures leave nothing; headers and
+// footers are not written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/result.h"
+#include "doc/document.h"
+
+namespace tav {
+
+struct TextWriteOptions {
+  enum class Encoding : uint8_t { kUtf8, kWindows1252 };
+  // Each line ends with CR LF, or with LF alone.
+  bool crlf = true;
+  // Characters Windows-1252 lacks become "?".
+  Encoding encoding = Encoding::kUtf8;
+};
+
+std::string RenderText(const Document& doc, const TextWriteOptions& options = {});
+
+// Writes RenderText to `file`; fails with the path when it cannot.
+Status WriteText(const Document& doc, const std::filesystem::path& file,
+                 const TextWriteOptions& options = {});
+
+}  // namespace tav

@@ -1,0 +1,274 @@
+#include "formats/rtf/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/doc_dump.h"
+
+namespace tav {
+namespace {
+
+const char kHead[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n";
+
+Document Read(const std::string& body) {
+  Result<Document> r = ReadRtf(kHead + body + "}");
+  EXPECT_TRUE(r.ok()) << r.message();
+  return r.ok() ? *r : Document{};
+}
+
+// Paragraph texts of a story, one line each; tables as [cell|cell] rows.
+std::string Text(const Story& s) {
+  std::string out;
+  for (const Block& b : s.blocks) {
+    if (const Table* t = b.as_table()) {
+      for (const Row& r : t->rows) {
+        out += "[";
+        for (size_t c = 0; c < r.cells.size(); ++c) {
+          std::string inner = Text(r.cells[c].content);
+          if (!inner.empty() && inner.back() == '\n') inner.pop_back();
+          out += (c ? "|" : "") + inner;
+        }
+        out += "]\n";
+      }
+    } else {
+      out += b.paragraph().PlainText() + "\n";
+    }
+  }
+  return out;
+}
+
+const TextStyle& StyleOf(const Document& d, const tav::Run& r) { return d.styles.text_styles.at(r.style); }
+
+TEST(RtfReaderTest, DecodesText) {
+  struct Case {
+    std::string rtf;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"caf\\'e9 \\'80", "café €"},
+      {"\\u8364?x", "€x"},
+      {"\\u-3908?", "\uF0BC"},                      // negative: counted from 65536
+      {"\\uc2\\u8364\\'80\\'80y", "€y"},              // two fallback characters skipped
+      {"\\uc0\\u233 e", "ée"},                        // no fallback at all
+      {"{\\uc3\\u233 ab}c", "éc"},                    // a group end stops the skipping
+      {"\\u-10179?\\u-8704?", "\U0001F600"},          // surrogate pair
+      {"a\\~b\\_c\\-d", "a\u00A0b\u2011cd"},
+      {"\\{x\\}\\\\", "{x}\\"},
+      {"a\\tab b\\emdash\\endash\\bullet", "a\tb\u2014\u2013\u2022"},
+      {"\\lquote x\\rquote \\ldblquote y\\rdblquote", "\u2018x\u2019\u201Cy\u201D"},
+      {"x\\'zzy", "xzzy"},                           // broken escape: its digits stay text
+      {"a{\\v hidden}b", "ab"},
+      {"\\u99999999?z", "\uFFFDz"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(Read(c.rtf).body), c.text + "\n") << c.rtf;
+}
+
+TEST(RtfReaderTest, PlaceholderSplitByTheProducerIsOneTextItem) {
+  // LibreOffice and Word cut text at every editing session (rsid) mark.
+  const Document d = Read(
+      "\\pard\\plain {\\rtlch\\ltrch\\loch\\f0\\fs24\\insrsid1 Sr. \\{\\{PRE}"
+      "{\\rtlch\\ltrch\\loch\\f0\\fs24\\charrsid2 FEI}{\\f0\\fs24 TO\\}}\\'7d {\\b e}\\par");
+  const Paragraph& p = d.body.blocks[0].paragraph();
+  ASSERT_EQ(p.runs.size(), 2u) << test::DumpDocument(d);
+  EXPECT_EQ(p.runs[0].text, "Sr. {{PREFEITO}} ");
+  EXPECT_EQ(p.runs[1].text, "e");
+  EXPECT_TRUE(StyleOf(d, p.runs[1]).bold);
+}
+
+TEST(RtfReaderTest, EqualFormattingFoldsIntoOneStyle) {
+  const Document d = Read(
+      "\\pard {\\b\\f1\\fs20 one}\\par\\pard\\qc {\\fs20\\f1\\b two}{\\b0 three}\\par"
+      "\\pard {\\f1\\fs20\\b\\cf1 four}{\\f1\\fs20\\b\\highlight2 five}\\par");
+  const auto& b = d.body.blocks;
+  ASSERT_EQ(b.size(), 3u);
+  const tav::Run& one = b[0].paragraph().runs[0];
+  const tav::Run& two = b[1].paragraph().runs[0];
+  EXPECT_EQ(one.style, two.style);
+  EXPECT_EQ(StyleOf(d, one).font_name, "Times New Roman");
+  EXPECT_EQ(StyleOf(d, one).size_pt, 10);
+  EXPECT_EQ(b[1].paragraph().style, 1) << "centred text uses the \"Centered\" style";
+  EXPECT_EQ(StyleOf(d, b[2].paragraph().runs[0]).color, (Color{255, 0, 0}));
+  EXPECT_EQ(StyleOf(d, b[2].paragraph().runs[1]).background, (Color{0, 0, 255}));
+  // Text style 0 is the document's plain text.
+  EXPECT_EQ(d.styles.text_styles[0].font_name, "Arial");
+  EXPECT_EQ(d.styles.text_styles[0].size_pt, 12);
+}
+
+TEST(RtfReaderTest, GroupsPlainAndPardRestoreFormatting) {
+  const Document d = Read(
+      "\\pard\\qr\\b bold{\\i both}\\plain plain\\par after\\par\\pard next\\par");
+  const auto& b = d.body.blocks;
+  ASSERT_EQ(b.size(), 3u);
+  const auto& runs = b[0].paragraph().runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(StyleOf(d, runs[0]).bold && !StyleOf(d, runs[0]).italic);
+  EXPECT_TRUE(StyleOf(d, runs[1]).bold && StyleOf(d, runs[1]).italic);
+  EXPECT_FALSE(StyleOf(d, runs[2]).bold);
+  EXPECT_EQ(b[1].paragraph().style, 2) << "\\par keeps the paragraph formatting";
+  EXPECT_EQ(b[2].paragraph().style, 0) << "\\pard resets it";
+}
+
+TEST(RtfReaderTest, StyleSheetResolvesBasedOnChainsAndSurvivesCycles) {
+  const std::string rtf = std::string(kHead) +
+      "{\\stylesheet{\\s0\\fs20 Normal;}{\\s1\\b\\sbasedon0 Strong;}{\\s2\\i\\qc\\sbasedon1 Stronger;}"
+      "{\\s3\\ul\\sbasedon4 Loop A;}{\\s4\\strike\\sbasedon3 Loop B;}{\\s5\\sbasedon5\\caps Self;}"
+      "{\\*\\cs10\\additive\\cf1 Red;}}\n"
+      "\\pard\\plain\\s2 x\\par\\pard\\plain\\s3 y\\par\\pard\\plain\\s5 z{\\cs10 w}\\par}";
+  Result<Document> r = ReadRtf(rtf);
+  ASSERT_TRUE(r.ok()) << r.message();
+  const Document& d = *r;
+  const tav::Run& x = d.body.blocks[0].paragraph().runs[0];
+  EXPECT_TRUE(StyleOf(d, x).bold);
+  EXPECT_TRUE(StyleOf(d, x).italic);
+  EXPECT_EQ(StyleOf(d, x).size_pt, 10);
+  EXPECT_EQ(d.styles.para_styles[d.body.blocks[0].paragraph().style].alignment, Alignment::kCenter);
+  const tav::Run& y = d.body.blocks[1].paragraph().runs[0];
+  EXPECT_TRUE(StyleOf(d, y).underline && StyleOf(d, y).strike);
+  const auto& zw = d.body.blocks[2].paragraph().runs;
+  ASSERT_EQ(zw.size(), 2u);
+  EXPECT_TRUE(StyleOf(d, zw[0]).all_caps);
+  EXPECT_EQ(StyleOf(d, zw[1]).color, (Color{255, 0, 0}));
+  EXPECT_EQ(d.styles.text_styles[0].size_pt, 10) << "text style 0 follows the Normal style";
+}
+
+TEST(RtfReaderTest, SkipsWhatItDoesNotKeep) {
+  const Document d = Read(
+      "{\\info{\\title T}{\\author A}}{\\*\\unknowndest {\\b x} y}{\\*\\bkmkstart b}"
+      "\\unknownword7 a{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}b"
+      "{\\footnote note}{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 11}}c\\par");
+  ASSERT_EQ(d.body.blocks.size(), 1u);
+  const Paragraph& p = d.body.blocks[0].paragraph();
+  EXPECT_EQ(p.PlainText(), "alinkbc");
+  int pictures = 0;
+  for (const tav::Run& r : p.runs) pictures += r.kind == RunKind::kPicture;
+  EXPECT_EQ(pictures, 1) << "the shape picture is kept, its fallback skipped";
+}
+
+TEST(RtfReaderTest, KeepsPictureDataSizeAndFormat) {
+  const Document d = Read(
+      "x{\\pict\\pngblip\\picw10\\pich20\\picwgoal300\\pichgoal600\\picscalex50\\picscaley200 "
+      "89504E\n470d0a}{\\pict\\jpegblip\\bin3 \xff\xd8\xff}\\par");
+  const auto& runs = d.body.blocks[0].paragraph().runs;
+  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_EQ(runs[1].kind, RunKind::kPicture);
+  const Picture& png = *runs[1].picture;
+  EXPECT_EQ(png.format, PictureFormat::kPng);
+  EXPECT_EQ(png.data, std::string("\x89PNG\r\n", 6));
+  EXPECT_EQ(png.pixel_width, 10);
+  EXPECT_EQ(png.pixel_height, 20);
+  EXPECT_EQ(png.width_twips, 150);
+  EXPECT_EQ(png.height_twips, 1200);
+  EXPECT_EQ(runs[2].picture->format, PictureFormat::kJpeg);
+  EXPECT_EQ(runs[2].picture->data, "\xff\xd8\xff");
+}
+
+TEST(RtfReaderTest, ReadsPageSetUp) {
+  const Document d = Read(
+      "\\paperw11906\\paperh8391\\margl1701\\margr1134\\margt850\\margb567\\headery709\\footery354 x\\par");
+  EXPECT_EQ(d.page.paper(), PaperSize::kA5);
+  EXPECT_EQ(d.page.orientation, Orientation::kLandscape);
+  EXPECT_DOUBLE_EQ(d.page.page_width_mm(), 210);
+  EXPECT_DOUBLE_EQ(d.page.margin_left_mm, 30);
+  EXPECT_DOUBLE_EQ(d.page.margin_right_mm, 20);
+  EXPECT_DOUBLE_EQ(d.page.margin_top_mm, 15);
+  EXPECT_DOUBLE_EQ(d.page.margin_bottom_mm, 10);
+  EXPECT_DOUBLE_EQ(d.page.header_mm, 12.5);
+  EXPECT_DOUBLE_EQ(d.page.footer_mm, 6.2);
+
+  const Document plain = Read("x\\par");
+  EXPECT_EQ(plain.page.paper(), PaperSize::kLetter) << "RTF's own default";
+}
+
+TEST(RtfReaderTest, KeepsOneHeaderAndOneFooter) {
+  const Document d = Read(
+      "{\\headerf\\pard first page\\par}{\\headerr\\pard\\qc \\{\\{PREFEITO\\}\\}\\par two\\par}"
+      "{\\headerl\\pard left\\par}{\\footer\\pard foot\\par}body\\par");
+  EXPECT_EQ(Text(d.header), "{{PREFEITO}}\ntwo\n");
+  EXPECT_EQ(d.header.blocks[0].paragraph().style, 1);
+  EXPECT_EQ(Text(d.footer), "foot\n");
+  EXPECT_EQ(Text(d.body), "body\n");
+}
+
+TEST(RtfReaderTest, ReadsTableCellsWidthsColoursAndAlignment) {
+  const Document d = Read(
+      "\\pard before\\par"
+      "\\trowd\\trgaph108\\trleft0\\trpaddl15\\trpaddfl3\\trftsWidth2\\trwWidth5000"
+      "\\clvertalc\\clcbpat1\\clbrdrt\\brdrs\\brdrw15\\brdrcf2\\cellx1500"
+      "\\clftsWidth3\\clwWidth3000\\cellx4500\\cellx6000"
+      "\\pard\\intbl\\qc A1\\cell\\pard\\intbl B1\\par second\\cell\\cell\\row"
+      "\\trowd\\cellx1500\\cellx4500\\pard\\intbl A2\\cell B2\\cell\\row"
+      "\\pard after\\par");
+  ASSERT_EQ(d.body.blocks.size(), 3u) << test::DumpDocument(d);
+  EXPECT_EQ(Text(d.body), "before\n[A1|B1\nsecond|]\n[A2|B2]\nafter\n");
+  const Table& t = d.body.blocks[1].table();
+  EXPECT_EQ(t.width, PreferredWidth::Percent(100));
+  EXPECT_EQ(t.cell_padding_h, 1);
+  const Cell& a1 = t.rows[0].cells[0];
+  EXPECT_EQ(a1.width, PreferredWidth::Pixels(100)) << "from the right edges";
+  EXPECT_EQ(a1.background, (Color{255, 0, 0}));
+  EXPECT_EQ(a1.valign, VerticalAlignment::kCenter);
+  ASSERT_TRUE(a1.borders.has_value());
+  EXPECT_EQ(a1.borders->top, (Border{BorderStyle::kSingle, 1, Color{0, 0, 255}}));
+  EXPECT_FALSE(a1.borders->left.visible());
+  EXPECT_EQ(a1.content.blocks[0].paragraph().style, 1);
+  EXPECT_EQ(t.rows[0].cells[1].width, PreferredWidth::Pixels(200)) << "from \\clwWidth";
+  EXPECT_EQ(t.rows[0].cells[2].content.blocks.size(), 1u) << "an empty cell holds one empty paragraph";
+}
+
+TEST(RtfReaderTest, ReadsNestedTablesAsWordWritesThem) {
+  const Document d = Read(
+      "\\trowd\\cellx3000\\cellx6000"
+      "\\pard\\intbl outer\\par"
+      "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\clcbpat1\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+      "\\pard\\intbl\\itap1\\cell\\pard\\intbl right\\cell"
+      "\\pard\\intbl{\\trowd\\cellx3000\\cellx6000\\row}\\pard after\\par");
+  EXPECT_EQ(Text(d.body), "[outer\n[in1|in2]\n|right]\nafter\n") << test::DumpDocument(d);
+  const Story& cell = d.body.blocks[0].table().rows[0].cells[0].content;
+  ASSERT_EQ(cell.blocks.size(), 3u) << "Word's paragraph after a nested table stays";
+  ASSERT_TRUE(cell.blocks[1].is_table());
+  EXPECT_EQ(cell.blocks[1].table().rows[0].cells[0].background, (Color{255, 0, 0}));
+}
+
+TEST(RtfReaderTest, BadInputGivesAnErrorOrWhatCouldBeRead) {
+  struct Case {
+    std::string name;
+    std::string rtf;
+    bool ok;
+    std::string text_or_error;
+  };
+  const std::string deep(100000, '{');
+  const std::vector<Case> cases = {
+      {"not rtf", "hello", false, "not an RTF document at line 1, column 1"},
+      {"empty", "", false, "not an RTF document at line 1, column 1"},
+      {"long word", "{\\rtf1 x\\abcdefghijabcdefghijabcdefghijabc y}", false,
+       "control word too long at line 1, column 9"},
+      {"deep nesting", "{\\rtf1 " + deep, false, "groups nested too deep at line 1, column 10007"},
+      {"truncated", "{\\rtf1 {\\b kept\\par half", true, "kept\nhalf\n"},
+      {"truncated in a table", "{\\rtf1 \\trowd\\cellx100\\intbl a\\cell", true, "[a]\n"},
+      {"huge bin", "{\\rtf1 a{\\pict\\bin999999999 xyz", true, "a\n"},
+      {"trailing bytes", "{\\rtf1 a\\par}}}garbage{", true, "a\n"},
+      {"huge itap", "{\\rtf1 \\intbl\\itap2000000000 x\\nestcell\\nestrow\\par}", true, std::string(32, '[') + "x]\n[\n" + std::string(31, ']') + "]\n"},
+      {"row without cells", "{\\rtf1 \\row\\cell\\nestrow x}", true, "[]\nx\n"},
+      {"broken unicode", "{\\rtf1 \\u\\u-\\uc-5\\u65 b}", true, "Ab\n"},
+  };
+  for (const Case& c : cases) {
+    Result<Document> r = ReadRtf(c.rtf);
+    ASSERT_EQ(r.ok(), c.ok) << c.name << ": " << r.message();
+    if (r.ok()) {
+      EXPECT_EQ(Text(r->body), c.text_or_error) << c.name << "\n" << test::DumpDocument(*r);
+    } else {
+      EXPECT_EQ(r.message(), c.text_or_error) << c.name;
+    }
+  }
+  RtfReadOptions strict;
+  strict.allow_truncated = false;
+  EXPECT_FALSE(ReadRtf("{\\rtf1 {\\b half", strict).ok());
+}
+
+}  // namespace
+}  // namespace tav
