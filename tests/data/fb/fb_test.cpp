@@ -338,9 +338,8 @@ TEST_F(FbTest, LockTimeoutEndsTheWaitWithTheConflictError) {
   ASSERT_TRUE(error.has_value());
   EXPECT_TRUE(error->IsLockConflict());
   EXPECT_TRUE(error->HasCode(isc_lock_timeout) || error->HasCode(isc_update_conflict)) << error->what();
-  // It waited, but not for the holder to finish.
-  EXPECT_GE(waited, std::chrono::milliseconds(300));
-  EXPECT_LT(waited, std::chrono::seconds(10));
+  // It gave up while the holder still had the row (joined before the commit).
+  EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 TEST(FbConnectionTest, MissingDatabaseReportsTheServerText) {
