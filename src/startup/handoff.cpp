@@ -1,0 +1,66 @@
+#include "startup/handoff.h"
+
+#include <exception>
+
+#include "startup/handoff_records.h"
+#include "startup/run_modes.h"
+
+namespace tav {
+namespace {
+
+void Avisa(Ui& ui, std::string_view text) {
+  ui.ShowMessage({std::string(handoff::kCaptionAtencao), std::string(text), MsgIcon::kWarning,
+                  MsgButtons::kOk, true});
+}
+
+// Steps 1 to 7; an error here is step 8.
+Result<bool> Troca(std::string_view run_mode, const HandoffSecrets& secrets, HostTransport& host,
+                   Ui& ui, HandoffState& state) {
+  auto found = host.FindHost(HostWindowClasses(run_mode));
+  if (!found.ok()) return found.status();
+  if (!*found) {
+    state.flags = {true, true, true};
+  } else {
+    const std::string request = handoff::BuildRequest(host.HandleText(), secrets);
+    auto reply = host.Exchange(request);
+    if (!reply.ok()) return reply.status();
+    if (reply->has_value()) {
+      const TEvCriptografa cipher(secrets.chave_autentica);
+      if (Status st = WMCopyData(**reply, request, cipher, ui, state); !st.ok()) return st;
+    }
+  }
+  const handoff::HandoffOutcome outcome = handoff::ConcluiHandoff(state.flags, run_mode);
+  if (!outcome.mensagem.empty()) Avisa(ui, outcome.mensagem);
+  return outcome.liberado;
+}
+
+}  // namespace
+
+Status WMCopyData(std::string_view reply, std::string_view request, const TEvCriptografa& cipher,
+                  Ui& ui, HandoffState& state) {
+  state.flags.RespostaRecebida = true;
+  auto decoded = handoff::DecodeReply(reply, cipher);
+  if (!decoded.ok()) return decoded.status();
+  const handoff::ReplyVerdict verdict = handoff::VerificaResposta(*decoded, request, cipher);
+  state.flags.UsuarioLiberado = verdict.usuario_liberado;
+  if (!verdict.mensagem.empty()) Avisa(ui, verdict.mensagem);
+  state.session = std::move(decoded->session);
+  state.flags.RespostaProcessada = true;
+  return Status::Ok();
+}
+
+bool MODULO_LIBERADO(std::string_view run_mode, const HandoffSecrets& secrets, HostTransport& host,
+                     Ui& ui, HandoffState& state) {
+  Result<bool> result = Status::Error("not run");
+  try {
+    result = Troca(run_mode, secrets, host, ui, state);
+  } catch (const std::exception& e) {
+    result = Status::Error(e.what());
+  }
+  if (result.ok()) return *result;
+  state.falha = result.message();
+  Avisa(ui, handoff::FalhaNoHandoff().mensagem);
+  return false;
+}
+
+}  // namespace tav

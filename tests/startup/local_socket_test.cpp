@@ -1,0 +1,213 @@
+// The class sockets, the transport to the host and the single instance,
+// with both ends in this process.
+#include "startup/local_socket.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "startup/handoff_format.h"
+#include "startup/host_link.h"
+#include "startup/single_instance.h"
+#include "support/recording_editor_window.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TempDir;
+
+// Each test gets its own runtime folder.
+class SocketTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1); }
+  void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
+  TempDir dir_;
+};
+
+TEST_F(SocketTest, RuntimeFolderIsPrivate) {
+  auto folder = ipc::RuntimeFolder();
+  ASSERT_TRUE(folder.ok()) << folder.message();
+  EXPECT_EQ(*folder, dir_.path() / "tavernel");
+  struct stat st {};
+  ASSERT_EQ(lstat(folder->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // A folder others may enter, or a link put in its place, is refused.
+  chmod(folder->c_str(), 0755);
+  EXPECT_FALSE(ipc::RuntimeFolder().ok());
+  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria).ok());
+  std::filesystem::remove(*folder);
+  std::filesystem::create_directory(dir_ / "elsewhere");
+  chmod((dir_ / "elsewhere").c_str(), 0700);
+  std::filesystem::create_directory_symlink(dir_ / "elsewhere", *folder);
+  EXPECT_FALSE(ipc::RuntimeFolder().ok());
+}
+
+// What a crashed process leaves: a socket file nobody listens on.
+void LeaveStaleSocket(const std::filesystem::path& path) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(listen(fd, 1), 0);
+  close(fd);
+}
+
+TEST_F(SocketTest, StaleSocketMeansNoWindowAndIsReplaced) {
+  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());  // nothing there
+  auto path = ipc::ClassSocketPath(ipc::kClasseSecretaria);
+  ASSERT_TRUE(path.ok());
+  LeaveStaleSocket(*path);
+  ASSERT_TRUE(std::filesystem::exists(*path));
+
+  SocketHostTransport host(500ms);
+  auto found = host.FindHost({ipc::kClasseSecretaria});
+  ASSERT_TRUE(found.ok()) << found.message();
+  EXPECT_FALSE(*found);
+
+  {
+    auto l = ipc::Listener::Bind(ipc::kClasseSecretaria);
+    ASSERT_TRUE(l.ok()) << l.message();
+    EXPECT_FALSE(ipc::Listener::Bind(ipc::kClasseSecretaria).ok());  // taken while it listens
+    EXPECT_TRUE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());
+  }
+  EXPECT_FALSE(std::filesystem::exists(*path));  // removed on the way out
+
+  // Something that is not a socket is never removed.
+  test::WriteFile(*path, "data");
+  EXPECT_FALSE(ipc::Listener::Bind(ipc::kClasseSecretaria).ok());
+  EXPECT_EQ(test::ReadFile(*path), "data");
+}
+
+// A host in a thread that answers one request with `reply` (after reading
+// it whole), or keeps silent.
+struct ThreadHost {
+  explicit ThreadHost(std::string_view window_class) : listener(ipc::Listener::Bind(window_class).value()) {}
+  void Serve(std::optional<std::string> reply, std::chrono::milliseconds hold = 0ms) {
+    worker = std::thread([this, reply, hold] {
+      auto conn = listener.Accept(3000ms);
+      if (!conn.ok() || !conn->has_value()) return;
+      request = ipc::ReadUntilEof((*conn)->get(), handoff::kRequestSize, 3000ms).data;
+      if (reply) (void)ipc::WriteAll((*conn)->get(), *reply, 3000ms);
+      std::this_thread::sleep_for(hold);
+    });
+  }
+  ~ThreadHost() {
+    if (worker.joinable()) worker.join();
+  }
+  ipc::Listener listener;
+  std::thread worker;
+  std::string request;
+};
+
+TEST_F(SocketTest, ExchangeCarriesTheRecords) {
+  ThreadHost host(ipc::kClasseContas);
+  host.Serve(std::string(handoff::kReplySize, 'r'));
+  SocketHostTransport transport(3000ms);
+  auto found = transport.FindHost({ipc::kClasseAlmoxarifado, ipc::kClasseContas});
+  ASSERT_TRUE(found.ok()) << found.message();
+  ASSERT_TRUE(*found);
+  EXPECT_EQ(transport.HandleText(), std::to_string(getpid()));
+  auto reply = transport.Exchange(std::string(handoff::kRequestSize, 'q'));
+  ASSERT_TRUE(reply.ok()) << reply.message();
+  ASSERT_TRUE(reply->has_value());
+  EXPECT_EQ(**reply, std::string(handoff::kReplySize, 'r'));
+  host.worker.join();
+  EXPECT_EQ(host.request, std::string(handoff::kRequestSize, 'q'));
+}
+
+TEST_F(SocketTest, RepliesOfTheWrongSizeComeBackAsTheyAre) {
+  const size_t sizes[] = {1, 100, handoff::kReplySize - 1, handoff::kReplySize + 1, 10000};
+  for (size_t size : sizes) {
+    ThreadHost host(ipc::kClasseSecretaria);
+    host.Serve(std::string(size, 'x'));
+    SocketHostTransport transport(3000ms);
+    ASSERT_TRUE(*transport.FindHost({ipc::kClasseSecretaria}));
+    auto reply = transport.Exchange(std::string(handoff::kRequestSize, 'q'));
+    ASSERT_TRUE(reply.ok() && reply->has_value()) << size;
+    // Anything beyond one byte too many is not read.
+    EXPECT_EQ((*reply)->size(), std::min(size, handoff::kReplySize + 1));
+  }
+}
+
+TEST_F(SocketTest, SilentHostIsNoReplyWithinTheTimeout) {
+  ThreadHost host(ipc::kClasseSecretaria);
+  host.Serve(std::nullopt, 1500ms);  // accepts, reads, never answers
+  SocketHostTransport transport(300ms);
+  ASSERT_TRUE(*transport.FindHost({ipc::kClasseSecretaria}));
+  const auto start = std::chrono::steady_clock::now();
+  auto reply = transport.Exchange(std::string(handoff::kRequestSize, 'q'));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
+  ASSERT_TRUE(reply.ok());
+  EXPECT_FALSE(reply->has_value());
+
+  // A host that never even accepts.
+  auto idle = ipc::Listener::Bind(ipc::kClasseOrcamento);
+  ASSERT_TRUE(idle.ok());
+  SocketHostTransport t2(300ms);
+  ASSERT_TRUE(*t2.FindHost({ipc::kClasseOrcamento}));
+  auto none = t2.Exchange(std::string(handoff::kRequestSize, 'q'));
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none->has_value());
+}
+
+TEST_F(SocketTest, HandoffTimeoutSetting) {
+  const SettingsLocation where{dir_.path()};
+  EXPECT_EQ(LoadHandoffTimeout(where), 5000ms);
+  const struct {
+    const char* value;
+    std::chrono::milliseconds expected;
+  } cases[] = {{"1500", 1500ms}, {" 800 ", 800ms}, {"", 5000ms}, {"abc", 5000ms},
+               {"-3", 5000ms},   {"0", 5000ms},    {"12x", 5000ms}, {"99999999999999999999", 5000ms}};
+  for (const auto& c : cases) {
+    test::WriteFile(dir_ / "sis.ini", std::string("[SIS]\r\nHANDOFF_ESPERA_MS=") + c.value + "\r\n");
+    EXPECT_EQ(LoadHandoffTimeout(where), c.expected) << c.value;
+  }
+}
+
+TEST_F(SocketTest, SecondStartRaisesTheRunningEditor) {
+  SocketSingleInstance running;
+  test::RecordingEditorWindow window;
+  EXPECT_FALSE(SocketSingleInstance().ActivateRunning());  // nobody yet
+  running.Listen(window);
+  ASSERT_EQ(window.watched.size(), 1u);
+
+  bool activated = false;
+  std::thread second([&] { activated = SocketSingleInstance(3000ms).ActivateRunning(); });
+  // The window's loop: serve what the watched socket brings.
+  for (int i = 0; i < 100 && window.raised == 0; ++i) {
+    window.watched[0].second();
+    std::this_thread::sleep_for(20ms);
+  }
+  second.join();
+  EXPECT_TRUE(activated);
+  EXPECT_EQ(window.raised, 1);
+
+  // A peer that sends something else is dropped without a raise.
+  auto conn = ipc::ConnectToClass(ipc::kClasseEditor);
+  ASSERT_TRUE(conn.ok() && conn->has_value());
+  ASSERT_TRUE(ipc::WriteAll((*conn)->get(), "LIXO", 1000ms).ok());
+  shutdown((*conn)->get(), SHUT_WR);
+  window.watched[0].second();
+  EXPECT_EQ(window.raised, 1);
+  EXPECT_TRUE(ipc::ReadUntilEof((*conn)->get(), 8, 1000ms).data.empty());
+
+  // A second window (an "OK" start) cannot take the class: the first stays.
+  SocketSingleInstance other;
+  test::RecordingEditorWindow other_window;
+  other.Listen(other_window);
+  EXPECT_TRUE(other_window.watched.empty());
+}
+
+}  // namespace
+}  // namespace tav
