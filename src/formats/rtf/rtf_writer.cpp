@@ -94,8 +94,6 @@ void Writer::Text(std::string_view s) {
       out_ += "\\'";
       out_.push_back(kHex[b >> 4]);
       out_.push_back(kHex[b & 15]);
-    } else if (cp == 0xA0) {
-      out_ += "\\~";
     } else if (cp > 0xFFFF) {
       const char32_t v = cp - 0x10000;
       Word("u", static_cast<int16_t>(0xD800 + (v >> 10)));
