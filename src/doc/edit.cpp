@@ -1,0 +1,438 @@
+#include "doc/edit.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "doc/edit_find.h"
+
+namespace tav {
+namespace {
+
+// ---------------------------------------------------------------- walking
+
+// The first paragraph at or after block `from` of `story`, descending into
+// table cells in reading order. On success `path` leads to the story that
+// holds it and `block` is its index there.
+bool FirstParagraphIn(const Story& story, size_t from, std::vector<CellStep>& path, size_t& block) {
+  for (size_t b = from; b < story.blocks.size(); ++b) {
+    const Table* t = story.blocks[b].as_table();
+    if (!t) {
+      block = b;
+      return true;
+    }
+    for (size_t r = 0; r < t->rows.size(); ++r) {
+      for (size_t c = 0; c < t->rows[r].cells.size(); ++c) {
+        path.push_back({b, r, c});
+        if (FirstParagraphIn(t->rows[r].cells[c].content, 0, path, block)) return true;
+        path.pop_back();
+      }
+    }
+  }
+  return false;
+}
+
+// Moves `pos` to the start of the next paragraph in reading order.
+bool NextParagraph(const Document& doc, Position& pos) {
+  std::vector<CellStep> path = pos.cells;
+  size_t block = 0;
+  const Story* story = StoryAt(doc, pos);
+  if (story && FirstParagraphIn(*story, pos.block + 1, path, block)) {
+    pos = Position{pos.story, std::move(path), block, 0, 0};
+    return true;
+  }
+  while (!path.empty()) {
+    const CellStep step = path.back();
+    path.pop_back();
+    Position parent_pos{pos.story, path, 0, 0, 0};
+    const Story* parent = StoryAt(doc, parent_pos);
+    if (!parent) return false;
+    const Table& t = parent->blocks[step.block].table();
+    for (size_t r = step.row; r < t.rows.size(); ++r) {
+      for (size_t c = (r == step.row ? step.column + 1 : 0); c < t.rows[r].cells.size(); ++c) {
+        path.push_back({step.block, r, c});
+        if (FirstParagraphIn(t.rows[r].cells[c].content, 0, path, block)) {
+          pos = Position{pos.story, std::move(path), block, 0, 0};
+          return true;
+        }
+        path.pop_back();
+      }
+    }
+    if (FirstParagraphIn(*parent, step.block + 1, path, block)) {
+      pos = Position{pos.story, std::move(path), block, 0, 0};
+      return true;
+    }
+  }
+  return false;
+}
+
+size_t RunLength(const Run& r) { return r.is_text() ? r.text.size() : 1; }
+
+// The place right after the last item of `p` (or its start when it has none).
+void SetToParagraphEnd(const Paragraph& p, Position& pos) {
+  if (p.runs.empty()) {
+    pos.run = 0;
+    pos.offset = 0;
+    return;
+  }
+  pos.run = p.runs.size() - 1;
+  pos.offset = RunLength(p.runs.back());
+}
+
+// Run index `run` turned into a caret place: the start of that run, or the
+// end of the paragraph when `run` is past its last item.
+void SetToRunStart(const Paragraph& p, size_t run, Position& pos) {
+  if (run < p.runs.size()) {
+    pos.run = run;
+    pos.offset = 0;
+  } else {
+    SetToParagraphEnd(p, pos);
+  }
+}
+
+// Cuts `text` into lines at CR LF, a lone LF or a lone CR, dropping the
+// other control characters except TAB (a text item holds none).
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+      continue;
+    } else if (c == 0x7F) {
+      continue;
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- caret
+
+DocEditor::DocEditor(Document& doc) : doc_(doc) { MoveToStart(); }
+
+void DocEditor::MoveToStart() {
+  std::vector<CellStep> path;
+  size_t block = 0;
+  if (!FirstParagraphIn(doc_.body, 0, path, block)) {
+    // A body of tables only (or nothing): give the caret a paragraph at the end.
+    doc_.body.blocks.emplace_back(Paragraph{});
+    path.clear();
+    block = doc_.body.blocks.size() - 1;
+  }
+  caret_ = Position{StoryKind::kBody, std::move(path), block, 0, 0};
+}
+
+void DocEditor::SetCaret(const Position& pos) {
+  if (pos.story != StoryKind::kBody || !ParagraphAt(doc_, pos)) {
+    MoveToStart();
+    return;
+  }
+  caret_ = pos;
+  const Paragraph& p = *ParagraphAt(doc_, pos);
+  if (caret_.run >= p.runs.size()) {
+    SetToParagraphEnd(p, caret_);
+  } else {
+    caret_.offset = std::min(caret_.offset, RunLength(p.runs[caret_.run]));
+  }
+}
+
+Paragraph& DocEditor::CaretParagraph() {
+  if (!ParagraphAt(doc_, caret_)) MoveToStart();
+  return *ParagraphAt(doc_, caret_);
+}
+
+int DocEditor::TextStyleAt(const Position& pos) const {
+  const Paragraph* p = ParagraphAt(doc_, pos);
+  if (!p || p->runs.empty()) return 0;
+  return p->runs[std::min(pos.run, p->runs.size() - 1)].style;
+}
+
+// ---------------------------------------------------------------- find
+
+std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope) {
+  const CaseFoldedNeedle needle(needle_text);
+  if (needle.empty()) return std::nullopt;
+  CaretParagraph();  // puts a stale caret right
+  Position pos = caret_;
+  std::vector<size_t> starts;  // byte offset of each run of a stretch in scratch_
+  for (;;) {
+    const Paragraph& p = *ParagraphAt(doc_, pos);
+    // A stretch is what one match may cover: neighbouring text runs of one
+    // style (one item, however the runs happen to be cut), or of any style
+    // when the match may run across items.
+    size_t r = pos.run;
+    while (r < p.runs.size()) {
+      if (!p.runs[r].is_text()) {
+        ++r;
+        continue;
+      }
+      const size_t first = r;
+      const int style = p.runs[r].style;
+      ++r;
+      while (r < p.runs.size() && p.runs[r].is_text() &&
+             (scope == FindScope::kAcrossItems || p.runs[r].style == style)) {
+        ++r;
+      }
+      const size_t from = first == pos.run ? std::min(pos.offset, p.runs[first].text.size()) : 0;
+      size_t at;
+      if (r - first == 1) {
+        starts.assign(1, 0);
+        at = needle.FindIn(p.runs[first].text, from);
+      } else {
+        scratch_.clear();
+        starts.clear();
+        for (size_t k = first; k < r; ++k) {
+          starts.push_back(scratch_.size());
+          scratch_ += p.runs[k].text;
+        }
+        at = needle.FindIn(scratch_, from);
+      }
+      if (at == std::string_view::npos) continue;
+      // The run holding byte `b`: the last one that starts at or before it
+      // (empty runs start where the next one does).
+      auto run_of = [&](size_t b) {
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), b) - starts.begin() - 1);
+      };
+      const size_t s = run_of(at);
+      const size_t e = run_of(at + needle.size() - 1);
+      Position start = pos, end = pos;
+      start.run = first + s;
+      start.offset = at - starts[s];
+      end.run = first + e;
+      end.offset = at + needle.size() - starts[e];
+      caret_ = end;
+      return TextRange{std::move(start), std::move(end)};
+    }
+    if (!NextParagraph(doc_, pos)) return std::nullopt;
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+size_t DocEditor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
+  if (run >= p.runs.size()) return p.runs.size();
+  Run& r = p.runs[run];
+  if (offset == 0) return run;
+  if (offset >= RunLength(r)) return run + 1;
+  Run tail = Run::Text(r.text.substr(offset), r.style);
+  r.text.resize(offset);
+  p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, std::move(tail));
+  return run + 1;
+}
+
+void DocEditor::Replace(const TextRange& range, std::string_view text) {
+  Paragraph* p = ParagraphAt(doc_, range.start);
+  if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
+      range.end < range.start) {
+    throw std::invalid_argument("replace: the range is not inside one paragraph of the body");
+  }
+  // The style of the first character replaced.
+  int style = 0;
+  if (!p->runs.empty()) {
+    size_t r = std::min(range.start.run, p->runs.size() - 1);
+    if (r == range.start.run && range.start.offset >= RunLength(p->runs[r]) && r + 1 < p->runs.size()) ++r;
+    style = p->runs[r].style;
+  }
+
+  // A one-line value inside one text run is written in place.
+  if (range.start.run == range.end.run && range.start.run < p->runs.size()) {
+    Run& run = p->runs[range.start.run];
+    const bool one_line = text.find_first_of("\r\n") == std::string_view::npos;
+    if (run.is_text() && one_line && range.end.offset <= run.text.size()) {
+      const std::string line = SplitLines(text).front();
+      run.text.replace(range.start.offset, range.end.offset - range.start.offset, line);
+      caret_ = range.start;
+      caret_.offset += line.size();
+      if (run.text.empty() && p->runs.size() > 1) {
+        p->runs.erase(p->runs.begin() + static_cast<std::ptrdiff_t>(range.start.run));
+        SetToRunStart(*p, range.start.run, caret_);
+      }
+      return;
+    }
+  }
+
+  // Otherwise remove the range (split at both ends, drop the items between)
+  // and insert the text where it was.
+  size_t e = SplitRunAt(*p, range.end.run, range.end.offset);
+  const size_t size_after_end = p->runs.size();
+  size_t s = SplitRunAt(*p, range.start.run, range.start.offset);
+  if (p->runs.size() > size_after_end) ++e;
+  p->runs.erase(p->runs.begin() + static_cast<std::ptrdiff_t>(s),
+                p->runs.begin() + static_cast<std::ptrdiff_t>(std::max(s, e)));
+  Position at = range.start;
+  SetToRunStart(*p, s, at);
+  caret_ = at;
+  InsertText(text, style);
+}
+
+void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) {
+  Paragraph* p = &CaretParagraph();
+  const int style = style_opt ? *style_opt : TextStyleAt(caret_);
+  const std::vector<std::string> lines = SplitLines(text);
+
+  // Find or make a text run of `style` with the insertion place in it.
+  size_t r = caret_.run;
+  size_t offset = caret_.offset;
+  if (p->runs.empty()) {
+    p->runs.push_back(Run::Text("", style));
+    r = 0;
+    offset = 0;
+  } else if (!p->runs[r].is_text() || p->runs[r].style != style) {
+    const size_t k = SplitRunAt(*p, r, offset);
+    // Join the run before when it already has the style and ends here.
+    if (k > 0 && p->runs[k - 1].is_text() && p->runs[k - 1].style == style) {
+      r = k - 1;
+      offset = p->runs[r].text.size();
+    } else {
+      p->runs.insert(p->runs.begin() + static_cast<std::ptrdiff_t>(k), Run::Text("", style));
+      r = k;
+      offset = 0;
+    }
+  }
+
+  Run& run = p->runs[r];
+  if (lines.size() == 1) {
+    run.text.insert(offset, lines[0]);
+    caret_.run = r;
+    caret_.offset = offset + lines[0].size();
+    if (run.text.empty() && p->runs.size() > 1) {
+      p->runs.erase(p->runs.begin() + static_cast<std::ptrdiff_t>(r));
+      SetToRunStart(*p, r, caret_);
+    }
+    return;
+  }
+
+  // Several lines: the first ends this paragraph, the middle ones become
+  // paragraphs of their own and the last one starts the rest of it.
+  std::string tail = run.text.substr(offset);
+  run.text.erase(offset);
+  run.text += lines.front();
+  std::vector<Run> rest(std::make_move_iterator(p->runs.begin() + static_cast<std::ptrdiff_t>(r) + 1),
+                        std::make_move_iterator(p->runs.end()));
+  p->runs.resize(r + 1);
+  if (p->runs[r].text.empty() && p->runs.size() > 1) p->runs.pop_back();
+
+  const int para_style = p->style;
+  std::vector<Block> added;
+  added.reserve(lines.size() - 1);
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    added.emplace_back(Paragraph{para_style, {Run::Text(lines[i], style)}});
+  }
+  Paragraph last{para_style, {Run::Text(lines.back() + tail, style)}};
+  for (Run& x : rest) last.runs.push_back(std::move(x));
+  const size_t last_len = lines.back().size();
+  if (last.runs.front().text.empty() && last.runs.size() > 1) last.runs.erase(last.runs.begin());
+  added.emplace_back(std::move(last));
+
+  Story& story = *StoryAt(doc_, caret_);
+  const size_t block = caret_.block;
+  const size_t count = added.size();
+  story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1,
+                      std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  caret_.block = block + count;
+  caret_.run = 0;
+  caret_.offset = last_len;
+}
+
+// ---------------------------------------------------------------- tables
+
+void DocEditor::InsertTable(Table table) {
+  Paragraph& p = CaretParagraph();
+  Story& story = *StoryAt(doc_, caret_);
+  const size_t block = caret_.block;
+  const size_t k = SplitRunAt(p, caret_.run, caret_.offset);
+  if (k == 0) {
+    story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(block), Block(std::move(table)));
+    caret_.block = block + 1;
+    caret_.run = 0;
+    caret_.offset = 0;
+    return;
+  }
+  Paragraph second{p.style, {}};
+  second.runs.assign(std::make_move_iterator(p.runs.begin() + static_cast<std::ptrdiff_t>(k)),
+                     std::make_move_iterator(p.runs.end()));
+  p.runs.resize(k);
+  // An empty second half keeps the look of the line it was cut from.
+  if (second.runs.empty()) second.runs.push_back(Run::Text("", p.runs.back().style));
+  const auto at = story.blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1;
+  auto it = story.blocks.insert(at, Block(std::move(table)));
+  story.blocks.insert(it + 1, Block(std::move(second)));
+  caret_.block = block + 2;
+  caret_.run = 0;
+  caret_.offset = 0;
+}
+
+// ---------------------------------------------------------------- restyle
+
+template <typename StyleFor>
+Position DocEditor::Restyle(const TextRange& range, StyleFor style_for) {
+  Paragraph* p = ParagraphAt(doc_, range.start);
+  if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
+      range.end < range.start) {
+    throw std::invalid_argument("restyle: the range is not inside one paragraph of the body");
+  }
+  size_t e = SplitRunAt(*p, range.end.run, range.end.offset);
+  const size_t size_after_end = p->runs.size();
+  const size_t s = SplitRunAt(*p, range.start.run, range.start.offset);
+  if (p->runs.size() > size_after_end) ++e;
+  for (size_t r = s; r < e && r < p->runs.size(); ++r) p->runs[r].style = style_for(p->runs[r].style);
+  Position after = range.start;
+  if (e > 0 && e <= p->runs.size()) {
+    after.run = e - 1;
+    after.offset = RunLength(p->runs[e - 1]);
+  } else {
+    SetToRunStart(*p, e, after);
+  }
+  caret_ = after;
+  return after;
+}
+
+Position DocEditor::ApplyTextStyle(const TextRange& range, int style) {
+  return Restyle(range, [style](int) { return style; });
+}
+
+Position DocEditor::ConvertTextStyle(const TextRange& range, const StyleConversion& convert) {
+  std::map<int, int> done;
+  return Restyle(range, [&](int old) {
+    auto it = done.find(old);
+    if (it != done.end()) return it->second;
+    const TextStyle& from = old >= 0 && static_cast<size_t>(old) < doc_.styles.text_styles.size()
+                                ? doc_.styles.text_styles[old]
+                                : doc_.styles.text_styles[0];
+    const int now = doc_.styles.FindOrAddTextStyle(convert(TextStyle(from)));
+    done.emplace(old, now);
+    return now;
+  });
+}
+
+// ---------------------------------------------------------------- style sheet
+
+bool SetTextStyleSize(StyleSheet& styles, int style, double size_pt) {
+  if (style < 0 || static_cast<size_t>(style) >= styles.text_styles.size()) return false;
+  styles.text_styles[style].size_pt = size_pt;
+  return true;
+}
+
+bool ClearAllCaps(StyleSheet& styles, int style) {
+  if (style < 0 || static_cast<size_t>(style) >= styles.text_styles.size()) return false;
+  TextStyle& t = styles.text_styles[style];
+  if (t.all_caps) {
+    t.all_caps = false;
+    t.overline = false;
+  }
+  return true;
+}
+
+void ClearAllCapsEverywhere(StyleSheet& styles) {
+  for (size_t i = 0; i < styles.text_styles.size(); ++i) (void)ClearAllCaps(styles, static_cast<int>(i));
+}
+
+}  // namespace tav

@@ -1,0 +1,94 @@
+#include "doc/edit_find.h"
+
+#include <array>
+#include <cstring>
+
+namespace tav {
+namespace {
+
+// The accented capitals of Portuguese all encode as 0xC3 followed by one
+// byte; their small letters are that byte plus 0x20.
+constexpr unsigned char kLead = 0xC3;
+
+constexpr std::array<bool, 256> MakeSet(std::initializer_list<unsigned char> bytes) {
+  std::array<bool, 256> set{};
+  for (unsigned char b : bytes) set[b] = true;
+  return set;
+}
+
+//                                       À     Á     Â     Ã     Ç     É     Ê     Í     Ó     Ô     Õ     Ú     Ü
+constexpr auto kCapitalAfterLead = MakeSet({0x80, 0x81, 0x82, 0x83, 0x87, 0x89, 0x8A, 0x8D, 0x93, 0x94, 0x95, 0x9A, 0x9C});
+constexpr auto kSmallAfterLead = MakeSet({0xA0, 0xA1, 0xA2, 0xA3, 0xA7, 0xA9, 0xAA, 0xAD, 0xB3, 0xB4, 0xB5, 0xBA, 0xBC});
+
+inline unsigned char Fold(unsigned char byte, unsigned char previous) {
+  if (byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte + 32);
+  if (previous == kLead && kCapitalAfterLead[byte]) return static_cast<unsigned char>(byte + 0x20);
+  return byte;
+}
+
+// True when a folded needle byte can only come from the same byte.
+inline bool SingleForm(unsigned char folded, unsigned char previous) {
+  if (folded >= 'a' && folded <= 'z') return false;
+  if (previous == kLead && kSmallAfterLead[folded]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view s) {
+  std::string out(s);
+  unsigned char previous = 0;
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    c = static_cast<char>(Fold(byte, previous));
+    previous = byte;
+  }
+  return out;
+}
+
+CaseFoldedNeedle::CaseFoldedNeedle(std::string_view needle) : folded_(FoldCase(needle)) {
+  for (size_t i = 0; i < needle.size(); ++i) {
+    const auto previous = static_cast<unsigned char>(i > 0 ? needle[i - 1] : 0);
+    if (SingleForm(static_cast<unsigned char>(folded_[i]), previous)) {
+      anchor_ = i;
+      break;
+    }
+  }
+}
+
+bool CaseFoldedNeedle::MatchesAt(std::string_view hay, size_t pos) const {
+  if (folded_.empty() || pos > hay.size() || hay.size() - pos < folded_.size()) return false;
+  auto previous = static_cast<unsigned char>(pos > 0 ? hay[pos - 1] : 0);
+  for (size_t i = 0; i < folded_.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(hay[pos + i]);
+    if (Fold(byte, previous) != static_cast<unsigned char>(folded_[i])) return false;
+    previous = byte;
+  }
+  return true;
+}
+
+size_t CaseFoldedNeedle::FindIn(std::string_view hay, size_t from) const {
+  constexpr size_t npos = std::string_view::npos;
+  if (folded_.empty() || from > hay.size() || hay.size() - from < folded_.size()) return npos;
+  const size_t last_start = hay.size() - folded_.size();
+  if (anchor_ != npos) {
+    // Scan for the single-form byte with memchr, then check the whole needle.
+    const char anchor = folded_[anchor_];
+    size_t scan = from + anchor_;
+    const size_t scan_end = last_start + anchor_ + 1;
+    while (scan < scan_end) {
+      const void* hit = std::memchr(hay.data() + scan, anchor, scan_end - scan);
+      if (!hit) return npos;
+      const size_t at = static_cast<const char*>(hit) - hay.data();
+      if (MatchesAt(hay, at - anchor_)) return at - anchor_;
+      scan = at + 1;
+    }
+    return npos;
+  }
+  for (size_t pos = from; pos <= last_start; ++pos) {
+    if (MatchesAt(hay, pos)) return pos;
+  }
+  return npos;
+}
+
+}  // namespace tav

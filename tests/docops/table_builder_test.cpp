@@ -1,0 +1,169 @@
+#include "doc/table_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "doc/edit.h"
+
+namespace tav {
+namespace {
+
+std::vector<std::string> Lines(const Cell& cell) {
+  std::vector<std::string> out;
+  for (const Block& b : cell.content.blocks) out.push_back(b.paragraph().PlainText());
+  return out;
+}
+
+TEST(TableBuilderTest, PlainGridCellsStartEmptyTopAlignedWithTheirWidths) {
+  Table t = MakeTable(2, {40, 120, 40});
+  EXPECT_EQ(t.width, PreferredWidth::Percent(100));
+  EXPECT_FALSE(t.border.visible());
+  EXPECT_FALSE(t.cell_border.visible());
+  EXPECT_EQ(t.cell_padding_h, 1);
+  EXPECT_EQ(t.cell_padding_v, 0);
+  EXPECT_EQ(t.cell_spacing_h, 1);
+  EXPECT_EQ(t.cell_spacing_v, 0);
+  ASSERT_EQ(t.rows.size(), 2u);
+  ASSERT_EQ(t.column_count(), 3u);
+  EXPECT_EQ(t.rows[1].cells[1].width, PreferredWidth::Pixels(120));
+  for (const Row& r : t.rows) {
+    for (const Cell& c : r.cells) {
+      EXPECT_TRUE(c.content.empty());
+      EXPECT_EQ(c.valign, VerticalAlignment::kTop);
+    }
+  }
+  // Text goes in as the first line; a cell never written gets one empty line.
+  AddCellText(t, 0, 0, "Item\nCódigo", 4, kParaCentered);
+  Finish(t);
+  EXPECT_EQ(Lines(t.rows[0].cells[0]), (std::vector<std::string>{"Item", "Código"}));
+  EXPECT_EQ(t.rows[0].cells[0].content.blocks[1].paragraph().style, kParaCentered);
+  EXPECT_EQ(t.rows[0].cells[0].content.blocks[1].paragraph().runs[0].style, 4);
+  EXPECT_EQ(Lines(t.rows[1].cells[2]), (std::vector<std::string>{""}));
+
+  Table ruled = MakeTable(1, {10}, TableGrid::kRuled);
+  EXPECT_EQ(ruled.cell_border, (Border{BorderStyle::kSingle, 1, Color::Grey()}));
+  EXPECT_FALSE(ruled.border.visible());
+  Table black = MakeTable(1, {10}, TableGrid::kBlackRules);
+  EXPECT_EQ(black.cell_border, (Border{BorderStyle::kSingle, 1, Color::Black()}));
+}
+
+TEST(TableBuilderTest, CellTextLineBreaks) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {"1\n00042", {"1", "00042"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\n", {"a", ""}},
+      {"a\n\nb", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    Cell cell;
+    cell.content.blocks.clear();
+    AddCellText(cell, c.text, 0);
+    EXPECT_EQ(Lines(cell), c.lines) << c.text;
+  }
+}
+
+TEST(TableBuilderTest, IncluirLinhaClearsOnlyTheFirstColumns) {
+  Table t = MakeTable(1, {10, 20, 30, 40, 50, 60});
+  IncluirLinha(t, 3, true);
+  IncluirLinha(t, 3, false);
+  ASSERT_EQ(t.rows.size(), 3u);
+  const Row& cleared = t.rows[1];
+  ASSERT_EQ(cleared.cells.size(), 6u);
+  for (size_t c = 0; c < 6; ++c) {
+    EXPECT_EQ(cleared.cells[c].content.empty(), c < 3) << c;
+    EXPECT_EQ(cleared.cells[c].width, PreferredWidth::Pixels(10.0 * (c + 1)));
+  }
+  // Without clearing, text lands on the second line.
+  AddCellText(t, 2, 0, "x", 0);
+  EXPECT_EQ(Lines(t.rows[2].cells[0]), (std::vector<std::string>{"", "x"}));
+}
+
+TEST(TableBuilderTest, StandardLayoutShrinksTheTagStyleEverywhere) {
+  Document doc;
+  TextStyle big;
+  big.size_pt = 12;
+  const int tag = doc.styles.FindOrAddTextStyle(big);
+  ApplyStandardLayoutSize(doc.styles, tag, false);
+  EXPECT_EQ(doc.styles.text_styles[tag].size_pt, 12);
+  ApplyStandardLayoutSize(doc.styles, tag, true);
+  EXPECT_EQ(doc.styles.text_styles[tag].size_pt, 7);
+  EXPECT_EQ(doc.styles.text_styles[0].size_pt, 10);
+  ApplyStandardLayoutSize(doc.styles, 99, true);  // no such style: nothing happens
+}
+
+TEST(TableBuilderTest, WidthsAreSharedInProportion) {
+  EXPECT_EQ(ShareWidths({50, 100, 50}, 400), (std::vector<double>{100, 200, 100}));
+  EXPECT_EQ(ShareWidths({100, 0}, 300), (std::vector<double>{150, 150}));
+  EXPECT_TRUE(ShareWidths({}, 100).empty());
+}
+
+TEST(TableBuilderTest, EverySecondDataRowIsShaded) {
+  RowShading shading;
+  std::vector<bool> got;
+  for (int i = 0; i < 5; ++i) got.push_back(shading.NextDataRow());
+  EXPECT_EQ(got, (std::vector<bool>{false, true, false, true, false}));
+}
+
+std::string Plan(const std::vector<GroupedRow>& rows) {
+  std::string out;
+  for (const GroupedRow& r : rows) {
+    if (!out.empty()) out += ' ';
+    switch (r.kind) {
+      case GroupedRowKind::kHeading: out += "H" + std::to_string(r.record); break;
+      case GroupedRowKind::kData: out += "D" + std::to_string(r.record); break;
+      case GroupedRowKind::kTotal: out += "T" + std::to_string(static_cast<int>(r.total)); break;
+    }
+  }
+  return out;
+}
+
+TEST(TableBuilderTest, GroupedRowPlans) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<double> values;
+    bool totals;
+    const char* plan;
+  } cases[] = {
+      {"no_records", {}, {}, true, ""},
+      {"one_record", {"A"}, {4}, false, "H0 D0"},
+      {"two_groups", {"A", "A", "B"}, {1, 2, 5}, true, "H0 D0 D1 T3 H2 D2 T5"},
+      {"keys_compared_trimmed", {" A", "A  ", "B"}, {0, 0, 0}, false, "H0 D0 D1 H2 D2"},
+      {"empty_first_key_has_no_heading", {"", "A"}, {0, 0}, false, "D0 H1 D1"},
+      // The initial group's total takes a row too: no row of the last group
+      // is lost for it.
+      {"empty_first_key_with_totals", {"", "A"}, {5, 3}, true, "D0 T5 H1 D1 T3"},
+      {"group_without_positive_total", {"A", "B"}, {0, 2}, true, "H0 D0 H1 D1 T2"},
+      {"key_coming_back_opens_again", {"A", "B", "A"}, {0, 0, 0}, false, "H0 D0 H1 D1 H2 D2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Plan(PlanGroupedRows(c.keys, c.values, c.totals)), c.plan) << c.name;
+  }
+}
+
+TEST(TableBuilderTest, BuiltTableGoesInAtTheCaret) {
+  Document doc;
+  doc.body.blocks[0].paragraph().runs.push_back(Run::Text("antes"));
+  DocEditor editor(doc);
+  Position end = editor.caret();
+  end.offset = 5;
+  editor.SetCaret(end);
+  Table t = MakeTable(2, {10, 30});
+  AddCellText(t, 0, 0, "Item", 0, kParaCentered);
+  ShadeRow(t, 0);
+  Finish(t);
+  editor.InsertTable(t);
+  ASSERT_EQ(doc.body.blocks.size(), 3u);
+  const Table& in = doc.body.blocks[1].table();
+  EXPECT_EQ(in.rows[0].cells[1].background, Color::Grey());
+  EXPECT_FALSE(in.rows[1].cells[0].background.has_value());
+  EXPECT_EQ(in.rows[1].cells[1].content.blocks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tav
