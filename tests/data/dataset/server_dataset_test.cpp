@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "../fb/test_db.h"
 #include "data/dataset/dataset.h"
@@ -295,6 +298,43 @@ TEST_F(ServerDatasetTest, DocumentTextRoundTripsThroughTheDataset) {
   ASSERT_EQ(ds.RecordCount(), 1);
   EXPECT_EQ(ds.Fields()[4].type, FieldType::kMemo);
   EXPECT_EQ(ds.Get("TEXTO_RTF").text(), rtf);
+}
+
+}  // namespace
+}  // namespace tav::data
+
+namespace tav::data {
+namespace {
+
+// Through a Firebird server (scripts/fb-server.sh); skipped otherwise.
+TEST(ServerModeDatasetTest, OpensAndAppliesThroughTheServer) {
+  if (!fb::test::ServerTestsEnabled()) GTEST_SKIP() << "TAV_FB_SERVER is not 1";
+  const char* folder = std::getenv("TAV_FB_SERVER_DIR");
+  const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/tav_dataset_server_test_" +
+                           std::to_string(::getpid()) + ".fdb";
+  Connection conn;
+  conn.Create(fb::test::ServerSettings(path));
+  conn.ExecuteImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30) NOT NULL)");
+  conn.ExecuteImmediate("INSERT INTO T VALUES (1, 'Prefeitura')");
+  {
+    Dataset ds;
+    ds.SetConnection(&conn);
+    ds.SetCommandText("SELECT * FROM T WHERE ID = :ID");
+    ds.SetKeyFields("ID");
+    ds.SetParam("ID", 1);
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("NOME") = "Câmara Municipal";
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("ID") = 2;
+    ds.Post();  // NOME missing: refused by the server, kept pending
+    EXPECT_EQ(ds.ApplyUpdates(-1), 1);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ds.Open();
+    EXPECT_EQ(ds.Get("NOME").text(), "Câmara Municipal");
+  }
+  conn.DropDatabase();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include <ibase.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "data/fb/connection.h"
 #include "data/fb/db_error.h"

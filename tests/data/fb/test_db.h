@@ -48,8 +48,8 @@ inline ConnectionSettings ServerSettings(const std::string& path) {
   s.database = std::string(host && *host ? host : "localhost/3050") + ":" + path;
   const char* user = std::getenv("TAV_FB_USER");
   const char* password = std::getenv("TAV_FB_PASSWORD");
-  s.user = user && *user ? user : "SYSDBA";
-  s.password = password ? password : "masterkey";
+  s.user = user && *user ? user : "TAV";
+  s.password = password ? password : "tav";
   return s;
 }
 
