@@ -14,8 +14,8 @@
   NRO_FORNECEDOR 101). The addendum: ADT_TERMO 01, ADT_DTLAN 01/08/2026.
 
   The file is UTF-8: apply it with the client character set UTF8 (isql-fb
-  -ch UTF8). The RTF texts are plain ASCII with \'xx escapes. Quoted texts
-  may contain semicolons.
+  -ch UTF8). The RTF texts are plain ASCII (accented letters as RTF hex
+  escapes). Quoted texts may contain semicolons.
 */
 
 /* ==== Entity and settings ==== */

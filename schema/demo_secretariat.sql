@@ -2,16 +2,17 @@
   Demo data of the secretariat database: the council of the town of Vila
   Serena (MG), its councillors, directing board, committees and secretaries,
   the entity data of 2025 and 2026, contacts, four document types with their
-  templates (law, legislative decree, ordinance, letter; the resolution type
-  has no template yet) and documents of 2025 and 2026.
+  templates (law, legislative decree, ordinance, letter, and the resolution
+  type without a template yet) and documents of 2025 and 2026.
 
   Batch 1 holds the legislative decrees 7, 3 and 5 of 2026 (run in the order
   3, 5, 7), batch 2 the ordinances 1 and 2. Texts "INSERIR TEXTO" are
-  documents not written yet: they receive their type's template.
+  documents not written yet: they receive the template of their type.
 
   The file is UTF-8: apply it with the client character set UTF8 (isql-fb
   -ch UTF8), which stores the accented letters as WIN1252. The RTF texts are
-  plain ASCII with \'xx escapes. Quoted texts may contain semicolons.
+  plain ASCII (accented letters as RTF hex escapes). Quoted texts may
+  contain semicolons.
 */
 
 INSERT INTO WQ_VEREADORES (CODIGO_VER, NOME_VER, PARTIDO_VER, ATIVO_VER) VALUES (1, 'Ana Lúcia Ferreira', 'PSD', 'S');

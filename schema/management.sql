@@ -1,19 +1,19 @@
 /*
   Management database of one exercise (ARQ<year>/KORV<year>.FDB): documents
   and templates of the management system, the entity record, and the
-  procurement and budget tables that the editor's merges and loaders read.
+  procurement and budget tables that the merges and loaders of the editor read.
   Firebird 3, dialect 3, database character set WIN1252.
 
-  The database belongs to the suite; the editor only reads these tables,
+  The database belongs to the suite. The editor only reads these tables,
   except DOCUMENTOS_RTF (documents are saved back) and MODELO_RTF.
-  A column is named by the editor's SQL unless its line says "-- guess":
+  A column is named by the SQL of the editor unless its line says "-- guess":
   guessed columns complete a row the way the hosts would fill it, and the
   editor never depends on them. Names that the editor reads unqualified from
   joined tables (NOME, ENDERECO, ...) are kept out of the other tables of
   those joins, and tables read with "L.*" or "C.*" next to computed columns
   have no column of the computed name (CADLIC has no SESSAO or ULT_SESSAO).
 
-  Types: "float" columns of the editor's datasets are DOUBLE PRECISION, money
+  Types: "float" columns of the datasets of the editor are DOUBLE PRECISION, money
   of the budget and contracts NUMERIC(15,2), memos BLOB SUB_TYPE TEXT.
 
   Plain statements, each ending in a semicolon outside quotes and comments,
@@ -62,7 +62,7 @@ CREATE TABLE DOCUMENTOS_RTF (
   CONSTRAINT PK_DOCUMENTOS_RTF PRIMARY KEY (ID_DOC)
 );
 CREATE INDEX IDX_DOCUMENTOS_RTF_CHAVE ON DOCUMENTOS_RTF (NUMERO, TIPO, CHAVE);
-CREATE SEQUENCE GEN_DOCUMENTOS_RTF;  -- guess: the hosts' numbering of ID_DOC
+CREATE SEQUENCE GEN_DOCUMENTOS_RTF;  -- guess: how the hosts number ID_DOC
 
 /* ==== Entity ============================================================ */
 
@@ -501,7 +501,7 @@ CREATE TABLE PROLICS (
 
 /* Situation of each item in a session. ACEITO: 'F' failed, 'D' deserted,
    null or 'S' accepted. ADJUDICADO 'N': not adjudicated (null counts as
-   'S'). ITEMFINAL 'S': the item's bidding is finished. */
+   'S'). ITEMFINAL 'S': the bidding of the item is finished. */
 CREATE TABLE CADPRO_STATUS (
   NUMLIC        INTEGER NOT NULL,
   SESSAO        INTEGER NOT NULL,
@@ -550,7 +550,7 @@ CREATE TABLE CADPRO_PROPOSTA (
 
 /* Bids of the bidding rounds. STATUS: L bid, D declines, N negotiated,
    F final, E bid under LC 123/2006, X declines under LC 123/2006. SUBEM is
-   the bid's order within the round. */
+   the order of the bid within the round. */
 CREATE TABLE CADPRO_LANCE (
   NUMLIC        INTEGER NOT NULL,
   SESSAO        INTEGER NOT NULL,
@@ -569,7 +569,7 @@ CREATE TABLE CADPRO_LANCE (
     REFERENCES PROLICS (NUMLIC, SESSAO, CODIF)
 );
 
-/* Final prices of every bidder per item of a closed process; SUBEM 1 marks
+/* Final prices of every bidder per item of a closed process. SUBEM 1 marks
    the winner. */
 CREATE TABLE CADPRO (
   NUMLIC        INTEGER NOT NULL,

@@ -4,10 +4,11 @@
   character set WIN1252 with its default collation (UPPER folds accented
   letters, LIKE keeps accents apart: the document search relies on both).
 
-  The database belongs to the suite; only what the editor touches is here.
-  A column is named by the editor's SQL unless its line says "-- guess".
-  Constraint names follow the suite's PK_<TABLE> / FK_<TABLE>_<REFERENCED>
-  pattern: the database error texts pick the name out of the server message.
+  The database belongs to the suite: only what the editor touches is here.
+  A column is named by the SQL of the editor unless its line says "-- guess".
+  Constraint names follow the pattern of the suite, PK_<TABLE> and
+  FK_<TABLE>_<REFERENCED>: the database error texts pick the name out of the
+  server message.
   Secondary keys are unique indexes, whose server message says "unique index".
 
   Plain statements, each ending in a semicolon outside quotes and comments,
@@ -68,7 +69,7 @@ CREATE TABLE WQ_PARAMETROS (
   INICIO_PAR      INTEGER,
   NUMERO_PAR      INTEGER,
   CABECALHO_PAR   VARCHAR(1),
-  /* page number: '0' none, '1' page, '2' page " de " count; position E/C/D */
+  /* page number: 0 none, 1 page, 2 page " de " count. Position E, C or D. */
   NUMERO_PAGINA   VARCHAR(1) DEFAULT '0',
   NUMERO_POSICAO  VARCHAR(1) DEFAULT 'C',
   CONSTRAINT PK_WQ_PARAMETROS PRIMARY KEY (COD_EMP_PAR, CODIGO)
@@ -136,7 +137,7 @@ CREATE TABLE GR_LOGRA (
     REFERENCES CEP_TIPOLOGIA (COD_TIP_CEP)
 );
 
-/* The editor matches COD_CNT against the document's contact code, a text. */
+/* The editor matches COD_CNT against the contact code of a document, a text. */
 CREATE TABLE GR_CONTRIBUINTES (
   COD_CNT           VARCHAR(20) NOT NULL,
   COD_EMP_CNT       INTEGER NOT NULL,
@@ -174,7 +175,7 @@ CREATE TABLE GR_CONTRIBUINTES (
 
 /* ---- Documents --------------------------------------------------------- */
 
-/* One row per document; INDICE_DOC is the document's identity for its
+/* One row per document. INDICE_DOC identifies the document for its
    authors and is unique across companies. The contact code is not a foreign
    key: a code without a contact is allowed and merges as empty values. */
 CREATE TABLE WQ_DOC (
@@ -255,7 +256,7 @@ CREATE SEQUENCE GEN_WQ_VEREADORES; -- guess: CODIGO_VER
 
 /* ---- Logins --------------------------------------------------------------
    The editor logs in as SYSDBA when the administrator password still is the
-   suite's default, otherwise as NVXQXT. Behind a server NVXQXT needs these
+   default of the suite, otherwise as NVXQXT. Behind a server NVXQXT needs these
    grants (the user itself is created by tools/demo/make-demo-db.sh --users).
 */
 GRANT ALL ON WQ_VEREADORES TO USER NVXQXT;

@@ -175,8 +175,9 @@ for ini in sis.ini KORV.INI; do
   crlf=$(grep -c $'\r$' "$f" || true)
   [[ "$lines" -gt 0 && "$lines" == "$crlf" ]] || fail "$ini lines do not all end in CR LF"
 done
-[[ "$(ini_value "$demo/sis.ini" Caminho_Base_Dados)$(ini_value "$demo/sis.ini" BANCO)" == "$sis" ]] ||
-  fail "sis.ini does not lead to SIS.FDB"
+[[ "$(ini_value "$demo/sis.ini" EMBARCADO)" == "S" &&
+   "$(ini_value "$demo/sis.ini" Caminho_Base_Dados)$(ini_value "$demo/sis.ini" BANCO)" == "$sis" ]] ||
+  fail "sis.ini does not lead to SIS.FDB through the embedded engine"
 year=$(ini_value "$demo/KORV.INI" Ano)
 [[ "$(ini_value "$demo/KORV.INI" Caminho_Base_Dados)ARQ$year/KORV$year.FDB" == "$korv" ]] ||
   fail "KORV.INI does not lead to ARQ$year/KORV$year.FDB"

@@ -99,8 +99,11 @@ write_ini() {  # target; lines on stdin
   sed 's/$/\r/' | iconv -f UTF-8 -t WINDOWS-1252 > "$1"
 }
 
+# EMBARCADO=S: the editor opens Caminho_Base_Dados + BANCO with the embedded
+# engine instead of the server text localhost/3050:...
 write_ini "$folder/sis.ini" <<INI
 [SIS]
+EMBARCADO=S
 Servidor=localhost
 PORTA=3050
 SO_Servidor=LINUX
