@@ -8,13 +8,14 @@
   except DOCUMENTOS_RTF (documents are saved back) and MODELO_RTF.
   A column is named by the SQL of the editor unless its line says "-- guess":
   guessed columns complete a row the way the hosts would fill it, and the
-  editor never depends on them. Names that the editor reads unqualified from
+  editor never depends on them. Keys are chosen from how the editor joins
+  and looks up the rows. Names that the editor reads unqualified from
   joined tables (NOME, ENDERECO, ...) are kept out of the other tables of
   those joins, and tables read with "L.*" or "C.*" next to computed columns
   have no column of the computed name (CADLIC has no SESSAO or ULT_SESSAO).
 
-  Types: "float" columns of the datasets of the editor are DOUBLE PRECISION, money
-  of the budget and contracts NUMERIC(15,2), memos BLOB SUB_TYPE TEXT.
+  Types: "float" columns of the datasets of the editor are DOUBLE PRECISION,
+  money of the budget and contracts NUMERIC(15,2), memos BLOB SUB_TYPE TEXT.
 
   Plain statements, each ending in a semicolon outside quotes and comments,
   and no SET TERM, so a simple statement splitter can apply this file.

@@ -122,4 +122,7 @@ INSERT INTO WQ_RTF (COD_EMP_RTF, TIPO_RTF, ANO_RTF, NUMERO_RTF) VALUES (1, 5, '9
 -- Saving a document text (apply by key)
 UPDATE WQ_RTF SET TEXTO_RTF = 'Escreva Aqui...' WHERE COD_EMP_RTF = 1 AND TIPO_RTF = 5 AND ANO_RTF = '9999' AND NUMERO_RTF = 0;
 
+-- Publication text of a document (cdsDados, apply by key)
+UPDATE WQ_DOC SET LEI_DOC = 'LEI N 00012, DE 10 DE MARCO DE 2026' WHERE COD_EMP_DOC = 1 AND INDICE_DOC = 1;
+
 ROLLBACK;
