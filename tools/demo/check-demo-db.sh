@@ -114,6 +114,12 @@ authors=$(sed -n '/^-- Authors of a document (cdsAutores)/,/;$/p' "$here/queries
 expect "authors of a document: councillor, then the directing board" "$sis" "$authors" \
   "1|Ana Lúcia Ferreira|VEREADOR
 1|MESA DIRETORA|MESA DIRETORA"
+expect "author names fit the 60 characters the list of authors casts them to" "$sis" \
+  "SELECT TRIM(RF.RDB\$FIELD_NAME), F.RDB\$CHARACTER_LENGTH FROM RDB\$RELATION_FIELDS RF JOIN RDB\$FIELDS F ON F.RDB\$FIELD_NAME = RF.RDB\$FIELD_SOURCE WHERE RF.RDB\$FIELD_NAME IN ('NOME_VER', 'NOME_SEC', 'NOME_PRS', 'DESCRICAO_COM') ORDER BY 1" \
+  "DESCRICAO_COM|60
+NOME_PRS|60
+NOME_SEC|60
+NOME_VER|60"
 expect "templates exist for the law, decree, ordinance and letter types" "$sis" \
   "SELECT TIPO_RTF FROM WQ_RTF WHERE ANO_RTF = '9999' AND NUMERO_RTF = 0 AND TEXTO_RTF STARTING WITH '{\\rtf1\\ansi\\ansicpg1252' ORDER BY 1" \
   "1
