@@ -1,0 +1,102 @@
+#include "app/headless_window.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/console_ui.h"
+
+namespace tav::app {
+namespace {
+
+volatile sig_atomic_t g_terminate = 0;
+void OnTerminate(int) { g_terminate = 1; }
+
+}  // namespace
+
+HeadlessWindow::HeadlessWindow(const StartupState& state, std::chrono::milliseconds hold)
+    : state_(state), hold_(hold) {
+  const HostSession& s = state.handoff.session;
+  Say("criada modo=" + state.linha_comando.run_mode + " modulo=" + s.SessaoModulo +
+      " usuario=" + s.SessaoUsuario + " VISUALIZAR_DOC=" + (state.VISUALIZAR_DOC ? "1" : "0"));
+}
+
+std::chrono::milliseconds HeadlessWindow::HoldFromEnvironment() {
+  const char* v = std::getenv("TAVERNEL_JANELA_MS");
+  if (!v || !*v) return std::chrono::milliseconds(0);
+  char* end = nullptr;
+  const long ms = std::strtol(v, &end, 10);
+  if (*end != '\0' || ms < 0) return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(ms);
+}
+
+void HeadlessWindow::Say(const std::string& line) {
+  std::printf("[janela] %s\n", EscapeLine(line).c_str());
+  std::fflush(stdout);
+}
+
+void HeadlessWindow::SetStatusPanel(int index, const std::string& text) {
+  Say("painel " + std::to_string(index) + ": " + text);
+}
+void HeadlessWindow::SetCaption(const std::string& caption) { Say("titulo: " + caption); }
+void HeadlessWindow::SetSidePanelsVisible(bool visible) {
+  Say(std::string("paineis laterais: ") + (visible ? "visiveis" : "ocultos"));
+}
+void HeadlessWindow::SetCoverVisible(bool visible) {
+  Say(std::string("fundo: ") + (visible ? "visivel" : "oculto"));
+}
+void HeadlessWindow::FocusEditor() { Say("foco no editor"); }
+
+void HeadlessWindow::StartOneShotTimer(int interval_ms, std::function<void()> on_fire) {
+  Say("timer " + std::to_string(interval_ms) + " ms");
+  timers_.push_back(std::move(on_fire));
+}
+
+Status HeadlessWindow::LoadFile(const std::filesystem::path& path) {
+  Say("carrega " + path.string());
+  return Status::Ok();
+}
+
+void HeadlessWindow::Raise() { Say("restaurada e trazida para frente"); }
+
+void HeadlessWindow::WatchReadable(int fd, std::function<void()> on_readable) {
+  watched_.emplace_back(fd, std::move(on_readable));
+}
+
+void HeadlessWindow::EndProgram(int exit_code) {
+  Say("fim do programa " + std::to_string(exit_code));
+  ended_ = true;
+  exit_code_ = exit_code;
+}
+
+int HeadlessWindow::Run() {
+  Say("executa titulo_aplicacao=" + state_.titulo_aplicacao +
+      " VISUALIZAR_DOC=" + (state_.VISUALIZAR_DOC ? "1" : "0") + " UsuarioBanco=" + state_.UsuarioBanco);
+  while (!timers_.empty() && !ended_) {
+    auto fire = std::move(timers_.front());
+    timers_.pop_front();
+    fire();
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminate;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  const auto until = std::chrono::steady_clock::now() + hold_;
+  while (!ended_ && !g_terminate && std::chrono::steady_clock::now() < until) {
+    std::vector<pollfd> fds;
+    for (const auto& w : watched_) fds.push_back({w.first, POLLIN, 0});
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const int wait = static_cast<int>(std::min<long long>(std::max<long long>(left.count(), 0), 100));
+    const int ready = poll(fds.data(), fds.size(), wait);
+    if (ready <= 0) continue;
+    for (size_t i = 0; i < fds.size(); ++i)
+      if (fds[i].revents & POLLIN) watched_[i].second();
+  }
+  Say("fechada");
+  return exit_code_;
+}
+
+}  // namespace tav::app
