@@ -916,6 +916,11 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   Level& l = c.levels[level - 1];
   if (!l.cell.blocks.empty()) EndCell(c, level);
   const RowDef& d = Def(c, level);
+  // LibreOffice writes tables of relative width with right edges up to
+  // 65535, far past any page: read such widths as shares of the whole.
+  const int32_t span = d.cells.empty() ? 0 : d.cells.back().cellx - d.left;
+  const int32_t page_w = std::max(paperw_ > 0 ? paperw_ : 12240, paperh_ > 0 ? paperh_ : 15840);
+  const bool relative = span > page_w;
   if (!l.has_props) {
     Table& t = l.table;
     l.has_props = true;
@@ -924,7 +929,7 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
     } else if (d.width_unit == 3) {
       t.width = PreferredWidth::Pixels(d.width / 15.0);
     } else {
-      t.width = PreferredWidth::Auto();
+      t.width = relative ? PreferredWidth::Percent(100) : PreferredWidth::Auto();
     }
     t.alignment = d.align;
     t.border = MakeBorder(d.borders[kTop].set ? d.borders[kTop] : d.borders[kLeft]);
@@ -953,7 +958,9 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
     } else if (cd.width_unit == 3) {
       cell.width = PreferredWidth::Pixels(cd.width / 15.0);
     } else {
-      cell.width = PreferredWidth::Pixels(std::max(0, cd.cellx - prev_x) / 15.0);
+      const int32_t w = std::max(0, cd.cellx - prev_x);
+      cell.width = relative ? PreferredWidth::Percent(std::round(w * 10000.0 / span) / 100.0)
+                            : PreferredWidth::Pixels(w / 15.0);
     }
     prev_x = cd.cellx;
     if (cd.shading >= 10000 && cd.cfpat > 0) {
