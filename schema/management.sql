@@ -338,7 +338,9 @@ CREATE TABLE CADLIC (
   LOCAL           VARCHAR(120),
   DISCR           VARCHAR(1024),
   DETALHE         VARCHAR(1024),
-  DISCR7          VARCHAR(30),
+  /* judgement, e.g. 'Menor Preco Global'. The editor finds the global ones
+     with LIKE '%GLOBAL%', so this column compares without letter case. */
+  DISCR7          VARCHAR(30) COLLATE WIN_PTBR,
   DISCR8          VARCHAR(30),
   DISCR9          VARCHAR(30),
   DISCR10         VARCHAR(30),
