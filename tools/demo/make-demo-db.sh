@@ -71,8 +71,6 @@ make_db() {  # path, schema file, demo file
   cat > "$tmp/create.sql" <<SQL
 CREATE DATABASE '$1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;
 SQL
-  # Without forced writes the load takes a second instead of half a minute;
-  # a demo database can afford it.
   cat > "$tmp/load.sql" <<SQL
 SET NAMES UTF8;
 CONNECT '$1' USER 'SYSDBA';
@@ -80,6 +78,8 @@ INPUT '$2';
 INPUT '$3';
 COMMIT;
 SQL
+  # Without forced writes the load takes a second instead of half a minute;
+  # a demo database can afford that.
   if ! run_isql "$tmp/create.sql" ||
      { [[ -n "$gfix" ]] && ! "$gfix" -write async -user SYSDBA "$1"; } ||
      ! run_isql "$tmp/load.sql"; then
