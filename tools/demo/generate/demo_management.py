@@ -9,6 +9,7 @@ With RTF_FOLDER, the RTF texts are also written there as files.
 """
 import os
 import sys
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rtf import *
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
