@@ -143,11 +143,11 @@ if (( users )); then
   {
     echo "SET NAMES UTF8;"
     echo "CONNECT '$sis_db' USER 'SYSDBA';"
-    for spec in "NVXQXT:${TAV_SIS_PASSWORD:-brelun}" \
+    for login in "NVXQXT:${TAV_SIS_PASSWORD:-brelun}" \
                 "NVXKORV8:${TAV_KORV_PASSWORD:-wubo}" \
                 "NVXVYP:${TAV_LOCK_PASSWORD:-zqv}"; do
-      user=${spec%%:*}
-      pass=${spec#*:}
+      user=${login%%:*}
+      pass=${login#*:}
       echo "CREATE OR ALTER USER $user PASSWORD '${pass//\'/\'\'}' USING PLUGIN Srp;"
     done
     echo "COMMIT;"
