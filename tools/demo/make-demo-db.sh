@@ -153,7 +153,8 @@ if (( users )); then
     echo "COMMIT;"
   } > "$tmp/users.sql"
   if ! run_isql "$tmp/users.sql"; then
-    echo "make-demo-db: could not create the server logins" >&2
+    echo "make-demo-db: could not create the server logins (they are written through" \
+         "the embedded engine, which fails while a Firebird server holds the security database)" >&2
     exit 1
   fi
   echo "Created the logins NVXQXT, NVXKORV8 and NVXVYP."
