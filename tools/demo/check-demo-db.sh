@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demo databases in a temporary folder, runs against them every SQL
 # text the editor sends (queries_secretariat.sql, queries_management.sql) and
-# checks what a few of them return. Exit status 0 when all of it passes; the
-# first failure is reported on stderr.
+# checks what a few of them return. Exit status 0 when all of it passes;
+# every failure is reported on stderr.
 #
 # Usage: tools/demo/check-demo-db.sh
 set -euo pipefail
