@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "data/fb/connection.h"
+#include "data/fb/test_db.h"
+#include "data/ini_file.h"
 #include "startup/handoff_checks.h"
 #include "startup/handoff_records.h"
 #include "startup/local_socket.h"
@@ -351,6 +353,61 @@ TEST_F(EndToEnd, DefaultLoginChoice) {
   // No password ever reaches the output.
   EXPECT_EQ(output.find("pelorwind"), std::string::npos);
   EXPECT_EQ(output.find("brelun"), std::string::npos);
+}
+
+// Through a server, where passwords count: the configured administrator
+// login is chosen while its password opens the database, the secretariat
+// login once it does not.
+TEST_F(EndToEnd, DefaultLoginChoiceOnAServer) {
+  if (!fb::test::ServerTestsEnabled()) GTEST_SKIP() << "TAV_FB_SERVER is not 1";
+  const char* folder_env = std::getenv("TAV_FB_SERVER_DIR");
+  const std::filesystem::path folder = folder_env && *folder_env ? folder_env : "/tmp/tav-fb-server";
+  const std::string name = "tav_startup_" + std::to_string(getpid()) + ".fdb";
+  fb::ConnectionSettings s = fb::test::ServerSettings((folder / name).string());
+  fb::Connection c;
+  c.Create(s);
+  c.Close();
+  const char* host_env = std::getenv("TAV_FB_HOST");
+  const std::string host = host_env && *host_env ? host_env : "localhost/3050";
+  const size_t slash = host.find('/');
+  const std::string servidor = host.substr(0, slash);
+  const std::string porta = slash == std::string::npos ? "3050" : host.substr(slash + 1);
+  const auto settings = [&](const std::string& senha) {
+    WriteFile(prog_ / "sis.ini", "[SIS]\r\nHANDOFF_ESPERA_MS=1500\r\nServidor=" + servidor + "\r\nPORTA=" + porta +
+                                     "\r\nCaminho_Base_Dados=" + folder.string() + "/\r\nBANCO=" + name +
+                                     "\r\nUSUARIO_ADMIN=" + s.user + "\r\nSENHA_ADMIN=" + senha + "\r\n");
+  };
+  settings(s.password);
+  auto [code, output] = Host({"ZLQ"});
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("UsuarioBanco=" + s.user + "\n"), std::string::npos) << output;
+
+  settings("changed-" + s.password);
+  std::tie(code, output) = Host({"ZLQ"});
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("UsuarioBanco=NVXQXT\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("changed-" + s.password), std::string::npos);  // never shown
+
+  c.Open(s);
+  c.DropDatabase();
+}
+
+TEST_F(EndToEnd, HostWritesTheProcurementSettings) {
+  WriteFile(prog_ / "KORV.INI", "[KORV]\r\nAno=2024\r\n[KORV_DOC_COMPRAS]\r\nCHAVE=old\r\n");
+  const auto [code, output] = Host({"KORV_COMPRAS", "--grava-compras", "--licitacao", "42", "--sessao", "3",
+                                    "--chave", "DOC-7", "--carregar-dicionario", "N"});
+  EXPECT_EQ(code, 0) << output;
+  const IniFile ini(prog_ / "KORV.INI");
+  const struct {
+    const char* key;
+    const char* value;
+  } expected[] = {{"NRO_LICITACAO", "42"}, {"NRO_SESSAO", "3"}, {"CHAVE", "DOC-7"}, {"INVISIVEL", "N"},
+                  {"CARREGAR_DICIONARIO", "N"}, {"NRO_FORNECEDOR", ""}, {"ADT_TERMO", ""}};
+  for (const auto& e : expected) {
+    EXPECT_TRUE(ini.ValueExists("KORV_DOC_COMPRAS", e.key)) << e.key;
+    EXPECT_EQ(ini.ReadString("KORV_DOC_COMPRAS", e.key, "?"), e.value) << e.key;
+  }
+  EXPECT_EQ(ini.ReadString("KORV", "Ano"), "2024");  // the rest of the file stays
 }
 
 }  // namespace
