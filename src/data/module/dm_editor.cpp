@@ -63,6 +63,19 @@ std::string FlaggedNames(const std::vector<EditorFieldSpec>& fields, bool Editor
   return out;
 }
 
+// The server refusing a row is shown as it happens when the dataset layer
+// reports each refusal (also those of an apply it gives up); otherwise from
+// the reconcile step.
+template <typename D, typename H>
+bool WireUpdateError(D& ds, H handler) {
+  if constexpr (requires { ds.OnUpdateError = handler; }) {
+    ds.OnUpdateError = std::move(handler);
+    return true;
+  } else {
+    return false;
+  }
+}
+
 int DefaultRandom() {
   static std::mt19937 engine{std::random_device{}()};
   return std::uniform_int_distribution<int>(0, 999)(engine);
@@ -195,7 +208,9 @@ void TdmEditor::Wire() {
   };
   for (data::Dataset* ds : {&cdsRTF, &cdsDados, &cdsPar, &cdsEDITOR}) {
     ds->OnPostError = [this](data::Dataset&, const std::exception& e) { ShowDbError(e.what()); };
-    ds->OnReconcileError = reconcile(true);
+    const bool shown_on_update =
+        WireUpdateError(*ds, [this](data::Dataset&, const data::ReconcileError& e) { ShowDbError(e.message); });
+    ds->OnReconcileError = reconcile(!shown_on_update);
   }
   cdsMRTF.OnReconcileError = reconcile(false);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
@@ -217,6 +220,76 @@ TEST_F(ConnectionSetupTest, TrialConnectionsAndTheDefaultLoginChoice) {
   EXPECT_TRUE(TestaConexaoKorv(p_.where(), "KORV2024.FDB", "D"));
   EXPECT_TRUE(TestaConexaoKorv(p_.where(), "KORV2024.FDB", "B"));
   EXPECT_FALSE(TestaConexaoKorv(p_.where(), "KORV2025.FDB", "D"));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// Behind a server the default-login test really checks a password. These
+// run when scripts/fb-server.sh has started a server (TAV_FB_SERVER=1).
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : fallback;
+}
+
+class ServerLoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Env("TAV_FB_SERVER", "") != "1") GTEST_SKIP() << "no Firebird server (scripts/fb-server.sh)";
+    dir_ = Env("TAV_FB_SERVER_DIR", "/tmp/tav-fb-server") + "/";
+    user_ = Env("TAV_FB_USER", "TAV");
+    password_ = Env("TAV_FB_PASSWORD", "tav");
+    name_ = "module-" + std::to_string(::getpid()) + ".fdb";
+    fb::ConnectionSettings s;
+    s.database = "localhost/3050:" + dir_ + name_;
+    s.user = user_;
+    s.password = password_;
+    fb::Connection c;
+    c.Create(s);
+    created_ = true;
+  }
+  void TearDown() override {
+    if (!created_) return;
+    fb::ConnectionSettings s;
+    s.database = "localhost/3050:" + dir_ + name_;
+    s.user = user_;
+    s.password = password_;
+    fb::Connection c;
+    c.Open(s);
+    c.DropDatabase();
+  }
+  void WriteSis(const std::string& admin_password) {
+    p_.WriteSis("Servidor=localhost\r\nPORTA=3050\r\nCaminho_Base_Dados=" + dir_ + "\r\nBANCO=" + name_ +
+                "\r\nUSUARIO_ADMIN=" + user_ + "\r\nSENHA_ADMIN=" + admin_password + "\r\n");
+  }
+
+  ProgramFolder p_;
+  std::string dir_, user_, password_, name_;
+  bool created_ = false;
+};
+
+TEST_F(ServerLoginTest, AdministratorLoginOnlyWhileItsPasswordIsTheConfiguredOne) {
+  WriteSis(password_);
+  const std::string base = PrefixoBaseSis(p_.where()) + name_;
+  EXPECT_EQ(base, "localhost/3050:" + dir_ + name_);
+  EXPECT_TRUE(VerificaUsuPadraoQXT(p_.where(), base));
+  EXPECT_EQ(EscolheLoginSis(p_.where()).user, user_);
+
+  WriteSis(password_ + "-changed");
+  EXPECT_FALSE(VerificaUsuPadraoQXT(p_.where(), base));
+  EXPECT_EQ(EscolheLoginSis(p_.where()).user, "NVXQXT");
+
+  // The editor's own connection goes through the server with the login
+  // chosen at start.
+  RecordingUi ui;
+  fb::Connection conexao;
+  ConectaEditor(conexao, {p_.where(), "ZLQ", user_, password_}, ui);
+  EXPECT_TRUE(conexao.connected());
+  EXPECT_THROW(ConectaEditor(conexao, {p_.where(), "ZLQ", user_, password_ + "-wrong"}, ui), fb::DbError);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

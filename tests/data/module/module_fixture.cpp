@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <unistd.h>
+
+#include <functional>
 
 #include <firebird/Interface.h>
 
@@ -83,21 +85,30 @@ void CreateWithoutForcedWrites(const std::filesystem::path& path) {
   status.dispose();
 }
 
-// Applying a schema commits once per statement and takes seconds; each is
-// applied once per test run and its file copied.
-const std::filesystem::path& Template(const std::string& schema_file) {
-  static TempDir folder;
-  static std::map<std::string, std::filesystem::path> made;
-  auto it = made.find(schema_file);
-  if (it != made.end()) return it->second;
-  const std::filesystem::path path = folder / (schema_file + ".fdb");
-  const std::string script = ReadFile(std::filesystem::path(TAV_SCHEMA_DIR) / schema_file);
-  CreateWithoutForcedWrites(path);
-  fb::Connection c;
-  c.Open(EmbeddedSettings(path));
-  for (const std::string& statement : SplitSqlScript(script)) c.ExecuteImmediate(statement);
-  c.Close();
-  return made.emplace(schema_file, path).first->second;
+// Applying a schema takes seconds, and every test runs in a process of its
+// own: each schema is applied once into a cache in the build folder, keyed
+// by its text, and copied from there.
+std::filesystem::path Template(const std::string& schema_file) {
+  namespace fs = std::filesystem;
+  const std::string script = ReadFile(fs::path(TAV_SCHEMA_DIR) / schema_file);
+  const fs::path cache = TAV_SCHEMA_CACHE_DIR;
+  const fs::path path =
+      cache / (schema_file + "-" + std::to_string(std::hash<std::string>{}(script)) + ".fdb");
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::create_directories(cache);
+  // Built under a name of this process and renamed whole, so parallel
+  // tests never copy a half-made file.
+  const fs::path partial = path.string() + "." + std::to_string(::getpid()) + ".part";
+  fs::remove(partial, ec);
+  CreateWithoutForcedWrites(partial);
+  {
+    fb::Connection c;
+    c.Open(EmbeddedSettings(partial));
+    for (const std::string& statement : SplitSqlScript(script)) c.ExecuteImmediate(statement);
+  }
+  fs::rename(partial, path);
+  return path;
 }
 
 }  // namespace
