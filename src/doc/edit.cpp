@@ -34,40 +34,6 @@ bool FirstParagraphIn(const Story& story, size_t from, std::vector<CellStep>& pa
   return false;
 }
 
-// Moves `pos` to the start of the next paragraph in reading order.
-bool NextParagraph(const Document& doc, Position& pos) {
-  std::vector<CellStep> path = pos.cells;
-  size_t block = 0;
-  const Story* story = StoryAt(doc, pos);
-  if (story && FirstParagraphIn(*story, pos.block + 1, path, block)) {
-    pos = Position{pos.story, std::move(path), block, 0, 0};
-    return true;
-  }
-  while (!path.empty()) {
-    const CellStep step = path.back();
-    path.pop_back();
-    Position parent_pos{pos.story, path, 0, 0, 0};
-    const Story* parent = StoryAt(doc, parent_pos);
-    if (!parent) return false;
-    const Table& t = parent->blocks[step.block].table();
-    for (size_t r = step.row; r < t.rows.size(); ++r) {
-      for (size_t c = (r == step.row ? step.column + 1 : 0); c < t.rows[r].cells.size(); ++c) {
-        path.push_back({step.block, r, c});
-        if (FirstParagraphIn(t.rows[r].cells[c].content, 0, path, block)) {
-          pos = Position{pos.story, std::move(path), block, 0, 0};
-          return true;
-        }
-        path.pop_back();
-      }
-    }
-    if (FirstParagraphIn(*parent, step.block + 1, path, block)) {
-      pos = Position{pos.story, std::move(path), block, 0, 0};
-      return true;
-    }
-  }
-  return false;
-}
-
 size_t RunLength(const Run& r) { return r.is_text() ? r.text.size() : 1; }
 
 // The place right after the last item of `p` (or its start when it has none).
@@ -157,62 +123,139 @@ int DocEditor::TextStyleAt(const Position& pos) const {
 
 // ---------------------------------------------------------------- find
 
-std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope) {
-  const CaseFoldedNeedle needle(needle_text);
-  if (needle.empty()) return std::nullopt;
-  CaretParagraph();  // puts a stale caret right
-  Position pos = caret_;
-  std::vector<size_t> starts;  // byte offset of each run of a stretch in scratch_
-  for (;;) {
-    const Paragraph& p = *ParagraphAt(doc_, pos);
+namespace {
+
+// Where a match lies inside one paragraph.
+struct ParagraphMatch {
+  size_t start_run, start_offset, end_run, end_offset;
+};
+
+// Walks paragraphs in reading order looking for a needle. Works on the
+// stories directly (no position lookups per paragraph): a merge searches the
+// whole body hundreds of times.
+class Searcher {
+ public:
+  Searcher(const CaseFoldedNeedle& needle, FindScope scope, std::string& scratch)
+      : needle_(needle), scope_(scope), scratch_(scratch) {}
+
+  // Searches `p` from run `run`, byte `offset`.
+  std::optional<ParagraphMatch> InParagraph(const Paragraph& p, size_t run, size_t offset) {
     // A stretch is what one match may cover: neighbouring text runs of one
     // style (one item, however the runs happen to be cut), or of any style
     // when the match may run across items.
-    size_t r = pos.run;
-    while (r < p.runs.size()) {
-      if (!p.runs[r].is_text()) {
+    const size_t n = p.runs.size();
+    const size_t need = needle_.size();
+    size_t r = run;
+    while (r < n) {
+      const Run& first_run = p.runs[r];
+      if (!first_run.is_text()) {
         ++r;
         continue;
       }
       const size_t first = r;
-      const int style = p.runs[r].style;
+      const int style = first_run.style;
+      size_t total = first_run.text.size();
       ++r;
-      while (r < p.runs.size() && p.runs[r].is_text() &&
-             (scope == FindScope::kAcrossItems || p.runs[r].style == style)) {
+      while (r < n && p.runs[r].is_text() && (scope_ == FindScope::kAcrossItems || p.runs[r].style == style)) {
+        total += p.runs[r].text.size();
         ++r;
       }
-      const size_t from = first == pos.run ? std::min(pos.offset, p.runs[first].text.size()) : 0;
-      size_t at;
+      const size_t from = first == run ? std::min(offset, first_run.text.size()) : 0;
+      if (total < from + need) continue;
       if (r - first == 1) {
-        starts.assign(1, 0);
-        at = needle.FindIn(p.runs[first].text, from);
-      } else {
-        scratch_.clear();
-        starts.clear();
-        for (size_t k = first; k < r; ++k) {
-          starts.push_back(scratch_.size());
-          scratch_ += p.runs[k].text;
-        }
-        at = needle.FindIn(scratch_, from);
+        const size_t at = needle_.FindIn(first_run.text, from);
+        if (at == std::string_view::npos) continue;
+        return ParagraphMatch{first, at, first, at + need};
       }
+      scratch_.clear();
+      starts_.clear();
+      for (size_t k = first; k < r; ++k) {
+        starts_.push_back(scratch_.size());
+        scratch_ += p.runs[k].text;
+      }
+      const size_t at = needle_.FindIn(scratch_, from);
       if (at == std::string_view::npos) continue;
       // The run holding byte `b`: the last one that starts at or before it
       // (empty runs start where the next one does).
       auto run_of = [&](size_t b) {
-        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), b) - starts.begin() - 1);
+        return static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), b) - starts_.begin() - 1);
       };
       const size_t s = run_of(at);
-      const size_t e = run_of(at + needle.size() - 1);
-      Position start = pos, end = pos;
-      start.run = first + s;
-      start.offset = at - starts[s];
-      end.run = first + e;
-      end.offset = at + needle.size() - starts[e];
-      caret_ = end;
-      return TextRange{std::move(start), std::move(end)};
+      const size_t e = run_of(at + need - 1);
+      return ParagraphMatch{first + s, at - starts_[s], first + e, at + need - starts_[e]};
     }
-    if (!NextParagraph(doc_, pos)) return std::nullopt;
+    return std::nullopt;
   }
+
+  // Searches the blocks of `story` from `from_block` on, descending into
+  // tables; on success `path` leads to the story of the match and `block` is
+  // the paragraph's index there.
+  std::optional<ParagraphMatch> InStory(const Story& story, size_t from_block, std::vector<CellStep>& path,
+                                        size_t& block) {
+    for (size_t b = from_block; b < story.blocks.size(); ++b) {
+      const Block& blk = story.blocks[b];
+      if (const Paragraph* p = blk.as_paragraph()) {
+        if (auto m = InParagraph(*p, 0, 0)) {
+          block = b;
+          return m;
+        }
+        continue;
+      }
+      const Table& t = blk.table();
+      for (size_t r = 0; r < t.rows.size(); ++r) {
+        for (size_t c = 0; c < t.rows[r].cells.size(); ++c) {
+          path.push_back({b, r, c});
+          if (auto m = InStory(t.rows[r].cells[c].content, 0, path, block)) return m;
+          path.pop_back();
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  const CaseFoldedNeedle& needle_;
+  FindScope scope_;
+  std::string& scratch_;
+  std::vector<size_t> starts_;
+};
+
+}  // namespace
+
+std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope) {
+  const CaseFoldedNeedle needle(needle_text);
+  if (needle.empty()) return std::nullopt;
+  const Paragraph& here = CaretParagraph();  // also puts a stale caret right
+  Searcher searcher(needle, scope, scratch_);
+
+  std::vector<CellStep> path = caret_.cells;
+  size_t block = caret_.block;
+  std::optional<ParagraphMatch> m = searcher.InParagraph(here, caret_.run, caret_.offset);
+  if (!m) m = searcher.InStory(*StoryAt(doc_, caret_), caret_.block + 1, path, block);
+  // Climb out of the caret's cells: the rest of each table, then the rest of
+  // the story around it.
+  while (!m && !path.empty()) {
+    const CellStep step = path.back();
+    path.pop_back();
+    const Story& parent = *StoryAt(doc_, Position{StoryKind::kBody, path, 0, 0, 0});
+    const Table& t = parent.blocks[step.block].table();
+    for (size_t r = step.row; !m && r < t.rows.size(); ++r) {
+      for (size_t c = (r == step.row ? step.column + 1 : 0); c < t.rows[r].cells.size(); ++c) {
+        path.push_back({step.block, r, c});
+        m = searcher.InStory(t.rows[r].cells[c].content, 0, path, block);
+        if (m) break;
+        path.pop_back();
+      }
+    }
+    if (!m) m = searcher.InStory(parent, step.block + 1, path, block);
+  }
+  if (!m) return std::nullopt;
+  Position start{StoryKind::kBody, std::move(path), block, m->start_run, m->start_offset};
+  Position end = start;
+  end.run = m->end_run;
+  end.offset = m->end_offset;
+  caret_ = end;
+  return TextRange{std::move(start), std::move(end)};
 }
 
 // ---------------------------------------------------------------- text
