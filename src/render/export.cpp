@@ -1,0 +1,93 @@
+#include "render/export.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "render/units.h"
+
+namespace tav::render {
+
+namespace {
+
+QPageLayout PdfPageLayout(const PageSetup& page) {
+  // The sheet goes in upright and the orientation turns it; an exact match
+  // keeps odd sizes from being snapped to a neighbouring standard one.
+  const QPageSize size(QSizeF(page.paper_width_mm, page.paper_height_mm), QPageSize::Millimeter,
+                       QString(), QPageSize::ExactMatch);
+  const auto orientation = page.orientation == Orientation::kLandscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait;
+  QPageLayout layout(size, orientation,
+                     QMarginsF(page.margin_left_mm, page.margin_top_mm, page.margin_right_mm,
+                               page.margin_bottom_mm),
+                     QPageLayout::Millimeter);
+  // The pages paint their margins themselves (header, footer, number).
+  layout.setMode(QPageLayout::FullPageMode);
+  return layout;
+}
+
+}  // namespace
+
+Status ExportPdf(const PageLayout& layout, const std::string& path, const PdfOptions& options) {
+  const QString file = QString::fromStdString(path);
+  {
+    // QPdfWriter reports an unwritable file only as a painter that will
+    // not begin; ask the file first for a clearer message.
+    QFile probe(file);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      return Status::Error("não foi possível gravar \"" + path + "\": " +
+                           probe.errorString().toStdString());
+    }
+  }
+  QPdfWriter writer(file);
+  writer.setResolution(options.resolution);
+  writer.setPageLayout(PdfPageLayout(layout.page_setup()));
+  if (!options.title.empty()) writer.setTitle(QString::fromStdString(options.title));
+
+  QPainter painter;
+  if (!painter.begin(&writer)) return Status::Error("não foi possível gravar \"" + path + "\"");
+  const double scale = writer.resolution() / kLayoutDpi;
+  for (int i = 0; i < layout.page_count(); ++i) {
+    if (i > 0 && !writer.newPage()) {
+      painter.end();
+      return Status::Error("não foi possível gravar \"" + path + "\"");
+    }
+    painter.save();
+    painter.scale(scale, scale);
+    layout.PaintPage(painter, i, options.numbering);
+    painter.restore();
+  }
+  if (!painter.end()) return Status::Error("não foi possível gravar \"" + path + "\"");
+  return Status::Ok();
+}
+
+Status ExportPdf(const Document& doc, const std::string& path, const PdfOptions& options) {
+  const PageLayout layout(doc);
+  return ExportPdf(layout, path, options);
+}
+
+QImage RenderPageImage(const PageLayout& layout, int index, double dpi,
+                       const PageNumbering& numbering) {
+  if (index < 0 || index >= layout.page_count() || dpi <= 0) return {};
+  const double scale = dpi / kLayoutDpi;
+  const QSizeF size = layout.page_size() * scale;
+  QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
+               QImage::Format_RGB32);
+  const int dots_per_metre = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dots_per_metre);
+  image.setDotsPerMeterY(dots_per_metre);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(scale, scale);
+  layout.PaintPage(painter, index, numbering);
+  painter.end();
+  return image;
+}
+
+}  // namespace tav::render

@@ -1,0 +1,67 @@
+// A Document laid out on the pages of its page set-up: the body broken into
+// pages of the text area, the header in the top margin at the header
+// distance, the footer in the bottom margin at the footer distance, and the
+// page number of PageNumbering. The editor's page view, the preview, PDF
+// export and page images all paint pages through here.
+//
+// Lengths are layout pixels (1/96 inch); a painter for another device is
+// scaled by the caller (ExportPdf and RenderPageImage do it).
+//
+// Needs a QGuiApplication (fonts); headless runs use QT_QPA_PLATFORM=offscreen.
+#pragma once
+
+#include <memory>
+
+#include <QRectF>
+#include <QSizeF>
+
+#include "doc/document.h"
+#include "render/page_number.h"
+
+class QPainter;
+class QTextDocument;
+
+namespace tav::render {
+
+class PageLayout {
+ public:
+  // Converts and lays out the three stories of `doc`. Keeps its own copies;
+  // `doc` may change or go away afterwards.
+  explicit PageLayout(const Document& doc);
+  ~PageLayout();
+  PageLayout(const PageLayout&) = delete;
+  PageLayout& operator=(const PageLayout&) = delete;
+
+  // At least 1: an empty document still has its one page.
+  int page_count() const;
+  const PageSetup& page_setup() const { return page_; }
+  // The page, orientation applied.
+  QSizeF page_size() const;
+  // Where the body's text area lies on each page.
+  QRectF body_rect() const;
+  // Where the header and footer are painted (empty when the story is empty).
+  QRectF header_rect() const;
+  QRectF footer_rect() const;
+
+  // Paints page `index` (0-based; out of range paints nothing) with the
+  // page's top-left corner at the painter's origin: the page background,
+  // the page-number band, the body's slice, header, footer, then the number.
+  // The band goes first so that a footer in the bottom margin stays visible.
+  void PaintPage(QPainter& painter, int index, const PageNumbering& numbering) const;
+
+  // The laid-out stories (the editor's view and tests read them).
+  const QTextDocument& body() const { return *body_; }
+  const QTextDocument& header() const { return *header_; }
+  const QTextDocument& footer() const { return *footer_; }
+
+ private:
+  PageSetup page_;
+  TextStyle number_style_;  // text style 0
+  std::unique_ptr<QTextDocument> body_;
+  std::unique_ptr<QTextDocument> header_;
+  std::unique_ptr<QTextDocument> footer_;
+  bool has_header_ = false;
+  bool has_footer_ = false;
+};
+
+}  // namespace tav::render
