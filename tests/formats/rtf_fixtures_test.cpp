@@ -8,6 +8,7 @@
 
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -43,7 +44,9 @@ TEST(RtfFixtureTest, LibreOfficeDocumentKeepsWhatTheMergeNeeds) {
   EXPECT_EQ(t.rows[1].cells[1].background, (Color{255, 255, 0}));
 }
 
-// Every file in crash/ reads without crashing; the result may be an error.
+// Every file in crash/ reads without crashing (the result may be an error),
+// and what it reads survives the writer: write, read and write again gives
+// the same RTF. This is what the fuzzer checks.
 TEST(RtfCrashTest, FormerCrashInputsReadSafely) {
   const auto dir = test::Fixture("rtf/crash");
   int files = 0;
@@ -51,7 +54,12 @@ TEST(RtfCrashTest, FormerCrashInputsReadSafely) {
     if (!entry.is_regular_file()) continue;
     ++files;
     Result<Document> doc = ReadRtf(test::ReadFile(entry.path()));
-    if (doc.ok()) EXPECT_FALSE(doc->body.blocks.empty()) << entry.path();
+    if (!doc.ok()) continue;
+    EXPECT_FALSE(doc->body.blocks.empty()) << entry.path();
+    const std::string once = WriteRtf(*doc);
+    Result<Document> again = ReadRtf(once);
+    ASSERT_TRUE(again.ok()) << entry.path() << ": " << again.message();
+    EXPECT_EQ(WriteRtf(*again), once) << entry.path();
   }
   EXPECT_GT(files, 0);
 }

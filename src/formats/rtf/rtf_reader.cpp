@@ -222,7 +222,10 @@ int32_t TwipsToPixels(int32_t twips) {
   return std::max<int32_t>(1, (twips + 7) / 15);
 }
 
-double TwipsToMm(int32_t twips) { return std::round(twips * 254.0 / 1440.0) / 10.0; }
+// Page lengths beyond any paper (Word allows 22 inches) are cut to that.
+double TwipsToMm(int32_t twips) {
+  return std::round(std::clamp(twips, 0, 31680) * 254.0 / 1440.0) / 10.0;
+}
 
 BorderStyle StyleOfBorderWord(Kw kw) {
   switch (kw) {
@@ -959,7 +962,8 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
       cell.width = PreferredWidth::Pixels(cd.width / 15.0);
     } else {
       const int32_t w = std::max(0, cd.cellx - prev_x);
-      cell.width = relative ? PreferredWidth::Percent(std::round(w * 10000.0 / span) / 100.0)
+      // In fiftieths of a percent, the unit RTF has for them.
+      cell.width = relative ? PreferredWidth::Percent(std::round(w * 5000.0 / span) / 50.0)
                             : PreferredWidth::Pixels(w / 15.0);
     }
     prev_x = cd.cellx;
@@ -1155,8 +1159,8 @@ Document Builder::Finish() {
 
   // Page set-up, with RTF's own defaults for what is missing.
   PageSetup& page = doc.page;
-  const int32_t w = paperw_ > 0 ? paperw_ : 12240;
-  const int32_t h = paperh_ > 0 ? paperh_ : 15840;
+  const int32_t w = std::clamp(paperw_ > 0 ? paperw_ : 12240, 144, 31680);
+  const int32_t h = std::clamp(paperh_ > 0 ? paperh_ : 15840, 144, 31680);
   page.orientation = (landscape_ || w > h) ? Orientation::kLandscape : Orientation::kPortrait;
   page.paper_width_mm = TwipsToMm(std::min(w, h));
   page.paper_height_mm = TwipsToMm(std::max(w, h));

@@ -13,8 +13,13 @@ namespace tav {
 namespace rtf {
 namespace {
 
-int MmToTwips(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
-int PxToTwips(double px) { return static_cast<int>(std::lround(px * kTwipsPerPixel)); }
+// Lengths are clamped to what a 32-bit RTF parameter holds.
+long long Clamped(double twips) {
+  if (std::isnan(twips)) return 0;
+  return std::llround(std::clamp(twips, -2e9, 2e9));
+}
+long long MmToTwips(double mm) { return Clamped(mm * 1440.0 / 25.4); }
+long long PxToTwips(double px) { return Clamped(px * kTwipsPerPixel); }
 
 class Writer {
  public:
@@ -50,7 +55,7 @@ class Writer {
   void ParagraphOut(const Paragraph& p, int level, bool last_in_cell);
   void RunOut(const tav::Run& r);
   void TableOut(const Table& t, int level, double avail_twips);
-  void RowProps(const Table& t, size_t row, const std::vector<int>& right_edges);
+  void RowProps(const Table& t, size_t row, const std::vector<long long>& right_edges);
 
   const Document& doc_;
   const RtfWriteOptions& opt_;
@@ -156,7 +161,7 @@ void Writer::CollectColors(const Story& story) {
 
 void Writer::CharFormat(const TextStyle& t) {
   Word("f", FontIndex(t.font_name));
-  Word("fs", std::lround(t.size_pt * 2));
+  Word("fs", Clamped(t.size_pt * 2));
   if (t.bold) Word("b");
   if (t.italic) Word("i");
   if (t.underline) Word("ul");
@@ -290,7 +295,7 @@ void Writer::RunOut(const tav::Run& r) {
 
 // ---------------------------------------------------------------- tables
 
-void Writer::RowProps(const Table& t, size_t row, const std::vector<int>& right_edges) {
+void Writer::RowProps(const Table& t, size_t row, const std::vector<long long>& right_edges) {
   const Row& r = t.rows[row];
   Word("trowd");
   Word("trgaph", PxToTwips(t.cell_padding_h));
@@ -312,14 +317,14 @@ void Writer::RowProps(const Table& t, size_t row, const std::vector<int>& right_
     case PreferredWidth::Unit::kAuto: Word("trftsWidth", 1); break;
     case PreferredWidth::Unit::kPercent:
       Word("trftsWidth", 2);
-      Word("trwWidth", std::lround(t.width.value * 50));
+      Word("trwWidth", Clamped(t.width.value * 50));
       break;
     case PreferredWidth::Unit::kPixels:
       Word("trftsWidth", 3);
-      Word("trwWidth", std::lround(t.width.value * kTwipsPerPixel));
+      Word("trwWidth", PxToTwips(t.width.value));
       break;
   }
-  const int ph = PxToTwips(t.cell_padding_h), pv = PxToTwips(t.cell_padding_v);
+  const long long ph = PxToTwips(t.cell_padding_h), pv = PxToTwips(t.cell_padding_v);
   Word("trpaddl", ph);
   Word("trpaddr", ph);
   Word("trpaddt", pv);
@@ -329,7 +334,7 @@ void Writer::RowProps(const Table& t, size_t row, const std::vector<int>& right_
   Word("trpaddft", 3);
   Word("trpaddfb", 3);
   if (t.cell_spacing_h > 0 || t.cell_spacing_v > 0) {
-    const int sh = PxToTwips(t.cell_spacing_h), sv = PxToTwips(t.cell_spacing_v);
+    const long long sh = PxToTwips(t.cell_spacing_h), sv = PxToTwips(t.cell_spacing_v);
     Word("trspdl", sh);
     Word("trspdr", sh);
     Word("trspdt", sv);
@@ -377,11 +382,11 @@ void Writer::RowProps(const Table& t, size_t row, const std::vector<int>& right_
       case PreferredWidth::Unit::kAuto: Word("clftsWidth", 1); break;
       case PreferredWidth::Unit::kPercent:
         Word("clftsWidth", 2);
-        Word("clwWidth", std::lround(cell.width.value * 50));
+        Word("clwWidth", Clamped(cell.width.value * 50));
         break;
       case PreferredWidth::Unit::kPixels:
         Word("clftsWidth", 3);
-        Word("clwWidth", std::lround(cell.width.value * kTwipsPerPixel));
+        Word("clwWidth", PxToTwips(cell.width.value));
         break;
     }
     Word("cellx", right_edges[c]);
@@ -418,11 +423,11 @@ void Writer::TableOut(const Table& t, int level, double avail) {
     if (fixed > 0) {
       for (double& x : w) x = x * table_w / fixed;
     }
-    std::vector<int> edges(row.cells.size());
+    std::vector<long long> edges(row.cells.size());
     double x = 0;
     for (size_t c = 0; c < row.cells.size(); ++c) {
       x += w[c];
-      edges[c] = std::max(static_cast<int>(std::lround(x)), c > 0 ? edges[c - 1] + 1 : 1);
+      edges[c] = std::max(Clamped(x), c > 0 ? edges[c - 1] + 1 : 1LL);
     }
 
     if (level == 1) RowProps(t, r, edges);
@@ -550,7 +555,7 @@ std::string Writer::Run() {
 
   if (opt_.page_setup) {
     const bool wide = pg.orientation == Orientation::kLandscape;
-    const int w = MmToTwips(pg.page_width_mm()), h = MmToTwips(pg.page_height_mm());
+    const long long w = MmToTwips(pg.page_width_mm()), h = MmToTwips(pg.page_height_mm());
     Word("paperw", w);
     Word("paperh", h);
     Word("margl", MmToTwips(pg.margin_left_mm));
