@@ -57,7 +57,7 @@ std::string KorvDll(const SettingsLocation& where) {
 
 Sistema SistemaDoModo(std::string_view modo) {
   return (modo == "KORV_COMPRAS" || modo == "KORV_ORCAMENTO" || modo == "KORV_CONTAS") ? Sistema::kGestao
-                                                                                         : Sistema::kSecretaria;
+                                                                                       : Sistema::kSecretaria;
 }
 
 Result<std::string> ResolveClientLibrary(const SettingsLocation& where, std::string_view dll) {
@@ -128,8 +128,8 @@ void ConectaEditor(fb::Connection& conexao, const ConnectionRequest& request, Ui
   if (!library.ok()) EndWith(ui, kMsgDllSis);
   // A database that does not open fails the connect with the server's own
   // reason; the caller shows it.
-  conexao.Open(BaseSettings(PrefixoBaseSis(where) + banco, {request.usuario_banco, request.senha_banco},
-                            library.value()));
+  conexao.Open(
+      BaseSettings(PrefixoBaseSis(where) + banco, {request.usuario_banco, request.senha_banco}, library.value()));
 }
 
 }  // namespace tav

@@ -26,8 +26,8 @@ size_t Chars(std::string_view utf8) {
 
 }  // namespace
 
-Result<DocumentKey> DocumentKey::FromHost(std::string_view empresa, std::string_view tipo,
-                                          std::string_view exercicio, std::string_view numero) {
+Result<DocumentKey> DocumentKey::FromHost(std::string_view empresa, std::string_view tipo, std::string_view exercicio,
+                                          std::string_view numero) {
   DocumentKey key;
   const struct {
     std::string_view name;

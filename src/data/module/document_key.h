@@ -21,8 +21,8 @@ struct DocumentKey {
   // SessaoExercicio, SessaoNumero). Numbers may have blanks around them;
   // fails, naming the field, for a number that does not parse or a year of
   // more than 4 characters.
-  static Result<DocumentKey> FromHost(std::string_view empresa, std::string_view tipo,
-                                      std::string_view exercicio, std::string_view numero);
+  static Result<DocumentKey> FromHost(std::string_view empresa, std::string_view tipo, std::string_view exercicio,
+                                      std::string_view numero);
 };
 
 // A management document in DOCUMENTOS_RTF.

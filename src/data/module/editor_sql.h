@@ -88,7 +88,8 @@ inline constexpr std::string_view kSqlHTML =
     "ORDER BY D.NUMERO_DOC;";
 
 // Management document text (sqlEDITOR -> cdsEDITOR).
-inline constexpr std::string_view kSqlEDITOR = "SELECT * FROM DOCUMENTOS_RTF WHERE NUMERO =:NUMERO AND TIPO =:TIPO AND CHAVE =:CHAVE";
+inline constexpr std::string_view kSqlEDITOR =
+    "SELECT * FROM DOCUMENTOS_RTF WHERE NUMERO =:NUMERO AND TIPO =:TIPO AND CHAVE =:CHAVE";
 
 // Template catalogue of the management system (sqlMRTF -> cdsMRTF).
 inline constexpr std::string_view kSqlMRTF =

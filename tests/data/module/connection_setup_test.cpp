@@ -1,7 +1,6 @@
 #include "data/module/connection_setup.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -158,14 +157,14 @@ TEST_F(ConnectionSetupTest, ManagementLocalDatabaseOfTheYear) {
 
 TEST_F(ConnectionSetupTest, ManagementDatabaseMissingOrServerDownEndsTheProgramWithTheMessage) {
   const std::string korvs[] = {
-      "Ano=2023\r\nCaminho_Base_Dados=" + p_.folder() + "\r\n",               // no such year
+      "Ano=2023\r\nCaminho_Base_Dados=" + p_.folder() + "\r\n",              // no such year
       "Ano=2024\r\nServidor=127.0.0.1/1\r\nCaminho_Base_Dados=/dados/\r\n",  // server down
   };
   for (const std::string& korv : korvs) {
     ui_.messages.clear();
     p_.WriteKorv(korv);
-    const double seconds = SecondsOf(
-        [&] { EXPECT_THROW(ConectaEditor(conexao_, Request("KORV_COMPRAS"), ui_), ProgramEndRequested); });
+    const double seconds =
+        SecondsOf([&] { EXPECT_THROW(ConectaEditor(conexao_, Request("KORV_COMPRAS"), ui_), ProgramEndRequested); });
     EXPECT_LT(seconds, 10.0);
     ASSERT_EQ(ui_.messages.size(), 1u) << korv;
     EXPECT_EQ(ui_.messages[0].caption, "Erro na Base de Dados");

@@ -57,8 +57,8 @@ class DmEditorTest : public ::testing::Test {
 };
 
 TEST_F(DmEditorTest, DatasetsMatchTheTablesWithTheirKeyAndRequiredFlags) {
-  data::Dataset* const sets[] = {&sis_.cdsRTF,  &sis_.cdsRTF_Modelo, &sis_.cdsPar,     &sis_.cdsDados,
-                                 &sis_.cdsAutores, &sis_.cdsLOTE,   &sis_.cdsHTML,    &korv_.cdsEDITOR,
+  data::Dataset* const sets[] = {&sis_.cdsRTF,     &sis_.cdsRTF_Modelo, &sis_.cdsPar,  &sis_.cdsDados,
+                                 &sis_.cdsAutores, &sis_.cdsLOTE,       &sis_.cdsHTML, &korv_.cdsEDITOR,
                                  &korv_.cdsMRTF,   &korv_.cdsCliente};
   const std::vector<EditorDatasetSpec>& specs = EditorDatasets();
   ASSERT_EQ(specs.size(), std::size(sets));
@@ -120,12 +120,17 @@ TEST_F(DmEditorTest, DocumentKeyFromHostTexts) {
     const char *empresa, *tipo, *exercicio, *numero;
     bool ok;
   } cases[] = {
-      {"1", "2", "2024", "3", true},     {" 1 ", "+2", "", "0", true},   {"", "2", "2024", "3", false},
-      {"1", "x", "2024", "3", false},    {"1", "2", "20245", "3", false}, {"1", "2", "2024", "3;", false},
+      {"1", "2", "2024", "3", true},
+      {" 1 ", "+2", "", "0", true},
+      {"", "2", "2024", "3", false},
+      {"1", "x", "2024", "3", false},
+      {"1", "2", "20245", "3", false},
+      {"1", "2", "2024", "3;", false},
       {"99999999999", "2", "2024", "3", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DocumentKey::FromHost(c.empresa, c.tipo, c.exercicio, c.numero).ok(), c.ok)
-      << c.empresa << "|" << c.tipo << "|" << c.exercicio << "|" << c.numero;
+  for (const Case& c : cases)
+    EXPECT_EQ(DocumentKey::FromHost(c.empresa, c.tipo, c.exercicio, c.numero).ok(), c.ok)
+        << c.empresa << "|" << c.tipo << "|" << c.exercicio << "|" << c.numero;
   const DocumentKey k = *DocumentKey::FromHost(" 1 ", "+2", "2024", "3");
   EXPECT_EQ(k, (DocumentKey{1, 2, "2024", 3}));
 }
@@ -180,7 +185,8 @@ TEST_F(DmEditorTest, TemplateCatalogueTakesCodesFromTheGeneratorOnInsertOnly) {
   EXPECT_EQ(m.FieldByName("CODIGO").AsInteger(), 41);
   EXPECT_EQ(generator(), 41);  // an edit consumes no value
   EXPECT_EQ(m.ApplyUpdates(0), 0);
-  EXPECT_EQ(Count(korv_db_, "SELECT COUNT(*) FROM MODELO_RTF WHERE CODIGO = 41 AND TITULO = 'Ata de julgamento (2)'"), 1);
+  EXPECT_EQ(Count(korv_db_, "SELECT COUNT(*) FROM MODELO_RTF WHERE CODIGO = 41 AND TITULO = 'Ata de julgamento (2)'"),
+            1);
 }
 
 TEST_F(DmEditorTest, PostErrorShowsTheTranslationAndPropagates) {
@@ -341,12 +347,9 @@ TEST(DmEditorProgress, WindowSequence) {
     int parte, total;
     ProgressState expected;
   } steps[] = {
-      {true, "X", 0, 0, {true, "X", false, 0, 0}},
-      {true, "X", 3, 10, {true, "X", true, 10, 3}},  // the bar at 30 %
-      {true, "Y", 0, 5, {true, "Y", true, 5, 3}},
-      {true, "Y", 4, 0, {true, "Y", true, 5, 4}},
-      {true, "Z", 0, 0, {true, "Z", false, 0, 0}},
-      {false, "", 0, 0, {false, "", false, 0, 0}},
+      {true, "X", 0, 0, {true, "X", false, 0, 0}}, {true, "X", 3, 10, {true, "X", true, 10, 3}},  // the bar at 30 %
+      {true, "Y", 0, 5, {true, "Y", true, 5, 3}},  {true, "Y", 4, 0, {true, "Y", true, 5, 4}},
+      {true, "Z", 0, 0, {true, "Z", false, 0, 0}}, {false, "", 0, 0, {false, "", false, 0, 0}},
   };
   for (const Step& s : steps) {
     dm.ShowCarregando(s.visible, s.titulo, s.parte, s.total);
@@ -361,8 +364,8 @@ TEST(DmEditorProgress, WindowSequence) {
   EXPECT_TRUE(ui.dictionary_progress.empty());
   dm.ShowCarregandoDic(true, "Carregando dicionário...");
   dm.ShowCarregandoDic(false, "");
-  EXPECT_EQ(ui.dictionary_progress, (std::vector<std::pair<bool, std::string>>{
-                                         {true, "Carregando dicionário..."}, {false, ""}}));
+  EXPECT_EQ(ui.dictionary_progress,
+            (std::vector<std::pair<bool, std::string>>{{true, "Carregando dicionário..."}, {false, ""}}));
 }
 
 TEST(DmEditorProgress, WindowsNeverRaise) {

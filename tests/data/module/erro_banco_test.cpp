@@ -32,10 +32,10 @@ TEST(ExtraiNomeRestricao, CopiesUpToTheNextQuote) {
     std::string expected;
   } cases[] = {
       {13, "constraint \"FK_PROD\" on table \"X\"", "\"FK_PROD\""},
-      {3, "a FK_PROD", "\"FK_PROD"},          // no closing quote: to the end
-      {1, "\"", "\"\""},                      // the first character is the quote
-      {10, "short", "\""},                    // past the end
-      {0, "ab\"c", "\"ab\""},                 // before the start counts as 1
+      {3, "a FK_PROD", "\"FK_PROD"},  // no closing quote: to the end
+      {1, "\"", "\"\""},              // the first character is the quote
+      {10, "short", "\""},            // past the end
+      {0, "ab\"c", "\"ab\""},         // before the start counts as 1
   };
   for (const Case& c : cases) EXPECT_EQ(ExtraiNomeRestricao(c.pos, c.msg), c.expected) << c.msg;
 }
@@ -97,8 +97,9 @@ TEST_F(TraduzErroBancoTest, RealConstraintViolationsOfTheServer) {
       "INSERT INTO WQ_DOC (COD_EMP_DOC, INDICE_DOC, TIPO_DOC, NUMERO_DOC, ANO_DOC) VALUES (1, 10, 1, 5, '2024')");
 
   // Foreign key: the box ends with the constraint's name in its quotes.
-  const std::string fk = ServerMessage(
-      [&] { c.ExecuteImmediate("INSERT INTO WQ_RTF (COD_EMP_RTF, NUMERO_RTF, ANO_RTF, TIPO_RTF) VALUES (1, 1, '2024', 99)"); });
+  const std::string fk = ServerMessage([&] {
+    c.ExecuteImmediate("INSERT INTO WQ_RTF (COD_EMP_RTF, NUMERO_RTF, ANO_RTF, TIPO_RTF) VALUES (1, 1, '2024', 99)");
+  });
   EXPECT_EQ(Boxes(fk), std::vector<std::string>{kFkText + "\"FK_WQ_RTF_WQ_PARAMETROS\""}) << fk;
 
   // Deleting a row others depend on names the dependent's constraint.
@@ -121,8 +122,8 @@ TEST_F(TraduzErroBancoTest, RealConstraintViolationsOfTheServer) {
   EXPECT_EQ(Boxes(unique), std::vector<std::string>{kPkText + AsciiUpper(unique)});
 
   // The server's not-null text is none of the patterns: the generic box.
-  const std::string not_null = ServerMessage(
-      [&] { c.ExecuteImmediate("INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO) VALUES (1, NULL)"); });
+  const std::string not_null =
+      ServerMessage([&] { c.ExecuteImmediate("INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO) VALUES (1, NULL)"); });
   EXPECT_EQ(Boxes(not_null), std::vector<std::string>{kGeneric + not_null});
 }
 
@@ -131,8 +132,7 @@ TEST_F(TraduzErroBancoTest, PatternsInOrderOneBoxPerCheck) {
     std::string message;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"violation of FOREIGN KEY constraint \"FK_PROD\" on table \"PROD\"",
-       {kFkText + "\"FK_PROD\""}},
+      {"violation of FOREIGN KEY constraint \"FK_PROD\" on table \"PROD\"", {kFkText + "\"FK_PROD\""}},
       // Both keys: foreign first, then primary.
       {"fk_a \"x\" and \"PK_B\"", {kFkText + "\"fk_a \"", kPkText + "FK_A \"X\" AND \"PK_B\""}},
       // Only a..z change case; accented letters stay.
@@ -148,8 +148,16 @@ TEST_F(TraduzErroBancoTest, PatternsInOrderOneBoxPerCheck) {
 }
 
 TEST_F(TraduzErroBancoTest, MaintenanceLockReadsCadcli) {
-  const std::string lock_msg = "Operação não permitida, banco de dados bloqueado!";
   MakeLockDatabase("S", "Maria O'Neil", "Backup; DROP TABLE CADCLI; --");
+  // The suite's lock raises an exception whose Portuguese text arrives
+  // through the code-page conversion.
+  fb::Connection db;
+  db.Open(test::EmbeddedSettings(p_.path() / "KORV2024.FDB"));
+  db.ExecuteImmediate("CREATE EXCEPTION E_BLOQUEIO 'Operação não permitida, banco de dados bloqueado!'");
+  const std::string lock_msg =
+      ServerMessage([&] { db.ExecuteImmediate("EXECUTE BLOCK AS BEGIN EXCEPTION E_BLOQUEIO; END"); });
+  ASSERT_NE(lock_msg.find("Operação não permitida"), std::string::npos) << lock_msg;
+  db.Close();
   EXPECT_EQ(Boxes(lock_msg),
             std::vector<std::string>{
                 "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação será "

@@ -1,12 +1,10 @@
 #include "module_fixture.h"
 
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <functional>
-
-#include <firebird/Interface.h>
 
 namespace tav::test {
 
@@ -92,8 +90,7 @@ std::filesystem::path Template(const std::string& schema_file) {
   namespace fs = std::filesystem;
   const std::string script = ReadFile(fs::path(TAV_SCHEMA_DIR) / schema_file);
   const fs::path cache = TAV_SCHEMA_CACHE_DIR;
-  const fs::path path =
-      cache / (schema_file + "-" + std::to_string(std::hash<std::string>{}(script)) + ".fdb");
+  const fs::path path = cache / (schema_file + "-" + std::to_string(std::hash<std::string>{}(script)) + ".fdb");
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   fs::create_directories(cache);
@@ -122,9 +119,7 @@ ProgramFolder::ProgramFolder() = default;
 
 void ProgramFolder::WriteSis(const std::string& body) const { WriteFile(path() / "sis.ini", "[SIS]\r\n" + body); }
 
-void ProgramFolder::WriteKorv(const std::string& body) const {
-  WriteFile(path() / "KORV.INI", "[KORV]\r\n" + body);
-}
+void ProgramFolder::WriteKorv(const std::string& body) const { WriteFile(path() / "KORV.INI", "[KORV]\r\n" + body); }
 
 void ProgramFolder::UseEmbeddedSis(const std::string& extra) const {
   WriteSis("EMBARCADO=S\r\nCaminho_Base_Dados=" + folder() + "\r\nBANCO=SIS.FDB\r\n" + extra);
