@@ -26,6 +26,11 @@ using fb::Value;
 enum class FieldType { kInteger, kLargeInt, kFloat, kString, kMemo, kBlob, kDate, kTime, kTimestamp, kBoolean };
 
 struct FieldDef {
+  FieldDef() = default;
+  FieldDef(std::string field_name, FieldType field_type, int field_size = 20, bool is_key = false,
+           bool is_required = false)
+      : name(std::move(field_name)), type(field_type), size(field_size), key(is_key), required(is_required) {}
+
   std::string name;
   FieldType type = FieldType::kString;
   // Characters of a string field; informational, values are not cut.

@@ -19,7 +19,10 @@ std::string Describe(std::string_view text, size_t pos) {
   if (pos >= text.size()) return "end of text";
   size_t end = pos + 1;
   while (end < text.size() && end - pos < 12 && text[end] != ' ') ++end;
-  return "'" + std::string(text.substr(pos, end - pos)) + "'";
+  std::string out(1, '\'');
+  out.append(text.substr(pos, end - pos));
+  out.push_back('\'');
+  return out;
 }
 
 }  // namespace
