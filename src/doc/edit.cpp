@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doc/edit_find.h"
+#include "doc/table_builder.h"
 
 namespace tav {
 namespace {
@@ -388,6 +389,7 @@ void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) 
 // ---------------------------------------------------------------- tables
 
 void DocEditor::InsertTable(Table table) {
+  Finish(table);  // a cell left empty still gets its one line
   Paragraph& p = CaretParagraph();
   Story& story = *StoryAt(doc_, caret_);
   const size_t block = caret_.block;

@@ -76,8 +76,9 @@ class DocEditor {
 
   // Inserts `table` at the caret: the paragraph is split there and the table
   // goes between the two halves (no empty half is left before it when the
-  // caret is at the start of the paragraph). The caret ends at the start of
-  // the paragraph after the table, so further tables follow in order.
+  // caret is at the start of the paragraph). Cells that hold nothing get one
+  // empty line. The caret ends at the start of the paragraph after the
+  // table, so further tables follow in order.
   void InsertTable(Table table);
 
   // Gives every text item of `range` text style `style`, splitting items at

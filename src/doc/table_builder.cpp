@@ -60,6 +60,9 @@ void Finish(Table& table) {
   for (Row& row : table.rows) {
     for (Cell& cell : row.cells) {
       if (cell.content.blocks.empty()) cell.content.blocks.emplace_back(Paragraph{});
+      for (Block& b : cell.content.blocks) {
+        if (Table* inner = b.as_table()) Finish(*inner);
+      }
     }
   }
 }

@@ -51,7 +51,7 @@ void AddCellText(Table& table, size_t row, size_t column, std::string_view text,
 void ShadeRow(Table& table, size_t row, Color color = Color::Grey());
 
 // Gives every cell that holds nothing one empty line, as a table in a
-// document needs. Call it before inserting the table.
+// document needs (nested tables too). DocEditor::InsertTable does it.
 void Finish(Table& table);
 
 // Appends one row of six cells at the bottom of `table`, with the column

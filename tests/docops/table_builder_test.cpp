@@ -156,8 +156,7 @@ TEST(TableBuilderTest, BuiltTableGoesInAtTheCaret) {
   Table t = MakeTable(2, {10, 30});
   AddCellText(t, 0, 0, "Item", 0, kParaCentered);
   ShadeRow(t, 0);
-  Finish(t);
-  editor.InsertTable(t);
+  editor.InsertTable(t);  // the cells never written get their empty line here
   ASSERT_EQ(doc.body.blocks.size(), 3u);
   const Table& in = doc.body.blocks[1].table();
   EXPECT_EQ(in.rows[0].cells[1].background, Color::Grey());

@@ -1,6 +1,6 @@
 // A compact text notation for small documents, so that cases read as data:
 //   "¶"    separates paragraphs of the body
-//   "<n>"  switches to text style n (the text before any switch has style 0)
+//   "<n>"  switches to text style n (each paragraph starts in style 0)
 //   "^"    (in dumps only) the caret
 // Adjacent text items of one style print as one, so a dump shows what a
 // reader sees, not how the items happen to be cut.
@@ -43,6 +43,7 @@ inline Document DocFromNotation(std::string_view notation) {
       flush();
       doc.body.blocks.emplace_back(std::move(p));
       p = Paragraph{};
+      style = 0;
       i += kPara.size();
     } else if (notation[i] == '<' && notation.find('>', i) != std::string_view::npos) {
       const size_t close = notation.find('>', i);

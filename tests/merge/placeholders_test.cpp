@@ -249,3 +249,65 @@ TEST(HighlightWordsTest, FixedStyleNumberAndNoWords) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// Random bodies against a plain string model: within each stretch of one
+// style, replacing left to right without looking at inserted text again.
+TEST(SubstituiTextoTest, AgreesWithAStringModelOnRandomBodies) {
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char* const kNeedles[] = {"ab", "a", "{{a}}", "ba", "aa"};
+  const char* const kValues[] = {"", "x", "ab", "{{a}}", "bab"};
+  for (int round = 0; round < 300; ++round) {
+    std::string notation;
+    const uint32_t paragraphs = 1 + next(3);
+    for (uint32_t p = 0; p < paragraphs; ++p) {
+      if (p > 0) notation += "¶";
+      const uint32_t runs = 1 + next(4);
+      for (uint32_t r = 0; r < runs; ++r) {
+        notation += "<" + std::to_string(next(2)) + ">";
+        const uint32_t len = 1 + next(6);
+        for (uint32_t i = 0; i < len; ++i) notation += "ab{}"[next(4)];
+      }
+    }
+    const std::string needle = kNeedles[next(5)];
+    const std::string value = kValues[next(5)];
+
+    // The model: the dump without caret has one "<n>" per change of style,
+    // so replacing inside each piece between style marks is the rule.
+    Document doc = DocFromNotation(notation);
+    const std::string before = DumpBody(doc);
+    std::string expected;
+    bool any = false;
+    for (size_t i = 0; i < before.size();) {
+      const size_t mark = std::min(before.find('<', i), before.find("¶", i));
+      const size_t end = mark == std::string::npos ? before.size() : mark;
+      std::string piece = before.substr(i, end - i);
+      for (size_t at = piece.find(needle); at != std::string::npos; at = piece.find(needle, at + value.size())) {
+        piece.replace(at, needle.size(), value);
+        any = true;
+      }
+      expected += piece;
+      if (end == before.size()) break;
+      const size_t skip = before[end] == '<' ? before.find('>', end) + 1 : end + std::string("¶").size();
+      expected += before.substr(end, skip - end);
+      i = skip;
+    }
+
+    DocEditor editor(doc);
+    EXPECT_EQ(SubstituiTexto(editor, needle, value), any) << notation << " " << needle << "→" << value;
+    // The dump merges items of one style, so an empty item left behind, or
+    // a style mark that should have gone, shows here.
+    std::string got = DumpBody(doc);
+    std::string want = DumpBody(DocFromNotation(expected));
+    EXPECT_EQ(got, want) << notation << " " << needle << "→" << value;
+  }
+}
+
+}  // namespace
+}  // namespace tav
