@@ -14,7 +14,9 @@
 // are applied with rows located by their key fields only. Handlers:
 //   - cdsRTF, cdsDados, cdsPar, cdsEDITOR: a failed post shows
 //     TraduzErroBanco and the error goes on to the caller; a row the server
-//     refuses when changes are applied shows TraduzErroBanco too;
+//     refuses when changes are applied shows TraduzErroBanco too (from the
+//     dataset's OnUpdateError when it has one; otherwise at reconcile time,
+//     which an apply given up at its error limit never reaches);
 //   - those four and cdsMRTF: a refused deletion is undone, any other refused
 //     change stays pending with its values as edited, the next row goes on;
 //   - cdsEDITOR new record: ID_DOC := -(rows + random 0..999 + 1);
