@@ -930,7 +930,10 @@ void Dataset::TransactionEnded(fb::Transaction&, bool committed) {
     return std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& d) { return d->id == id; });
   };
   Row* current = CurrentRow();
-  for (AppliedChange& a : applied) {
+  // Latest apply first, so a row applied twice ends with its first previous
+  // values.
+  for (auto it_applied = applied.rbegin(); it_applied != applied.rend(); ++it_applied) {
+    AppliedChange& a = *it_applied;
     if (a.status == UpdateStatus::kDeleted) {
       deleted_.push_back(std::move(a.deleted));
       continue;
@@ -959,7 +962,8 @@ bool Dataset::RefreshRecord() {
   CheckActive();
   CheckBrowse();
   Row* r = CurrentRow();
-  if (!r || !connection_) return false;
+  // A row with pending changes keeps them.
+  if (!r || !connection_ || r->status != UpdateStatus::kUnmodified) return false;
   const std::string table = UpdateTable();
   std::vector<size_t> cols;
   std::string sql = "SELECT ";
@@ -988,11 +992,8 @@ bool Dataset::RefreshRecord() {
   if (!st.Fetch()) return false;
   for (size_t c = 0; c < cols.size(); ++c) {
     r->values[cols[c]] = Coerce(cols[c], st.row()[c]);
-    if (r->status == UpdateStatus::kModified) r->original[cols[c]] = r->values[cols[c]];
   }
   st.Close();
-  RemoveFromView(r);
-  PlaceInView(r);
   RebuildView(r);
   return true;
 }

@@ -238,7 +238,8 @@ class Dataset : private fb::TransactionListener {
   int ApplyUpdates(int max_errors);
 
   // Re-reads the current row from the update table by its key. False when
-  // the row is gone. Throws fb::DbError.
+  // the row is gone or has pending changes (they are kept). Throws
+  // fb::DbError.
   bool RefreshRecord();
 
  private:

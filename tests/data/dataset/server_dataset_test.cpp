@@ -256,6 +256,30 @@ TEST_F(ServerDatasetTest, ChangesUnderTheCallersTransactionWaitForItsCommit) {
   EXPECT_EQ(ds.ChangeCount(), 2);
 }
 
+TEST_F(ServerDatasetTest, TwoAppliesRolledBackTogetherLeaveTheServerValuesAsPrevious) {
+  Dataset ds;
+  OpenItems(ds, 1);
+  conn_.StartTransaction();
+  SetDescr(ds, 1, "first save");
+  EXPECT_EQ(ds.ApplyUpdates(0), 0);
+  SetDescr(ds, 1, "second save");
+  ds.Append();
+  ds.FieldByName("NUMLIC") = 1;
+  ds.FieldByName("ITEM") = 9;
+  ds.FieldByName("DESCR") = "new";
+  ds.Post();
+  EXPECT_EQ(ds.ApplyUpdates(0), 0);
+  conn_.Rollback();
+  EXPECT_EQ(ds.ChangeCount(), 2);
+  ASSERT_TRUE(ds.Locate("ITEM", {1}));
+  EXPECT_EQ(ds.OldValue("DESCR").text(), "Caneta azul");
+  EXPECT_EQ(ds.Get("DESCR").text(), "second save");
+  // Applied again, the same changes reach the server once.
+  EXPECT_EQ(ds.ApplyUpdates(0), 0);
+  EXPECT_EQ(ServerItems(), (std::vector<std::string>{"1/1:second save:10", "1/2:Lápis:20", "1/3:Borracha:30",
+                                                     "1/9:new:", "2/1:Papel:40"}));
+}
+
 TEST_F(ServerDatasetTest, RefreshAfterApplyReadsServerValues) {
   Dataset ds;
   OpenItems(ds, 2);
