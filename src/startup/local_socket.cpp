@@ -76,6 +76,8 @@ Result<std::filesystem::path> RuntimeFolder() {
 }
 
 Result<std::filesystem::path> ClassSocketPath(std::string_view window_class) {
+  if (window_class.empty() || window_class.find('/') != std::string_view::npos || window_class[0] == '.')
+    return Result<std::filesystem::path>::Error("not a window class: \"" + std::string(window_class) + "\"");
   auto folder = RuntimeFolder();
   if (!folder.ok()) return folder.status();
   std::filesystem::path path = *folder / std::string(window_class);

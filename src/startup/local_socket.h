@@ -30,8 +30,8 @@ inline constexpr std::string_view kClasseEditor = "TFrmEditorRibbon";
 // otherwise this fails and nothing is created or used there.
 Result<std::filesystem::path> RuntimeFolder();
 
-// RuntimeFolder()/`window_class`. Fails when the folder fails or the path
-// does not fit a socket address.
+// RuntimeFolder()/`window_class`. Fails when the folder fails, the class
+// is no plain name, or the path does not fit a socket address.
 Result<std::filesystem::path> ClassSocketPath(std::string_view window_class);
 
 // An owned file descriptor; closed on destruction.

@@ -22,8 +22,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   if (argc > 0 && argv[0] && *argv[0]) {
     std::error_code ec;
-    cl.program_path = std::filesystem::absolute(argv[0], ec);
-    if (ec) cl.program_path = argv[0];
+    const std::string_view arg0 = argv[0];
+    // A bare name was found through PATH: only the executable tells where.
+    // A path is kept as given (a link to the program keeps its own folder).
+    if (arg0.find('/') == std::string_view::npos) {
+      cl.program_path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    } else {
+      cl.program_path = std::filesystem::absolute(arg0, ec);
+    }
+    if (ec) cl.program_path = arg0;
   }
   if (argc > 1 && argv[1]) cl.instance_switch = argv[1];
   if (argc > 2 && argv[2]) cl.run_mode = argv[2];

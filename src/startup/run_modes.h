@@ -19,7 +19,8 @@ struct CommandLine {
 };
 
 // Reads positions 0 to 2; missing ones are empty. Position 0 is made
-// absolute against the current folder.
+// absolute against the current folder; a bare name (the program was found
+// through PATH) gives the running executable's path.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // "OK" in any letter case always starts a new instance.

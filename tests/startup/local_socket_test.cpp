@@ -52,6 +52,13 @@ TEST_F(SocketTest, RuntimeFolderIsPrivate) {
   EXPECT_FALSE(ipc::RuntimeFolder().ok());
 }
 
+TEST_F(SocketTest, ClassNamesStayInTheFolder) {
+  for (const char* bad : {"", "../TFPrincipalSecretaria", "a/b", ".hidden"})
+    EXPECT_FALSE(ipc::ClassSocketPath(bad).ok()) << bad;
+  EXPECT_FALSE(ipc::ClassSocketPath(std::string(200, 'T')).ok());  // no room in a socket address
+  EXPECT_TRUE(ipc::ClassSocketPath(ipc::kClasseEditor).ok());
+}
+
 // What a crashed process leaves: a socket file nobody listens on.
 void LeaveStaleSocket(const std::filesystem::path& path) {
   sockaddr_un addr{};

@@ -146,6 +146,25 @@ struct Harness {
   std::string usuario_at_run;
 };
 
+TEST(CommandLineTest, Positions) {
+  const char* full[] = {"/opt/tav/tavernel-editor", "OK", "KORV_COMPRAS", "extra"};
+  const CommandLine cl = ParseCommandLine(4, full);
+  EXPECT_EQ(cl.program_path, "/opt/tav/tavernel-editor");
+  EXPECT_EQ(cl.ProgramFolder(), "/opt/tav");
+  EXPECT_EQ(cl.instance_switch, "OK");
+  EXPECT_EQ(cl.run_mode, "KORV_COMPRAS");
+
+  const char* relative[] = {"bin/tavernel-editor"};
+  const CommandLine r = ParseCommandLine(1, relative);
+  EXPECT_EQ(r.program_path, std::filesystem::current_path() / "bin/tavernel-editor");
+  EXPECT_EQ(r.instance_switch, "");
+  EXPECT_EQ(r.run_mode, "");
+
+  const char* bare[] = {"tavernel-editor", ""};
+  EXPECT_EQ(ParseCommandLine(2, bare).program_path, std::filesystem::read_symlink("/proc/self/exe"));
+  EXPECT_EQ(ParseCommandLine(0, bare).program_path, "");
+}
+
 TEST(StartupTest, RunModeTable) {
   struct Case {
     std::string modulo;
@@ -325,7 +344,9 @@ TEST(StartupTest, HandoffOutcomes) {
       EXPECT_EQ(m.caption, "Atenção");
       EXPECT_EQ(m.icon, MsgIcon::kWarning);
     }
-    if (c.exit == kSaidaCancelada && c.messages[0] == kMsgErroNaTroca) EXPECT_FALSE(t.state.handoff.falha.empty());
+    if (c.exit == kSaidaCancelada && c.messages[0] == kMsgErroNaTroca) {
+      EXPECT_FALSE(t.state.handoff.falha.empty());  // the reason, for the log
+    }
   }
 }
 
