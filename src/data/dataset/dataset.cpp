@@ -99,12 +99,14 @@ Dataset::~Dataset() { StopListening(); }
 
 void Dataset::SetKeyFields(std::string_view fields) {
   key_names_ = SplitFields(fields);
-  if (Active()) ApplyFieldFlags();
+  for (FieldDef& f : fields_) f.key = false;
+  ApplyFieldFlags();
 }
 
 void Dataset::SetRequiredFields(std::string_view fields) {
   required_names_ = SplitFields(fields);
-  if (Active()) ApplyFieldFlags();
+  for (FieldDef& f : fields_) f.required = false;
+  ApplyFieldFlags();
 }
 
 void Dataset::ApplyFieldFlags() {

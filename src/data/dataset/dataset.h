@@ -119,7 +119,8 @@ class Dataset : private fb::TransactionListener {
   // query does not have is ignored, a parameter not set is null.
   void SetParam(std::string_view name, Value value) { params_[std::string(name)] = std::move(value); }
   void ClearParams() { params_.clear(); }
-  // Field lists such as "COD_EMP_RTF;NUMERO_RTF"; applied at each open.
+  // Field lists such as "COD_EMP_RTF;NUMERO_RTF"; applied at each open and
+  // at once to an open dataset (replacing the flags it had).
   void SetKeyFields(std::string_view fields);
   void SetRequiredFields(std::string_view fields);
   // The table changes go to; empty: the table of the key fields' origin.
