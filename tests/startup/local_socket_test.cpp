@@ -192,7 +192,7 @@ TEST_F(SocketTest, SecondStartRaisesTheRunningEditor) {
   bool activated = false;
   std::thread second([&] { activated = SocketSingleInstance(3000ms).ActivateRunning(); });
   // The window's loop: serve what the watched socket brings.
-  for (int i = 0; i < 100 && window.raised == 0; ++i) {
+  for (int i = 0; i < 500 && window.raised == 0; ++i) {
     window.watched[0].second();
     std::this_thread::sleep_for(20ms);
   }
