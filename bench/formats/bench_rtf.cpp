@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "doc/document.h"
 #include "formats/rtf/rtf_reader.h"
@@ -52,43 +53,43 @@ Document MakeDocument(size_t target) {
   small.size_pt = 7;
   const int s = d.styles.FindOrAddTextStyle(small);
   d.body.blocks.clear();
-  size_t n = 0;
-  while (true) {
-    for (int i = 0; i < 4; ++i, ++n) {
-      tav::Paragraph p;
-      p.style = i == 0 ? 1 : 0;
-      std::string art = "Art. ";
-      art += std::to_string(n);
-      art += ' ';
-      p.runs.push_back(tav::Run::Text(std::move(art), b));
-      p.runs.push_back(tav::Run::Text(
-          "Fica homologado o resultado do pregão presencial nº {{NRO PROC. LICITATORIO}}, adjudicando-se o "
-          "objeto ao licitante vencedor, conforme ata da sessão pública e parecer da comissão.", 0));
-      d.body.blocks.emplace_back(std::move(p));
-    }
-    tav::Table t;
-    t.cell_padding_h = 1;
-    t.cell_spacing_h = 1;
-    for (int r = 0; r < 12; ++r) {
-      tav::Row row;
-      for (int c = 0; c < 6; ++c) {
-        tav::Cell cell;
-        cell.width = tav::PreferredWidth::Pixels(40 + 20 * c);
-        if (r == 0) cell.background = tav::Color::Grey();
-        cell.content.blocks[0].paragraph().style = c >= 4 ? 2 : 0;
-        std::string text = "Fornecedor";
-        if (r > 0) {
-          text = "Item ";
-          text += std::to_string(r * 10 + c);
-          text += " 1.234,50";
-        }
-        cell.content.blocks[0].paragraph().runs.push_back(tav::Run::Text(std::move(text), s));
-        row.cells.push_back(std::move(cell));
+  // One unit: four paragraphs and a 12 x 6 table.
+  std::vector<tav::Block> unit;
+  for (int i = 0; i < 4; ++i) {
+    tav::Paragraph p;
+    p.style = i == 0 ? 1 : 0;
+    p.runs.push_back(tav::Run::Text("Art. 12 ", b));
+    p.runs.push_back(tav::Run::Text(
+        "Fica homologado o resultado do pregão presencial nº {{NRO PROC. LICITATORIO}}, adjudicando-se o "
+        "objeto ao licitante vencedor, conforme ata da sessão pública e parecer da comissão.", 0));
+    unit.emplace_back(std::move(p));
+  }
+  tav::Table t;
+  t.cell_padding_h = 1;
+  t.cell_spacing_h = 1;
+  for (int r = 0; r < 12; ++r) {
+    tav::Row row;
+    for (int c = 0; c < 6; ++c) {
+      tav::Cell cell;
+      cell.width = tav::PreferredWidth::Pixels(40 + 20 * c);
+      if (r == 0) cell.background = tav::Color::Grey();
+      cell.content.blocks[0].paragraph().style = c >= 4 ? 2 : 0;
+      std::string text = "Fornecedor";
+      if (r > 0) {
+        text = "Item ";
+        text += std::to_string(r * 10 + c);
+        text += " 1.234,50";
       }
-      t.rows.push_back(std::move(row));
+      cell.content.blocks[0].paragraph().runs.push_back(tav::Run::Text(std::move(text), s));
+      row.cells.push_back(std::move(cell));
     }
-    d.body.blocks.emplace_back(std::move(t));
-    if (n % 64 == 0 && tav::WriteRtf(d).size() >= target) break;
+    t.rows.push_back(std::move(row));
+  }
+  unit.emplace_back(std::move(t));
+  d.body.blocks = unit;
+  const size_t unit_bytes = tav::WriteRtf(d).size();
+  while (d.body.blocks.size() / unit.size() * unit_bytes < target) {
+    d.body.blocks.insert(d.body.blocks.end(), unit.begin(), unit.end());
   }
   return d;
 }

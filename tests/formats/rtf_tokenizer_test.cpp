@@ -81,7 +81,9 @@ TEST(RtfKeywordsTest, TableIsSortedAndFindsEveryEntry) {
   const Keyword* table = KeywordTable(n);
   ASSERT_GT(n, 100u);
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0) EXPECT_LT(table[i - 1].name, table[i].name);
+    if (i > 0) {
+      EXPECT_LT(table[i - 1].name, table[i].name);
+    }
     EXPECT_EQ(FindKeyword(table[i].name), &table[i]);
   }
   EXPECT_EQ(FindKeyword("nosuchword"), nullptr);

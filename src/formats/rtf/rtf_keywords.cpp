@@ -1,6 +1,7 @@
 #include "formats/rtf/rtf_keywords.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace tav::rtf {
@@ -314,13 +315,51 @@ constexpr Keyword kKeywords[] = {
     {"zwnj", KeywordKind::kSymbol, Kw::kZwnj, 0},
 };
 
+// Lookups go through a hash index built once from the sorted table: the
+// reader looks up every control word, and halving costs a dozen compares.
+constexpr size_t kSlots = 1024;  // a power of two, over twice the table
+
+size_t Hash(std::string_view s) {
+  uint32_t h = kKeywordHashSeed;
+  for (char c : s) h = KeywordHashStep(h, c);
+  return h & (kSlots - 1);
+}
+
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+struct Index {
+  int16_t slot[kSlots];
+  Index() {
+    std::fill(std::begin(slot), std::end(slot), int16_t{-1});
+    for (size_t i = 0; i < std::size(kKeywords); ++i) {
+      size_t h = Hash(kKeywords[i].name);
+      while (slot[h] >= 0) h = (h + 1) & (kSlots - 1);
+      slot[h] = static_cast<int16_t>(i);
+    }
+  }
+};
+
 }  // namespace
 
 const Keyword* FindKeyword(std::string_view name) {
-  const Keyword* end = std::end(kKeywords);
-  const Keyword* it = std::lower_bound(std::begin(kKeywords), end, name,
-                                      [](const Keyword& k, std::string_view n) { return k.name < n; });
-  return (it != end && it->name == name) ? it : nullptr;
+  uint32_t h = kKeywordHashSeed;
+  for (char c : name) h = KeywordHashStep(h, c);
+  return FindKeyword(name, h);
+}
+
+const Keyword* FindKeyword(std::string_view name, uint32_t hash) {
+  static const Index index;
+  for (size_t h = hash & (kSlots - 1);; h = (h + 1) & (kSlots - 1)) {
+    const int16_t i = index.slot[h];
+    if (i < 0) return nullptr;
+    if (Same(kKeywords[i].name, name)) return &kKeywords[i];
+  }
 }
 
 const Keyword* KeywordTable(size_t& count) {

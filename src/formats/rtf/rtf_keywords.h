@@ -332,6 +332,13 @@ struct Keyword {
 
 // The entry for `name`, or nullptr when the reader does not know it.
 const Keyword* FindKeyword(std::string_view name);
+// The same with the name's hash already at hand (the tokenizer computes it
+// while it reads the letters): KeywordHashStep over each letter from the seed.
+const Keyword* FindKeyword(std::string_view name, uint32_t hash);
+inline constexpr uint32_t kKeywordHashSeed = 2166136261u;
+inline constexpr uint32_t KeywordHashStep(uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
 
 // The whole table, sorted by name (for tests).
 const Keyword* KeywordTable(size_t& count);

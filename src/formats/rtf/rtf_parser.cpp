@@ -131,7 +131,7 @@ std::optional<Error> Driver::Run() {
         }
         const bool starred = star_;
         star_ = false;
-        const Keyword* kw = FindKeyword(t.text);
+        const Keyword* kw = FindKeyword(t.text, t.hash);
         if (kw == nullptr) {
           if (starred) {
             Flush();

@@ -1,5 +1,6 @@
 #include "formats/rtf/rtf_tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tav::rtf {
@@ -126,10 +127,11 @@ Token Tokenizer::ReadControl(size_t start) {
     return t;
   }
   size_t q = p;
-  while (q < in_.size() && IsLetter(in_[q])) {
-    if (q - p >= kMaxControlWordLength) return Fail(ErrorCode::kControlWordTooLong, start);
-    ++q;
-  }
+  uint32_t hash = kKeywordHashSeed;
+  const size_t limit = std::min(in_.size(), p + kMaxControlWordLength);
+  while (q < limit && IsLetter(in_[q])) hash = KeywordHashStep(hash, in_[q++]);
+  if (q == limit && q < in_.size() && IsLetter(in_[q])) return Fail(ErrorCode::kControlWordTooLong, start);
+  t.hash = hash;
   t.kind = TokenKind::kControlWord;
   t.text = in_.substr(p, q - p);
   if (q < in_.size() && (in_[q] == '-' || IsDigit(in_[q]))) {
@@ -157,7 +159,7 @@ Token Tokenizer::ReadControl(size_t start) {
   if (q < in_.size() && in_[q] == ' ') ++q;
   pos_ = q;
 
-  if (t.text == "bin" && t.has_param) {
+  if (t.has_param && t.text.size() == 3 && t.text[0] == 'b' && t.text[1] == 'i' && t.text[2] == 'n') {
     // Raw bytes follow; a length past the end takes what is there.
     const size_t n = t.param < 0 ? 0 : static_cast<size_t>(t.param);
     const size_t avail = in_.size() - pos_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/rtf/rtf_keywords.h"
+
 namespace tav::rtf {
 
 enum class ErrorCode {
@@ -47,6 +49,7 @@ struct Token {
   std::string_view text;
   bool has_param = false;
   int32_t param = 0;
+  uint32_t hash = 0;  // of a control word's name, see KeywordHashStep
   char symbol = 0;
   size_t offset = 0;  // where the token starts in the input
 };
