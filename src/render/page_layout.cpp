@@ -1,6 +1,7 @@
 #include "render/page_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -56,7 +57,10 @@ QRectF PageLayout::body_rect() const {
   const double left = MmToPx(page_.margin_left_mm);
   const double top = MmToPx(page_.margin_top_mm);
   const double width = std::max(kMinTextPx, size.width() - left - MmToPx(page_.margin_right_mm));
-  const double height = std::max(kMinTextPx, size.height() - top - MmToPx(page_.margin_bottom_mm));
+  double height = std::max(kMinTextPx, size.height() - top - MmToPx(page_.margin_bottom_mm));
+  // The text layout keeps lengths in 1/64 pixel; a page height it can hold
+  // exactly makes its page boundaries those of the painted slices.
+  height = std::floor(height * 64) / 64;
   return QRectF(left, top, width, height);
 }
 
@@ -93,8 +97,11 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
     const double slice_top = index * body.height();
     painter.translate(body.left(), body.top() - slice_top);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(-body.left(), slice_top, size.width(), body.height());
-    painter.setClipRect(ctx.clip, Qt::IntersectClip);
+    const QRectF slice(-body.left(), slice_top, size.width(), body.height());
+    painter.setClipRect(slice, Qt::IntersectClip);
+    // The layout also draws what only touches the clip; a hair less keeps
+    // the neighbouring pages' first and last lines out of this page's PDF text.
+    ctx.clip = slice.adjusted(0, 0.01, 0, -0.01);
     body_->documentLayout()->draw(&painter, ctx);
     painter.restore();
   }

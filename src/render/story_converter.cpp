@@ -181,8 +181,10 @@ class StoryWriter {
         pending_page_break_ = false;
         const QTextCharFormat& cf = CharFormat(p->runs.empty() ? 0 : p->runs.front().style);
         if (fresh) {
+          // Merged, not set: the first block of a cell carries the cell's
+          // own format (spans, background, borders) in its char format.
           cursor.setBlockFormat(bf);
-          cursor.setBlockCharFormat(cf);
+          cursor.mergeBlockCharFormat(cf);
         } else {
           cursor.insertBlock(bf, cf);
         }
@@ -218,7 +220,7 @@ class StoryWriter {
     cursor.setBlockFormat(bf);
     QTextCharFormat cf;
     cf.setFontPointSize(1);
-    cursor.setBlockCharFormat(cf);
+    cursor.mergeBlockCharFormat(cf);
   }
 
   void WriteRuns(QTextCursor& cursor, const Paragraph& p) {
@@ -227,7 +229,9 @@ class StoryWriter {
       if (pending_page_break_ && run.kind != RunKind::kPageBreak) {
         QTextBlockFormat bf = cursor.blockFormat();
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        cursor.insertBlock(bf, cf);
+        // A break before any text moves the paragraph itself.
+        if (cursor.block().length() > 1) cursor.insertBlock(bf, cf);
+        else cursor.setBlockFormat(bf);
         pending_page_break_ = false;
       }
       switch (run.kind) {

@@ -1,0 +1,264 @@
+#include "render/page_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "render/export.h"
+#include "render/units.h"
+#include "render_test_util.h"
+#include "support/test_support.h"
+
+namespace tav::render {
+namespace {
+
+using test::PagedDocument;
+using test::Para;
+
+const QTextTable* FirstTable(const QTextDocument& doc) {
+  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+  }
+  return nullptr;
+}
+
+Table TwoColumnTable(PreferredWidth left, PreferredWidth right, int rows = 1) {
+  Table t;
+  for (int r = 0; r < rows; ++r) {
+    Row row;
+    row.cells.resize(2);
+    row.cells[0].width = left;
+    row.cells[1].width = right;
+    row.cells[0].content.blocks = {Para("esquerda " + std::to_string(r))};
+    row.cells[1].content.blocks = {Para("direita " + std::to_string(r))};
+    t.rows.push_back(row);
+  }
+  return t;
+}
+
+TEST(PageLayout, EmptyDocumentHasOnePage) {
+  Document doc;
+  doc.body.blocks.clear();
+  const PageLayout layout(doc);
+  EXPECT_EQ(layout.page_count(), 1);
+  EXPECT_FALSE(RenderPageImage(layout, 0, 24).isNull());
+  EXPECT_TRUE(RenderPageImage(layout, 1, 24).isNull());
+}
+
+TEST(PageLayout, LongTextFlowsOntoMorePagesAndBreaksStartPages) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (int i = 0; i < 200; ++i) doc.body.blocks.push_back(Para("Linha de texto número " + std::to_string(i)));
+  const int flowing = PageLayout(doc).page_count();
+  EXPECT_GE(flowing, 3);
+  // A page break at the end of a paragraph starts the next paragraph on a new page.
+  doc.body.blocks[0].paragraph().runs.push_back(Run::PageBreak());
+  EXPECT_EQ(PageLayout(doc).page_count(), flowing + 1);
+  // Smaller margins fit more on a page.
+  doc.body.blocks[0].paragraph().runs.pop_back();
+  doc.page.margin_top_mm = doc.page.margin_bottom_mm = 5;
+  EXPECT_LT(PageLayout(doc).page_count(), flowing);
+}
+
+TEST(PageLayout, A5LandscapeGivesPagesOfThatSize) {
+  Document doc = PagedDocument(2);
+  doc.page.SetPaper(PaperSize::kA5);
+  doc.page.orientation = Orientation::kLandscape;
+  const PageLayout layout(doc);
+  EXPECT_NEAR(layout.page_size().width(), MmToPx(210), 0.01);
+  EXPECT_NEAR(layout.page_size().height(), MmToPx(148), 0.01);
+  const QImage image = RenderPageImage(layout, 0, kLayoutDpi);
+  EXPECT_NEAR(image.width(), MmToPx(210), 1);
+  EXPECT_NEAR(image.height(), MmToPx(148), 1);
+
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "a5.pdf").string();
+  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+  const std::string size = test::PdfPageSize(pdf);
+  if (size.empty()) GTEST_SKIP() << "pdfinfo is not installed";
+  double w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(size.c_str(), "%lf x %lf", &w, &h), 2) << size;
+  EXPECT_NEAR(w, 210 / 25.4 * 72, 1);
+  EXPECT_NEAR(h, 148 / 25.4 * 72, 1);
+}
+
+TEST(PageLayout, HeaderAndFooterOnEveryPage) {
+  Document doc = PagedDocument(3);
+  doc.header.blocks = {Para("Câmara Municipal de Exemplo"), Para("Secretaria Legislativa")};
+  doc.footer.blocks = {Para("Rua das Flores, 100")};
+  const PageLayout layout(doc);
+  ASSERT_EQ(layout.page_count(), 3);
+  // Header below the header distance and above the body; footer above the
+  // footer distance and below the body.
+  EXPECT_NEAR(layout.header_rect().top(), MmToPx(doc.page.header_mm), 0.01);
+  EXPECT_LE(layout.header_rect().bottom(), layout.body_rect().top());
+  EXPECT_NEAR(layout.footer_rect().bottom(), layout.page_size().height() - MmToPx(doc.page.footer_mm), 0.01);
+  EXPECT_GE(layout.footer_rect().top(), layout.body_rect().bottom());
+
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "hf.pdf").string();
+  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+  const test::PdfText text = test::ReadPdfText(pdf);
+  if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_EQ(text.pages.size(), 3u);
+  for (const std::string& page : text.pages) {
+    EXPECT_NE(page.find("Câmara Municipal de Exemplo"), std::string::npos) << page;
+    EXPECT_NE(page.find("Secretaria Legislativa"), std::string::npos) << page;
+    EXPECT_NE(page.find("Rua das Flores, 100"), std::string::npos) << page;
+    // Header before body before footer.
+    EXPECT_LT(page.find("Secretaria"), page.find("do corpo"));
+    EXPECT_LT(page.find("do corpo"), page.find("Rua das Flores"));
+  }
+}
+
+TEST(PageLayout, PixelCellWidthsShareTheTextWidthInProportion) {
+  Document doc;
+  doc.body.blocks = {TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(300)), Para("")};
+  const PageLayout layout(doc);
+  const QTextTable* table = FirstTable(layout.body());
+  ASSERT_NE(table, nullptr);
+  const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
+  const double width = layout.body_rect().width();
+  EXPECT_NEAR(box.width(), width, 2);
+  // A table at the start of the story starts at the top of the text area.
+  EXPECT_LT(box.top(), 1);
+  auto column_at = [&](double fraction) {
+    const int pos = layout.body().documentLayout()->hitTest(QPointF(width * fraction, box.top() + 5),
+                                                           Qt::FuzzyHit);
+    return table->cellAt(pos).column();
+  };
+  EXPECT_EQ(column_at(0.20), 0);
+  EXPECT_EQ(column_at(0.30), 1);
+}
+
+TEST(PageLayout, MergedCellsSpanAndShortRowsFillTheGrid) {
+  Table t;
+  Row wide;
+  wide.cells.resize(3);
+  wide.cells[0].h_merge = CellMerge::kFirst;
+  wide.cells[1].h_merge = CellMerge::kContinue;
+  wide.cells[2].v_merge = CellMerge::kFirst;
+  Row below;
+  below.cells.resize(3);
+  below.cells[2].v_merge = CellMerge::kContinue;
+  Row short_row;
+  short_row.cells.resize(1);
+  t.rows = {wide, below, short_row};
+  Document doc;
+  doc.body.blocks = {Para("antes"), t, Para("depois")};
+  const PageLayout layout(doc);
+  const QTextTable* table = FirstTable(layout.body());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->columns(), 3);
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+  EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 2);
+  EXPECT_EQ(table->cellAt(2, 0).columnSpan(), 3);
+  // The paragraphs around the table stay where they were.
+  EXPECT_EQ(layout.body().firstBlock().text(), "antes");
+  EXPECT_EQ(layout.body().lastBlock().text(), "depois");
+}
+
+TEST(PageLayout, GreyCellPaintsGreyWhereTheCellIs) {
+  Table t = TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(100), 3);
+  t.rows[1].cells[1].background = Color::Grey();
+  t.rows[1].cells[1].content.blocks = {Para("")};
+  Document doc;
+  doc.body.blocks = {Para("Tabela:"), t, Para("")};
+  const PageLayout layout(doc);
+  const QImage image = RenderPageImage(layout, 0, kLayoutDpi);
+  const QRectF body = layout.body_rect();
+  const QTextTable* table = FirstTable(layout.body());
+  ASSERT_NE(table, nullptr);
+  const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
+  const double row_h = box.height() / 3;
+  const QRgb grey = qRgb(240, 240, 240);
+  auto cell_rect = [&](int r, int c) {
+    return QRectF(body.left() + box.left() + c * box.width() / 2, body.top() + box.top() + r * row_h,
+                  box.width() / 2, row_h)
+        .adjusted(3, 2, -3, -2)
+        .toRect();
+  };
+  const QRect grey_cell = cell_rect(1, 1);
+  EXPECT_GT(test::CountPixels(image, grey_cell, grey), grey_cell.width() * grey_cell.height() * 9 / 10);
+  for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 1}}) {
+    EXPECT_EQ(test::CountPixels(image, cell_rect(r, c), grey), 0) << r << "," << c;
+  }
+}
+
+TEST(PageLayout, NestedTablesAndTablesAtStoryEnds) {
+  Table inner = TwoColumnTable(PreferredWidth::Percent(50), PreferredWidth::Percent(50));
+  inner.rows[0].cells[0].content.blocks = {Para("aninhada")};
+  Table outer = TwoColumnTable(PreferredWidth::Percent(30), PreferredWidth::Percent(70));
+  outer.rows[0].cells[1].content.blocks = {inner};
+  Document doc;
+  doc.body.blocks = {outer};
+  doc.footer.blocks = {TwoColumnTable(PreferredWidth::Auto(), PreferredWidth::Auto())};
+  const PageLayout layout(doc);
+  EXPECT_EQ(layout.page_count(), 1);
+  EXPECT_NE(layout.body().toPlainText().indexOf("aninhada"), -1);
+  // The footer table ends at the footer distance: the empty block Qt keeps
+  // after it takes no room.
+  const QTextTable* footer_table = FirstTable(layout.footer());
+  ASSERT_NE(footer_table, nullptr);
+  const QRectF box = layout.footer().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(footer_table));
+  EXPECT_NEAR(box.bottom(), layout.footer_rect().height(), 1);
+}
+
+TEST(PageLayout, PicturesAreDrawnFromTheirData) {
+  QImage red(20, 10, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  auto encode = [&](const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, format);
+    return bytes.toStdString();
+  };
+  struct Case {
+    const char* name;
+    PictureFormat format;
+    std::string data;
+  } cases[] = {
+      {"png", PictureFormat::kPng, encode("PNG")},
+      {"jpeg", PictureFormat::kJpeg, encode("JPG")},
+      {"dib", PictureFormat::kBmp, encode("BMP").substr(14)},  // RTF keeps the DIB only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture pic;
+    pic.format = c.format;
+    pic.data = c.data;
+    pic.pixel_width = 20;
+    pic.pixel_height = 10;
+    pic.width_twips = 40 * 15;  // shown at twice its size
+    pic.height_twips = 20 * 15;
+    Paragraph p;
+    p.runs = {Run::Image(pic)};
+    Document doc;
+    doc.body.blocks = {p};
+    const PageLayout layout(doc);
+    const QImage image = RenderPageImage(layout, 0, kLayoutDpi);
+    const QRect area = layout.body_rect().toRect().adjusted(0, 0, 0, -layout.body_rect().toRect().height() + 40);
+    int reddish = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QRgb px = image.pixel(x, y);
+        if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60) ++reddish;
+      }
+    EXPECT_NEAR(reddish, 40 * 20, 80);
+  }
+}
+
+TEST(PdfExport, UnwritablePathIsAnError) {
+  const PageLayout layout(PagedDocument(1));
+  const Status s = ExportPdf(layout, "/nonexistent-folder/x.pdf");
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("/nonexistent-folder/x.pdf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav::render
