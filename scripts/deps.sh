@@ -6,6 +6,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
+  qt6-base-dev libgl-dev poppler-utils
+  libreoffice-writer-nogui
+  util-linux
 )
 missing=()
 for p in "${packages[@]}"; do
