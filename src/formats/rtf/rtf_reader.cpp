@@ -51,6 +51,8 @@ struct CharFormatHash {
   }
 };
 
+inline void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ull; }
+
 struct ParaFormat {
   Alignment align = Alignment::kLeft;
   int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
@@ -61,6 +63,47 @@ struct ParaFormat {
   bool intbl = false;
   int32_t itap = 1;
   bool operator==(const ParaFormat&) const = default;
+};
+
+struct ParaFormatHash {
+  size_t operator()(const ParaFormat& p) const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int32_t v : {static_cast<int32_t>(p.align), p.li, p.ri, p.fi, p.sb, p.sa, p.sl, p.style, p.itap}) {
+      Mix(h, static_cast<uint32_t>(v));
+    }
+    Mix(h, p.slmult | p.keepn << 1 | p.pagebb << 2 | p.intbl << 3);
+    return static_cast<size_t>(h);
+  }
+};
+
+// Folding the model's styles: TextStyle as a whole, ParaStyle without its name.
+struct TextStyleHash {
+  size_t operator()(const TextStyle& t) const {
+    uint64_t h = std::hash<std::string>{}(t.font_name);
+    Mix(h, static_cast<uint64_t>(t.size_pt * 4));
+    Mix(h, t.bold | t.italic << 1 | t.underline << 2 | t.strike << 3 | t.all_caps << 4 | t.overline << 5 |
+               static_cast<uint32_t>(t.script) << 6);
+    Mix(h, static_cast<uint32_t>(t.color.r << 16 | t.color.g << 8 | t.color.b));
+    Mix(h, t.background ? static_cast<uint32_t>(1 << 24 | t.background->r << 16 | t.background->g << 8 |
+                                                t.background->b)
+                        : 0u);
+    return static_cast<size_t>(h);
+  }
+};
+
+struct ParaStyleHash {
+  size_t operator()(const ParaStyle& p) const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int v : {static_cast<int>(p.alignment), p.left_indent, p.right_indent, p.first_indent, p.space_before,
+                  p.space_after, p.line_spacing}) {
+      Mix(h, static_cast<uint32_t>(v));
+    }
+    Mix(h, p.line_multiple | p.keep_with_next << 1 | p.page_break_before << 2);
+    return static_cast<size_t>(h);
+  }
+};
+struct SameParaFormatting {
+  bool operator()(const ParaStyle& a, const ParaStyle& b) const { return a.SameFormatting(b); }
 };
 
 // Applies one character or paragraph formatting word. Returns false when
@@ -307,6 +350,7 @@ class Builder final : public Listener {
   CharFormat last_char_;
   int last_char_id_ = -1;
   std::vector<ParaFormat> para_formats_;
+  std::unordered_map<ParaFormat, int, ParaFormatHash> para_ids_;
 
   std::unordered_map<int32_t, std::string> fonts_;
   int32_t deff_ = 0;
@@ -316,6 +360,7 @@ class Builder final : public Listener {
   int32_t red_ = 0, green_ = 0, blue_ = 0;
   bool color_set_ = false;
   std::vector<StyleEntry> entries_;
+  std::unordered_map<int64_t, size_t> entry_index_;  // (type, number) -> first entry
   std::string generator_;
 
   BorderTarget border_target_ = BorderTarget::kNone;
@@ -367,6 +412,7 @@ void Builder::OnGroupEnd() {
     case Dest::kFontTable: CommitFont(); break;
     case Dest::kStyleEntry: {
       StyleEntry& e = entries_.back();
+      entry_index_.try_emplace(int64_t{e.type} << 32 | static_cast<uint32_t>(e.number), entries_.size() - 1);
       e.name = Trim(e.name);
       if (!e.name.empty() && e.name.back() == ';') e.name.pop_back();
       break;
@@ -665,10 +711,8 @@ void Builder::OnBinary(std::string_view bytes) {
 // ---------------------------------------------------------------- styles
 
 const StyleEntry* Builder::FindEntry(StyleEntry::Type type, int32_t number) {
-  for (const StyleEntry& e : entries_) {
-    if (e.type == type && e.number == number) return &e;
-  }
-  return nullptr;
+  auto it = entry_index_.find(int64_t{type} << 32 | static_cast<uint32_t>(number));
+  return it == entry_index_.end() ? nullptr : &entries_[it->second];
 }
 
 const std::vector<std::pair<Kw, int32_t>>& Builder::Flatten(size_t index, size_t depth) {
@@ -677,12 +721,8 @@ const std::vector<std::pair<Kw, int32_t>>& Builder::Flatten(size_t index, size_t
   e.resolving = true;
   std::vector<std::pair<Kw, int32_t>> flat;
   if (e.based_on >= 0) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (i != index && entries_[i].type == e.type && entries_[i].number == e.based_on) {
-        flat = Flatten(i, depth + 1);
-        break;
-      }
-    }
+    const StyleEntry* base = FindEntry(e.type, e.based_on);
+    if (base != nullptr && base != &e) flat = Flatten(static_cast<size_t>(base - entries_.data()), depth + 1);
   }
   StyleEntry& again = entries_[index];  // Flatten does not grow entries_, but be plain about it
   flat.insert(flat.end(), again.ops.begin(), again.ops.end());
@@ -724,12 +764,10 @@ int Builder::CharId(const CharFormat& c) {
 
 int Builder::ParaId(const ParaFormat& p) {
   const ParaFormat key = StyleKey(p);
-  // Few distinct paragraph formats exist; the last ones are the likely hits.
-  for (size_t i = para_formats_.size(); i-- > 0;) {
-    if (para_formats_[i] == key) return static_cast<int>(i);
-  }
-  para_formats_.push_back(key);
-  return static_cast<int>(para_formats_.size() - 1);
+  if (!para_formats_.empty() && para_formats_.back() == key) return static_cast<int>(para_formats_.size() - 1);
+  auto [it, added] = para_ids_.try_emplace(key, static_cast<int>(para_formats_.size()));
+  if (added) para_formats_.push_back(key);
+  return it->second;
 }
 
 void Builder::AppendText(std::string_view text) {
@@ -1125,17 +1163,24 @@ Document Builder::Finish() {
     sheet.text_styles[0] = ToTextStyle(normal);
   }
 
+  // FindOrAdd by hash: a hostile file may hold a great many formats.
+  std::unordered_map<TextStyle, int, TextStyleHash> text_index;
+  for (size_t i = 0; i < sheet.text_styles.size(); ++i) text_index.try_emplace(sheet.text_styles[i], static_cast<int>(i));
   std::vector<int> char_map(char_formats_.size());
   for (size_t i = 0; i < char_formats_.size(); ++i) {
     const CharFormat& c = char_formats_[i];
-    const TextStyle ts = ToTextStyle(c);
+    TextStyle ts = ToTextStyle(c);
     auto it = cs_index.find(c.cs);
     if (it != cs_index.end() && sheet.text_styles[it->second] == ts) {
       char_map[i] = it->second;
-    } else {
-      char_map[i] = sheet.FindOrAddTextStyle(ts);
+      continue;
     }
+    auto [found, added] = text_index.try_emplace(ts, static_cast<int>(sheet.text_styles.size()));
+    if (added) sheet.text_styles.push_back(std::move(ts));
+    char_map[i] = found->second;
   }
+  std::unordered_map<ParaStyle, int, ParaStyleHash, SameParaFormatting> para_index;
+  for (size_t i = 0; i < sheet.para_styles.size(); ++i) para_index.try_emplace(sheet.para_styles[i], static_cast<int>(i));
   std::vector<int> para_map(para_formats_.size());
   for (size_t i = 0; i < para_formats_.size(); ++i) {
     const ParaFormat& p = para_formats_[i];
@@ -1146,7 +1191,9 @@ Document Builder::Finish() {
       continue;
     }
     if (const StyleEntry* e = FindEntry(StyleEntry::kPara, p.style)) ps.name = e->name;
-    para_map[i] = sheet.FindOrAddParaStyle(ps);
+    auto [found, added] = para_index.try_emplace(ps, static_cast<int>(sheet.para_styles.size()));
+    if (added) sheet.para_styles.push_back(std::move(ps));
+    para_map[i] = found->second;
   }
 
   doc.body = std::move(contexts_[0].story);
