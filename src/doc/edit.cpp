@@ -35,6 +35,29 @@ bool FirstParagraphIn(const Story& story, size_t from, std::vector<CellStep>& pa
   return false;
 }
 
+// The paragraphs of `story`, those in table cells included.
+size_t CountParagraphs(const Story& story) {
+  size_t n = 0;
+  for (const Block& b : story.blocks) {
+    if (const Table* t = b.as_table()) {
+      for (const Row& row : t->rows) {
+        for (const Cell& cell : row.cells) n += CountParagraphs(cell.content);
+      }
+    } else {
+      ++n;
+    }
+  }
+  return n;
+}
+
+size_t CountParagraphs(const Table& t) {
+  size_t n = 0;
+  for (const Row& row : t.rows) {
+    for (const Cell& cell : row.cells) n += CountParagraphs(cell.content);
+  }
+  return n;
+}
+
 size_t RunLength(const Run& r) { return r.is_text() ? r.text.size() : 1; }
 
 // The place right after the last item of `p` (or its start when it has none).
@@ -93,8 +116,43 @@ void DocEditor::MoveToStart() {
     doc_.body.blocks.emplace_back(Paragraph{});
     path.clear();
     block = doc_.body.blocks.size() - 1;
+    summaries_.Clear();
   }
   caret_ = Position{StoryKind::kBody, std::move(path), block, 0, 0};
+  caret_ordinal_ = 0;
+}
+
+void DocEditor::Refresh() {
+  summaries_.Clear();
+  caret_ordinal_ = kUnknown;
+}
+
+size_t DocEditor::OrdinalOf(const Position& pos) const {
+  size_t n = 0;
+  const Story* story = &doc_.body;
+  for (const CellStep& step : pos.cells) {
+    for (size_t b = 0; b < step.block; ++b) {
+      const Block& blk = story->blocks[b];
+      n += blk.is_table() ? CountParagraphs(blk.table()) : 1;
+    }
+    const Table& t = story->blocks[step.block].table();
+    for (size_t r = 0; r <= step.row; ++r) {
+      const size_t cells = r == step.row ? step.column : t.rows[r].cells.size();
+      for (size_t c = 0; c < cells; ++c) n += CountParagraphs(t.rows[r].cells[c].content);
+    }
+    story = &t.rows[step.row].cells[step.column].content;
+  }
+  for (size_t b = 0; b < pos.block; ++b) {
+    const Block& blk = story->blocks[b];
+    n += blk.is_table() ? CountParagraphs(blk.table()) : 1;
+  }
+  return n;
+}
+
+size_t DocEditor::CaretOrdinal() {
+  CaretParagraph();
+  if (caret_ordinal_ == kUnknown) caret_ordinal_ = OrdinalOf(caret_);
+  return caret_ordinal_;
 }
 
 void DocEditor::SetCaret(const Position& pos) {
@@ -103,6 +161,7 @@ void DocEditor::SetCaret(const Position& pos) {
     return;
   }
   caret_ = pos;
+  caret_ordinal_ = kUnknown;
   const Paragraph& p = *ParagraphAt(doc_, pos);
   if (caret_.run >= p.runs.size()) {
     SetToParagraphEnd(p, caret_);
@@ -136,8 +195,18 @@ struct ParagraphMatch {
 // whole body hundreds of times.
 class Searcher {
  public:
-  Searcher(const CaseFoldedNeedle& needle, FindScope scope, std::string& scratch)
-      : needle_(needle), scope_(scope), scratch_(scratch) {}
+  // Paragraphs met after the first are numbered on from `next_ordinal`.
+  Searcher(const CaseFoldedNeedle& needle, FindScope scope, std::string& scratch,
+           ParagraphSummaries& summaries, size_t next_ordinal)
+      : needle_(needle),
+        scope_(scope),
+        scratch_(scratch),
+        summaries_(summaries),
+        pairs_(PairSignature::OfFolded(needle.folded())),
+        ordinal_(next_ordinal) {}
+
+  // The reading-order number of the last paragraph searched by InStory.
+  size_t last_ordinal() const { return ordinal_ - 1; }
 
   // Searches `p` from run `run`, byte `offset`.
   std::optional<ParagraphMatch> InParagraph(const Paragraph& p, size_t run, size_t offset) {
@@ -196,6 +265,7 @@ class Searcher {
     for (size_t b = from_block; b < story.blocks.size(); ++b) {
       const Block& blk = story.blocks[b];
       if (const Paragraph* p = blk.as_paragraph()) {
+        if (!summaries_.MayHold(ordinal_++, *p, pairs_)) continue;
         if (auto m = InParagraph(*p, 0, 0)) {
           block = b;
           return m;
@@ -218,6 +288,9 @@ class Searcher {
   const CaseFoldedNeedle& needle_;
   FindScope scope_;
   std::string& scratch_;
+  ParagraphSummaries& summaries_;
+  const PairSignature pairs_;
+  size_t ordinal_;
   std::vector<size_t> starts_;
 };
 
@@ -227,7 +300,8 @@ std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope
   const CaseFoldedNeedle needle(needle_text);
   if (needle.empty()) return std::nullopt;
   const Paragraph& here = CaretParagraph();  // also puts a stale caret right
-  Searcher searcher(needle, scope, scratch_);
+  const size_t here_ordinal = CaretOrdinal();
+  Searcher searcher(needle, scope, scratch_, summaries_, here_ordinal + 1);
 
   std::vector<CellStep> path = caret_.cells;
   size_t block = caret_.block;
@@ -251,11 +325,13 @@ std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope
     if (!m) m = searcher.InStory(parent, step.block + 1, path, block);
   }
   if (!m) return std::nullopt;
+  const bool in_caret_paragraph = path == caret_.cells && block == caret_.block;
   Position start{StoryKind::kBody, std::move(path), block, m->start_run, m->start_offset};
   Position end = start;
   end.run = m->end_run;
   end.offset = m->end_offset;
   caret_ = end;
+  caret_ordinal_ = in_caret_paragraph ? here_ordinal : searcher.last_ordinal();
   return TextRange{std::move(start), std::move(end)};
 }
 
@@ -285,6 +361,9 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
     if (r == range.start.run && range.start.offset >= RunLength(p->runs[r]) && r + 1 < p->runs.size()) ++r;
     style = p->runs[r].style;
   }
+  const bool at_caret = ParagraphAt(doc_, caret_) == p;
+  const size_t ordinal = at_caret ? CaretOrdinal() : OrdinalOf(range.start);
+  summaries_.Forget(ordinal);
 
   // A one-line value inside one text run is written in place.
   if (range.start.run == range.end.run && range.start.run < p->runs.size()) {
@@ -295,6 +374,7 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
       run.text.replace(range.start.offset, range.end.offset - range.start.offset, line);
       caret_ = range.start;
       caret_.offset += line.size();
+      caret_ordinal_ = ordinal;
       if (run.text.empty() && p->runs.size() > 1) {
         p->runs.erase(p->runs.begin() + static_cast<std::ptrdiff_t>(range.start.run));
         SetToRunStart(*p, range.start.run, caret_);
@@ -314,11 +394,14 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
   Position at = range.start;
   SetToRunStart(*p, s, at);
   caret_ = at;
+  caret_ordinal_ = ordinal;
   InsertText(text, style);
 }
 
 void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) {
   Paragraph* p = &CaretParagraph();
+  const size_t ordinal = CaretOrdinal();
+  summaries_.Forget(ordinal);
   const int style = style_opt ? *style_opt : TextStyleAt(caret_);
   const std::vector<std::string> lines = SplitLines(text);
 
@@ -381,9 +464,11 @@ void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) 
   const size_t count = added.size();
   story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1,
                       std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  summaries_.Insert(ordinal + 1, count);
   caret_.block = block + count;
   caret_.run = 0;
   caret_.offset = last_len;
+  caret_ordinal_ = ordinal + count;
 }
 
 // ---------------------------------------------------------------- tables
@@ -391,14 +476,18 @@ void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) 
 void DocEditor::InsertTable(Table table) {
   Finish(table);  // a cell left empty still gets its one line
   Paragraph& p = CaretParagraph();
+  const size_t ordinal = CaretOrdinal();
+  const size_t inside = CountParagraphs(table);
   Story& story = *StoryAt(doc_, caret_);
   const size_t block = caret_.block;
   const size_t k = SplitRunAt(p, caret_.run, caret_.offset);
   if (k == 0) {
     story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(block), Block(std::move(table)));
+    summaries_.Insert(ordinal, inside);
     caret_.block = block + 1;
     caret_.run = 0;
     caret_.offset = 0;
+    caret_ordinal_ = ordinal + inside;
     return;
   }
   Paragraph second{p.style, {}};
@@ -410,9 +499,12 @@ void DocEditor::InsertTable(Table table) {
   const auto at = story.blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1;
   auto it = story.blocks.insert(at, Block(std::move(table)));
   story.blocks.insert(it + 1, Block(std::move(second)));
+  summaries_.Forget(ordinal);
+  summaries_.Insert(ordinal + 1, inside + 1);
   caret_.block = block + 2;
   caret_.run = 0;
   caret_.offset = 0;
+  caret_ordinal_ = ordinal + inside + 1;
 }
 
 // ---------------------------------------------------------------- restyle
@@ -424,6 +516,8 @@ Position DocEditor::Restyle(const TextRange& range, StyleFor style_for) {
       range.end < range.start) {
     throw std::invalid_argument("restyle: the range is not inside one paragraph of the body");
   }
+  // The text stays as it is, so what the editor knows of it holds.
+  if (ParagraphAt(doc_, caret_) != p) caret_ordinal_ = kUnknown;
   size_t e = SplitRunAt(*p, range.end.run, range.end.offset);
   const size_t size_after_end = p->runs.size();
   const size_t s = SplitRunAt(*p, range.start.run, range.start.offset);

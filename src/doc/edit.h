@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "doc/document.h"
+#include "doc/edit_find.h"
 
 namespace tav {
 
@@ -33,8 +34,11 @@ enum class FindScope : uint8_t {
 using StyleConversion = std::function<TextStyle(const TextStyle&)>;
 
 // The caret over a document's body. Holds a reference: the document must
-// outlive the editor, and edits made to it behind the editor's back may leave
-// the caret pointing elsewhere (SetCaret or MoveToStart puts it right).
+// outlive the editor. Edits made to the body behind the editor's back may
+// leave the caret pointing elsewhere (SetCaret or MoveToStart puts it right)
+// and, when they change the text of a run in place, must be followed by
+// Refresh(): the editor keeps a summary of each paragraph's text so that its
+// searches skip paragraphs that cannot match.
 class DocEditor {
  public:
   // The caret starts at the beginning of the body. An empty body gets one
@@ -54,6 +58,8 @@ class DocEditor {
   // The first character of the body (inside the first cell when the body
   // starts with a table).
   void MoveToStart();
+  // Forgets what the editor knows of the body's text (after direct edits).
+  void Refresh();
 
   // Searches downward from the caret for `needle` with case ignored (ASCII
   // letters and Portuguese accented letters). A match never crosses a
@@ -95,14 +101,21 @@ class DocEditor {
 
  private:
   Paragraph& CaretParagraph();
+  // The reading-order number of the caret's paragraph in the body.
+  size_t CaretOrdinal();
+  size_t OrdinalOf(const Position& pos) const;
   // Splits the text run at `pos` so that a run starts there; returns the
   // index of that run.
   size_t SplitRunAt(Paragraph& p, size_t run, size_t offset);
   template <typename StyleFor>
   Position Restyle(const TextRange& range, StyleFor style_for);
 
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+
   Document& doc_;
   Position caret_;
+  size_t caret_ordinal_ = kUnknown;
+  ParagraphSummaries summaries_;
   std::string scratch_;  // reused paragraph text of across-item searches
 };
 

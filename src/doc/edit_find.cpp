@@ -35,6 +35,58 @@ inline bool SingleForm(unsigned char folded, unsigned char previous) {
 
 }  // namespace
 
+PairSignature PairSignature::OfFolded(std::string_view folded) {
+  PairSignature sig;
+  for (size_t i = 1; i < folded.size(); ++i) {
+    sig.AddPair(static_cast<unsigned char>(folded[i - 1]), static_cast<unsigned char>(folded[i]));
+  }
+  return sig;
+}
+
+PairSignature PairSignature::OfParagraph(const Paragraph& p) {
+  PairSignature sig;
+  bool has_last = false;
+  unsigned char last_raw = 0, last_folded = 0;
+  for (const Run& r : p.runs) {
+    if (!r.is_text()) continue;
+    for (size_t i = 0; i < r.text.size(); ++i) {
+      const auto raw = static_cast<unsigned char>(r.text[i]);
+      const unsigned char folded = Fold(raw, last_raw);
+      if (has_last) sig.AddPair(last_folded, folded);
+      if (i == 0 && i + 1 < r.text.size()) {
+        // A search inside this item alone folds its first byte without the
+        // byte before it; keep that pair too.
+        const unsigned char alone = Fold(raw, 0);
+        const auto next = static_cast<unsigned char>(r.text[1]);
+        sig.AddPair(alone, Fold(next, raw));
+      }
+      last_raw = raw;
+      last_folded = folded;
+      has_last = true;
+    }
+  }
+  return sig;
+}
+
+const PairSignature& ParagraphSummaries::Take(size_t ordinal, const Paragraph& p) {
+  if (ordinal >= entries_.size()) entries_.resize(ordinal + 1);
+  Entry& e = entries_[ordinal];
+  e.pairs = PairSignature::OfParagraph(p);
+  e.runs = p.runs.data();
+  e.count = static_cast<uint32_t>(p.runs.size());
+  e.known = true;
+  return e.pairs;
+}
+
+void ParagraphSummaries::Forget(size_t ordinal) {
+  if (ordinal < entries_.size()) entries_[ordinal].known = false;
+}
+
+void ParagraphSummaries::Insert(size_t at, size_t count) {
+  if (at >= entries_.size()) return;  // entries past the end are made when met
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), count, Entry{});
+}
+
 std::string FoldCase(std::string_view s) {
   std::string out(s);
   unsigned char previous = 0;

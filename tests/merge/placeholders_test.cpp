@@ -311,3 +311,73 @@ TEST(SubstituiTextoTest, AgreesWithAStringModelOnRandomBodies) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The editor remembers which paragraphs cannot hold a needle. A long run of
+// merge steps on one editor must end exactly as the same steps with that
+// knowledge dropped before each one.
+TEST(SubstituiTextoTest, RepeatedStepsOnOneEditorMatchFreshSearches) {
+  uint32_t seed = 777;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto random_text = [&](uint32_t paragraphs) {
+    std::string notation;
+    const char* const kPieces[] = {"a", "b", "{", "}", "á", "Á", "{{a}}", "ab"};
+    for (uint32_t p = 0; p < paragraphs; ++p) {
+      if (p > 0) notation += "¶";
+      for (uint32_t r = 0, runs = 1 + next(3); r < runs; ++r) {
+        notation += "<" + std::to_string(next(2)) + ">";
+        for (uint32_t i = 0, len = 1 + next(5); i < len; ++i) notation += kPieces[next(8)];
+      }
+    }
+    return notation;
+  };
+  const char* const kNeedles[] = {"{{a}}", "ab", "á", "a{", "b}", "{{A}}"};
+  const char* const kValues[] = {"", "x", "x\r\ny", "{{a}}", "Á", "ab\n\nb"};
+
+  for (int round = 0; round < 60; ++round) {
+    Document doc = DocFromNotation(random_text(2 + next(4)));
+    for (uint32_t t = 0, tables = next(3); t < tables; ++t) {
+      Table table;
+      table.rows.resize(1 + next(2));
+      for (Row& row : table.rows) {
+        row.cells.resize(1 + next(2));
+        for (Cell& cell : row.cells) cell.content = DocFromNotation(random_text(1 + next(2))).body;
+      }
+      doc.body.blocks.insert(doc.body.blocks.begin() + next(doc.body.blocks.size() + 1), Block(table));
+    }
+    Document fresh_doc = doc;
+    DocEditor kept(doc);
+    DocEditor fresh(fresh_doc);
+
+    for (int step = 0; step < 12; ++step) {
+      fresh.Refresh();
+      const uint32_t op = next(4);
+      const std::string needle = kNeedles[next(6)];
+      const std::string value = kValues[next(6)];
+      auto generator = [&](DocEditor& e, int) {
+        Table t;
+        t.rows.resize(1);
+        t.rows[0].cells.resize(1);
+        t.rows[0].cells[0].content = DocFromNotation("ab{{a}}").body;
+        e.InsertTable(t);
+        e.InsertText("b\r\na{{a}}");
+      };
+      if (op <= 1) {
+        EXPECT_EQ(SubstituiTexto(kept, needle, value), SubstituiTexto(fresh, needle, value));
+      } else if (op == 2) {
+        EXPECT_EQ(ExpandeTag(kept, "a", generator), ExpandeTag(fresh, "a", generator));
+      } else {
+        EXPECT_EQ(HighlightWords(kept, "ab á", 1), HighlightWords(fresh, "ab á", 1));
+      }
+      ASSERT_EQ(DumpBody(kept), DumpBody(fresh)) << "round " << round << " step " << step;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav
