@@ -152,10 +152,10 @@ class Writer {
   }
 
  private:
-  int TextStyle(int n) const {
+  int TextClass(int n) const {
     return n >= 0 && static_cast<size_t>(n) < doc_.styles.text_styles.size() ? n : 0;
   }
-  int ParaStyle(int n) const {
+  int ParaClass(int n) const {
     return n >= 0 && static_cast<size_t>(n) < doc_.styles.para_styles.size() ? n : 0;
   }
 
@@ -170,10 +170,10 @@ class Writer {
   }
 
   void WriteParagraph(const Paragraph& p) {
-    out_ += "<p class=\"p" + std::to_string(ParaStyle(p.style)) + "\">";
+    out_ += "<p class=\"p" + std::to_string(ParaClass(p.style)) + "\">";
     bool shown = false;
     for (const Run& r : p.runs) {
-      const std::string cls = "<span class=\"t" + std::to_string(TextStyle(r.style)) + "\">";
+      const std::string cls = "<span class=\"t" + std::to_string(TextClass(r.style)) + "\">";
       switch (r.kind) {
         case RunKind::kText:
           if (r.text.empty()) break;
@@ -193,7 +193,7 @@ class Writer {
     }
     // An empty paragraph still takes a line of its text's height.
     if (!shown) {
-      const int style = p.runs.empty() ? 0 : TextStyle(p.runs.back().style);
+      const int style = p.runs.empty() ? 0 : TextClass(p.runs.back().style);
       out_ += "<span class=\"t" + std::to_string(style) + "\"><br></span>";
     }
     out_ += "</p>\n";

@@ -961,7 +961,9 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   // 65535, far past any page: read such widths as shares of the whole.
   const int32_t span = d.cells.empty() ? 0 : d.cells.back().cellx - d.left;
   const int32_t page_w = std::max(paperw_ > 0 ? paperw_ : 12240, paperh_ > 0 ? paperh_ : 15840);
-  const bool relative = span > page_w;
+  const bool relative = span > page_w && std::all_of(d.cells.begin(), d.cells.end(), [](const CellDef& cd) {
+                          return cd.width_unit == 0;
+                        });
   if (!l.has_props) {
     Table& t = l.table;
     l.has_props = true;
