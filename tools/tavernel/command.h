@@ -25,6 +25,8 @@ struct Command {
 std::vector<Command> TextCommands();
 std::vector<Command> CipherCommands();
 std::vector<Command> DocCommands();
+// PDF export; only in builds with the Qt parts (TAV_HAVE_RENDER).
+std::vector<Command> RenderCommands();
 
 // Writes "tavernel: <message>" to err and returns kBadInput.
 int BadInput(std::ostream& err, const std::string& message);

@@ -16,6 +16,9 @@ std::vector<Command> AllCommands() {
   std::vector<Command> all;
   for (auto list : {TextCommands, CipherCommands, DocCommands})
     for (auto& c : list()) all.push_back(std::move(c));
+#ifdef TAV_HAVE_RENDER
+  for (auto& c : RenderCommands()) all.push_back(std::move(c));
+#endif
   return all;
 }
 

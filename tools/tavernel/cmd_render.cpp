@@ -1,0 +1,90 @@
+// Rendering subcommands: an RTF document laid out on its pages and written
+// as PDF, with the page number the document types can ask for.
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "common/ci_string.h"
+#include "formats/rtf/rtf_reader.h"
+#include "render/export.h"
+#include "tavernel/command.h"
+
+namespace tav::cli {
+
+namespace {
+
+// Fonts need a QGuiApplication; a command-line run never needs a display.
+// Returns the application it had to create (none when one exists).
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+  if (QGuiApplication::instance()) return nullptr;
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavernel";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  render::PdfOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--numero-pagina" || a == "--posicao") {
+      if (i + 1 >= args.size()) return BadInput(err, a + " needs a value");
+      const std::string value = AsciiUpper(args[++i]);
+      if (a == "--numero-pagina") {
+        if (value != "0" && value != "1" && value != "2")
+          return BadInput(err, "--numero-pagina must be 0, 1 or 2, not \"" + args[i] + "\"");
+        options.numbering.numero_pagina = value;
+      } else {
+        if (value != "E" && value != "C" && value != "D")
+          return BadInput(err, "--posicao must be E, C or D, not \"" + args[i] + "\"");
+        options.numbering.posicao_numero = value;
+      }
+    } else if (a.starts_with("--")) {
+      return BadInput(err, "unknown option \"" + a + "\"");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return BadInput(err, "pdf needs ENTRADA.rtf and SAIDA.pdf");
+
+  std::ifstream f(files[0], std::ios::binary);
+  if (!f) return BadInput(err, "cannot read \"" + files[0] + "\"");
+  std::ostringstream bytes;
+  bytes << f.rdbuf();
+  Result<Document> doc = ReadRtf(bytes.str());
+  if (!doc.ok()) {
+    return BadInput(err, "\"" + files[0] + "\" is not a readable RTF document: " + doc.message());
+  }
+
+  const auto app = EnsureGuiApplication();
+  int pages = 0;
+  Status written;
+  {
+    const render::PageLayout layout(*doc);
+    pages = layout.page_count();
+    written = render::ExportPdf(layout, files[1], options);
+  }
+  if (!written.ok()) {
+    err << "tavernel pdf: " << written.message() << "\n";
+    return kFailure;
+  }
+  out << pages << (pages == 1 ? " page\n" : " pages\n");
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Command> RenderCommands() {
+  return {
+      {"pdf", "ENTRADA.rtf SAIDA.pdf [--numero-pagina 0|1|2] [--posicao E|C|D]", Pdf},
+  };
+}
+
+}  // namespace tav::cli
