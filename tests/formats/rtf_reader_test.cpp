@@ -67,6 +67,29 @@ TEST(RtfReaderTest, DecodesText) {
   for (const Case& c : cases) EXPECT_EQ(Text(Read(c.rtf).body), c.text + "\n") << c.rtf;
 }
 
+TEST(RtfReaderTest, ReadsWordPadOutput) {
+  // WordPad writes no groups around its text and no style sheet.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1046{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+      "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+      "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang22 Of\\'edcio n\\'ba 7 \\b {{\\{\\{VEREADOR\\}\\}}\\b0\\par\r\n"
+      "\\pard\\qc segunda\\par\r\n}\r\n";
+  Result<Document> r = ReadRtf(rtf);
+  ASSERT_TRUE(r.ok()) << r.message();
+  const Document& d = *r;
+  EXPECT_EQ(Text(d.body), "Ofício nº 7 {{VEREADOR}}\nsegunda\n");
+  const Paragraph& p = d.body.blocks[0].paragraph();
+  ASSERT_EQ(p.runs.size(), 2u);
+  EXPECT_EQ(StyleOf(d, p.runs[0]).font_name, "Calibri");
+  EXPECT_EQ(StyleOf(d, p.runs[0]).size_pt, 11);
+  EXPECT_TRUE(StyleOf(d, p.runs[1]).bold);
+  const ParaStyle& ps = d.styles.para_styles[p.style];
+  EXPECT_EQ(ps.space_after, 200);
+  EXPECT_EQ(ps.line_spacing, 276);
+  EXPECT_TRUE(ps.line_multiple);
+  EXPECT_EQ(d.body.blocks[1].paragraph().style, 1);
+}
+
 TEST(RtfReaderTest, PlaceholderSplitByTheProducerIsOneTextItem) {
   // LibreOffice and Word cut text at every editing session (rsid) mark.
   const Document d = Read(
