@@ -1,0 +1,75 @@
+// Small helpers shared by the loaders of the procurement data module.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/dataset/dataset.h"
+#include "data/module/dm_editor.h"
+
+namespace tav::lic {
+
+using data::Dataset;
+using fb::Value;
+
+// Null, or a text that is blank once trimmed.
+bool Blank(const Value& v);
+std::string Text(const Dataset& ds, std::string_view field);
+double Num(const Dataset& ds, std::string_view field);
+// The integer of a field; 0 for null.
+int64_t Int(const Dataset& ds, std::string_view field);
+
+// Sets a field of the row being edited.
+inline void Set(Dataset& ds, std::string_view field, Value v) { ds.FieldByName(field).Set(std::move(v)); }
+// Copies fields of the current row of `from` to the row being edited in
+// `to`, by name.
+void Copy(Dataset& to, const Dataset& from, std::initializer_list<std::string_view> fields);
+// Every field of `from` that `to` also has.
+void CopyAll(Dataset& to, const Dataset& from);
+
+// Replaces the one occurrence of `what`; a text without it is a fault of
+// ours (std::logic_error).
+std::string ReplaceOnce(std::string text, std::string_view what, std::string_view with);
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with);
+
+// A text between single quotes in a filter: inner quotes doubled.
+std::string ReplaceQuotes(std::string_view text);
+
+// The server pads the texts of CASE expressions to the longest branch
+// ("Aceito    "); the filters and comparisons of the loaders mean the
+// words. Trailing blanks of texts computed by the query (no table column
+// behind them) are dropped.
+void TrimComputedTexts(Dataset& ds);
+
+// Unfilters, clears the index and closes.
+void Reset(Dataset& ds);
+
+// The progress window for one load: shown with `caption` when made, closed
+// when the guard goes, whatever way the load ends.
+class Carregando {
+ public:
+  Carregando(TdmEditor& editor, std::string caption) : editor_(editor), caption_(std::move(caption)) {
+    editor_.ShowCarregando(true, caption_, 0, 0);
+  }
+  ~Carregando() { editor_.ShowCarregando(false, "Carregando ...", 0, 0); }
+  Carregando(const Carregando&) = delete;
+  Carregando& operator=(const Carregando&) = delete;
+  // A new caption with a bar of `total` parts.
+  void Etapa(std::string caption, int total) {
+    caption_ = std::move(caption);
+    editor_.ShowCarregando(true, caption_, 0, 0);
+    if (total > 0) editor_.ShowCarregando(true, caption_, 0, total);
+  }
+  void Parte(int part) {
+    if (part > 0) editor_.ShowCarregando(true, caption_, part, 0);
+  }
+
+ private:
+  TdmEditor& editor_;
+  std::string caption_;
+};
+
+inline constexpr std::string_view kPropostaTodos = "Proposta para todos os itens";
+
+}  // namespace tav::lic
