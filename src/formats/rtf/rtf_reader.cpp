@@ -266,6 +266,18 @@ int32_t TwipsToPixels(int32_t twips) {
 }
 
 // Page lengths beyond any paper (Word allows 22 inches) are cut to that.
+// Appends `text` to a name of at most `cap` bytes, leaving out tabs (which
+// names cannot hold) and never cutting a UTF-8 sequence in two.
+void AppendName(std::string& name, std::string_view text, size_t cap) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (name.size() + len > cap) return;
+    if (text[i] != '\t') name.append(text.substr(i, len));
+    i += len;
+  }
+}
+
 double TwipsToMm(int32_t twips) {
   return std::round(std::clamp(twips, 0, 31680) * 254.0 / 1440.0) / 10.0;
 }
@@ -797,12 +809,13 @@ void Builder::OnText(std::string_view text) {
   switch (s.dest) {
     case Dest::kText: AppendText(text); return;
     case Dest::kFontTable: {
-      for (char ch : text) {
-        if (ch == ';') {
-          CommitFont();
-        } else if (font_num_ >= 0 && font_name_.size() < 256) {
-          font_name_.push_back(ch);
-        }
+      // A ";" ends a font's name; a chunk of text may hold several.
+      while (!text.empty()) {
+        const size_t semi = text.find(';');
+        if (font_num_ >= 0) AppendName(font_name_, text.substr(0, semi), 256);
+        if (semi == std::string_view::npos) break;
+        CommitFont();
+        text.remove_prefix(semi + 1);
       }
       return;
     }
@@ -811,12 +824,8 @@ void Builder::OnText(std::string_view text) {
         if (ch == ';') CommitColor();
       }
       return;
-    case Dest::kStyleEntry:
-      if (entries_.back().name.size() < 256) entries_.back().name.append(text);
-      return;
-    case Dest::kGenerator:
-      if (generator_.size() < 256) generator_.append(text);
-      return;
+    case Dest::kStyleEntry: AppendName(entries_.back().name, text, 256); return;
+    case Dest::kGenerator: AppendName(generator_, text, 256); return;
     case Dest::kPict:
       for (char ch : text) {
         int v;
