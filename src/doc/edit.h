@@ -26,7 +26,8 @@ struct TextRange {
 };
 
 enum class FindScope : uint8_t {
-  kWithinItem,    // the match lies inside one text item (one text style)
+  kWithinItem,    // the match lies inside one text item: neighbouring text
+                  // runs of one style count as one item
   kAcrossItems,   // it may run over neighbouring text items of one paragraph
 };
 
