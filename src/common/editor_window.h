@@ -7,10 +7,40 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/result.h"
 
 namespace tav {
+
+struct Document;
+
+// Panels of the main window the show-time sequence shows and hides.
+enum class WindowPanel {
+  kMenu,         // the top bar pnMenu (template and field groups)
+  kFieldInsert,  // the field group GroupBoxInserir
+  kDataTree,     // the data panel PnlDados with its splitter Splitter2
+};
+
+// The cover pnlEsconde and its progress panel pnlBarras (batch and HTML
+// runs, view-only start).
+struct CoverState {
+  bool visible = false;
+  std::string caption;      // "Visualizando Documento..." or empty
+  bool bars = false;        // pnlBarras with "Gerando Documentos"
+  int total = 0;            // ProgressLote: parts
+  int done = 0;
+  std::string documento;    // lblDoc
+  std::string contato;      // lblContato
+  int contato_font_size = 0;  // 0: as designed
+  bool operator==(const CoverState&) const = default;
+};
+
+// The report preview's page margins in millimetres.
+struct PreviewMargins {
+  double top = 10, left = 25, right = 25, bottom = 10;
+};
 
 class EditorWindow {
  public:
@@ -34,6 +64,44 @@ class EditorWindow {
 
   // Loads a document file into the editor.
   virtual Status LoadFile(const std::filesystem::path& path) = 0;
+
+  // --- The window logic's document and panels (defaults do nothing, so a
+  // window that does not show them need not implement them). ---
+
+  // The document the first tab's editor shows and edits; null: none. The
+  // window keeps the pointer until the next call.
+  virtual void ShowDocument(Document* document) { (void)document; }
+  // Writes what the user changed in the view back into the shown document
+  // (before it is saved or exported).
+  virtual void FlushDocument() {}
+  // The document was changed by the window logic: redraw it.
+  virtual void DocumentChanged() {}
+  virtual void SetPanelVisible(WindowPanel panel, bool visible) {
+    (void)panel;
+    (void)visible;
+  }
+  virtual void SetCover(const CoverState& cover) { SetCoverVisible(cover.visible); }
+  // The field list cboInserte (catalogue lines in order) and the data tree
+  // built from it: top-level nodes with their children, first one expanded.
+  virtual void SetFieldList(const std::vector<std::string>& items) { (void)items; }
+  virtual void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
+    (void)nodes;
+  }
+  // The check box "Não Carregar Dicionário".
+  virtual void SetDictionaryChecked(bool checked) { (void)checked; }
+  // Shows `document` in a print-preview window of its pages with these
+  // margins; returns when the user closes it.
+  virtual void ShowPreview(const Document& document, const PreviewMargins& margins) {
+    (void)document;
+    (void)margins;
+  }
+  // Handlers of the window logic: `on_show` runs once when Run starts (the
+  // show handler); `on_close` when the window is closed by the user, not
+  // when the program is ended.
+  virtual void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) {
+    (void)on_show;
+    (void)on_close;
+  }
 
   // Restores the window when minimised or hidden and brings it to the
   // foreground (another start of the editor asked for it).

@@ -22,6 +22,15 @@ class RecordingEditorWindow : public EditorWindow {
   int runs = 0;
   // Called at the start of Run (to look at the state the window runs with).
   std::function<void()> on_run;
+  // The window logic's side: the shown document, covers, lists, previews.
+  Document* shown = nullptr;
+  std::vector<CoverState> covers;
+  std::vector<std::string> field_list;
+  std::vector<std::pair<std::string, std::vector<std::string>>> data_tree;
+  int previews = 0;
+  std::function<void(const Document&)> on_preview;
+  std::function<void()> on_show;
+  std::function<void()> on_close;
 
   void SetStatusPanel(int index, const std::string& text) override {
     calls.push_back("SetStatusPanel:" + std::to_string(index) + ":" + text);
@@ -43,6 +52,33 @@ class RecordingEditorWindow : public EditorWindow {
     loaded.push_back(path);
     return Status::Ok();
   }
+  void ShowDocument(Document* document) override {
+    calls.push_back(std::string("ShowDocument:") + (document ? "1" : "0"));
+    shown = document;
+  }
+  void SetPanelVisible(WindowPanel panel, bool visible) override {
+    static const char* const kNames[] = {"menu", "inserir", "dados"};
+    calls.push_back(std::string("SetPanelVisible:") + kNames[static_cast<int>(panel)] + ":" + (visible ? "1" : "0"));
+  }
+  void SetCover(const CoverState& cover) override {
+    if (covers.empty() || !(covers.back() == cover)) covers.push_back(cover);
+  }
+  void SetFieldList(const std::vector<std::string>& items) override { field_list = items; }
+  void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override {
+    data_tree = nodes;
+  }
+  void SetDictionaryChecked(bool checked) override {
+    calls.push_back(std::string("SetDictionaryChecked:") + (checked ? "1" : "0"));
+  }
+  void ShowPreview(const Document& document, const PreviewMargins&) override {
+    calls.push_back("ShowPreview");
+    ++previews;
+    if (on_preview) on_preview(document);
+  }
+  void SetFormHandlers(std::function<void()> show, std::function<void()> close) override {
+    on_show = std::move(show);
+    on_close = std::move(close);
+  }
   void Raise() override {
     calls.push_back("Raise");
     ++raised;
@@ -60,6 +96,7 @@ class RecordingEditorWindow : public EditorWindow {
     calls.push_back("Run");
     ++runs;
     if (on_run) on_run();
+    if (on_show) on_show();
     while (!timers_.empty() && !ended_) {
       auto fire = std::move(timers_.front());
       timers_.pop_front();

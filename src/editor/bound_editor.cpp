@@ -1,0 +1,84 @@
+#include "editor/bound_editor.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
+
+namespace tav {
+
+Document DocumentFromStoredText(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && (text[b] == ' ' || text[b] == '\r' || text[b] == '\n' || text[b] == '\t')) ++b;
+  if (text.substr(b, 5) == "{\\rtf") {
+    Result<Document> doc = ReadRtf(text);
+    if (doc.ok()) return std::move(doc).value();
+  }
+  Document doc;
+  if (!text.empty()) {
+    DocEditor ed(doc);
+    ed.InsertText(text, 0);
+  }
+  return doc;
+}
+
+BoundEditor::BoundEditor(EditorWindow& window)
+    : window_(window), editor_(std::make_unique<DocEditor>(doc_)) {}
+
+void BoundEditor::Bind(data::Dataset* dataset, std::string field) {
+  dataset_ = dataset;
+  field_ = std::move(field);
+  Refresh();
+}
+
+void BoundEditor::Show(Document doc) {
+  doc_ = std::move(doc);
+  editor_ = std::make_unique<DocEditor>(doc_);
+  baseline_ = WriteRtf(doc_);
+  window_.ShowDocument(&doc_);
+}
+
+void BoundEditor::Refresh() {
+  if (!dataset_ || !dataset_->Active() || dataset_->IsEmpty() || dataset_->FieldIndex(field_) < 0) {
+    Show(Document());
+    return;
+  }
+  Show(DocumentFromStoredText(dataset_->Get(field_).AsString()));
+}
+
+void BoundEditor::Changed() { window_.DocumentChanged(); }
+
+std::string BoundEditor::CurrentRtf() {
+  window_.FlushDocument();
+  return WriteRtf(doc_);
+}
+
+void BoundEditor::WriteBack() {
+  if (!dataset_ || !dataset_->Active()) return;
+  const data::DatasetState st = dataset_->State();
+  if (st != data::DatasetState::kEdit && st != data::DatasetState::kInsert) return;
+  std::string rtf = CurrentRtf();
+  if (rtf == baseline_) return;
+  dataset_->FieldByName(field_).Set(rtf);
+  baseline_ = std::move(rtf);
+}
+
+Status BoundEditor::LoadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Status::Error("Não foi possível abrir o arquivo " + path.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  Result<Document> doc = ReadRtf(bytes.str());
+  if (!doc.ok()) return Status::Error(path.string() + ": " + doc.message());
+  if (dataset_ && dataset_->Active() && !dataset_->IsEmpty() && dataset_->State() == data::DatasetState::kBrowse)
+    dataset_->Edit();
+  doc_ = std::move(doc).value();
+  editor_ = std::make_unique<DocEditor>(doc_);
+  // Unlike a row's text, a loaded file counts as a change.
+  baseline_.clear();
+  window_.ShowDocument(&doc_);
+  return Status::Ok();
+}
+
+}  // namespace tav

@@ -1,0 +1,69 @@
+// The first tab's editor bound to the text column of a document row: the
+// row's RTF is shown as a `Document`; posting the row writes the document
+// back as RTF, and only when it changed (saving twice without a change
+// writes nothing the second time).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/editor_window.h"
+#include "common/result.h"
+#include "data/dataset/dataset.h"
+#include "doc/document.h"
+#include "doc/edit.h"
+
+namespace tav {
+
+// The document a stored text holds: RTF when it starts like RTF, otherwise
+// the text itself as paragraphs ("INSERIR TEXTO", "Escreva Aqui...").
+Document DocumentFromStoredText(std::string_view text);
+
+class BoundEditor {
+ public:
+  explicit BoundEditor(EditorWindow& window);
+  BoundEditor(const BoundEditor&) = delete;
+  BoundEditor& operator=(const BoundEditor&) = delete;
+
+  // Binds to `field` of `dataset` (null: unbound, an empty document).
+  void Bind(data::Dataset* dataset, std::string field);
+  data::Dataset* dataset() const { return dataset_; }
+  const std::string& field() const { return field_; }
+
+  // Shows the text of the bound row (an empty document when the dataset is
+  // closed or has no row). Call after the dataset opened or moved, or after
+  // the field was set by code.
+  void Refresh();
+
+  // Before a post: takes the view's edits and, when the document differs
+  // from what was loaded, writes it as RTF into the field (the dataset must
+  // be in edit or insert state then).
+  void WriteBack();
+
+  // Loads an RTF file into the editor in place of the shown text; the
+  // dataset goes into edit state so that the next save stores it. Fails
+  // with the path when the file cannot be read or parsed.
+  Status LoadFile(const std::filesystem::path& path);
+
+  // The shown document and its caret. After changing it, call Changed().
+  Document& document() { return doc_; }
+  DocEditor& editor() { return *editor_; }
+  void Changed();
+
+  // The document as RTF (the view's edits taken first).
+  std::string CurrentRtf();
+
+ private:
+  void Show(Document doc);
+
+  EditorWindow& window_;
+  data::Dataset* dataset_ = nullptr;
+  std::string field_;
+  Document doc_;
+  std::unique_ptr<DocEditor> editor_;
+  std::string baseline_;  // RTF of the document as loaded or last written
+};
+
+}  // namespace tav

@@ -1,0 +1,36 @@
+// What the main window does when the user closes it (FormClose).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "editor/editor_form.h"
+
+namespace tav {
+
+inline constexpr std::string_view kPerguntaSalvar = "Deseja Salvar Documento Aberto?";
+
+// Where recovery copies of unsaved documents go: $XDG_DATA_HOME (else
+// ~/.local/share) + "/Tavernel/recuperacao/".
+std::filesystem::path PastaRecuperacao();
+
+// Writes the open document as RTF into PastaRecuperacao() under a name made
+// of its key and the time; returns the file or the reason it failed.
+Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form);
+
+// The close sequence. `nao_carregar_dicionario` is the check box "Não
+// Carregar Dicionário".
+//
+// Secretariat: sis.ini "SIS"/"CARREGAR_DICIONARIO" := "N" or "S"; when the
+// document row is being edited, asks "Deseja Salvar Documento Aberto?" and
+// saves on Yes; a document (NumeroAtual > 0) is then published.
+// Management: KORV.INI "KORV_DOC_COMPRAS"/"CARREGAR_DICIONARIO" the same
+// way; an edited document gets DIGITADO "1" before the question.
+//
+// No work is lost: when the save on close fails (or an earlier one failed
+// and the user does not save now), the document is kept as an RTF recovery
+// copy and a box says where. Any error shows "Ocorreram Problemas:\r\r" +
+// its text; the window closes anyway.
+void FormClose(EditorForm& form, bool nao_carregar_dicionario);
+
+}  // namespace tav

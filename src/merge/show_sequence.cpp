@@ -1,0 +1,202 @@
+#include "merge/show_sequence.h"
+
+#include <cctype>
+
+#include "common/ci_string.h"
+#include "data/module/document_key.h"
+#include "merge/highlight.h"
+#include "merge/versao.h"
+
+namespace tav {
+namespace {
+
+constexpr std::string_view kSqlTituloTipo =
+    "SELECT TITULO, NUMERO_PAGINA, NUMERO_POSICAO FROM WQ_PARAMETROS WHERE (CODIGO = :CODIGO)";
+
+std::string Minusculas(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+ShowSequence::ShowSequence(EditorForm& form, RamosGestao ramos) : form_(form), ramos_(std::move(ramos)) {}
+
+void ShowSequence::MostraCover() { form_.window().SetCover(cover_); }
+
+void ShowSequence::Cobre(bool barras, std::string caption) {
+  cover_ = CoverState{};
+  cover_.visible = true;
+  cover_.bars = barras;
+  cover_.caption = std::move(caption);
+  MostraCover();
+  form_.ui().ProcessPendingEvents();
+}
+
+void ShowSequence::CarregaCampos() {
+  TdmEditor& dm = form_.dm();
+  const std::string& modo = form_.modo();
+  if (modo == kModoCompras) {
+    form_.estado.ContratoAtual = dm.cdsMRTF.Active() && !dm.cdsMRTF.IsEmpty() &&
+                                 Trim(dm.cdsMRTF.Get("CONTROLE").AsString()) == "CONTRATO";
+    form_.editor().Bind(&dm.cdsEDITOR, "RTF");
+    cboInserte_ = ramos_.catalogo_compras ? ramos_.catalogo_compras(form_.estado.ContratoAtual)
+                                          : std::vector<std::string>{};
+  } else if (modo == kModoOrcamento || modo == kModoContas) {
+    form_.editor().Bind(&dm.cdsEDITOR, "RTF");
+    cboInserte_ = CatalogoOrcamento();
+  } else {
+    form_.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
+    cboInserte_ = CatalogoSecretaria();
+  }
+  form_.window().SetFieldList(cboInserte_);
+}
+
+void ShowSequence::MontaArvoreDados() { form_.window().SetDataTree(tav::MontaArvoreDados(cboInserte_)); }
+
+void ShowSequence::FormShow() {
+  const HostSession& s = form_.session();
+  EditorWindow& w = form_.window();
+  TdmEditor& dm = form_.dm();
+  DocumentoAtual& e = form_.estado;
+  const std::string& modo = form_.modo();
+  const bool compras = modo == kModoCompras;
+
+  // 1. Status bar.
+  w.SetStatusPanel(5, "Exercício: " + s.SessaoExercicio);
+  w.SetStatusPanel(6, s.SessaoUsuario);
+  w.SetStatusPanel(7, "Versão: " + VersaoExe() + " (" + VersaoExe() + ")");
+  w.SetStatusPanel(8, s.SessaoPainel);
+  w.SetStatusPanel(9, s.SessaoEntidade);
+
+  // 2. The current document from the host.
+  e.EmpresaAtual = s.SessaoEmpresa;
+  e.TipoAtual = s.SessaoTipo;
+  e.ExercicioAtual = s.SessaoExercicio;
+  e.NumeroAtual = s.SessaoNumero.empty() ? "0" : s.SessaoNumero;
+  e.NumeroPagina = "0";
+  e.PosicaoNumero = "C";
+
+  // 3. Caption: the type's title, bound rather than pasted into the query.
+  if (s.SessaoModulo == "ZLQ") {
+    if (Minusculas(e.TipoAtual) != "xxx") {
+      DirectQuery& q = dm.qrAtualiza;
+      q.SetSql(std::string(kSqlTituloTipo));
+      q.SetParam("CODIGO", ParaInteiro(e.TipoAtual));
+      q.Open();
+      if (!q.Eof()) {
+        const std::string titulo = q.Field("TITULO").AsString();
+        w.SetCaption("[ " + e.NumeroAtual + "/" + s.SessaoAno + "  (" + titulo + ") ] - " +
+                     std::string(kTituloEditor));
+        e.TituloDocumento = titulo;
+        e.NumeroPagina = q.Field("NUMERO_PAGINA").is_null() ? "0" : q.Field("NUMERO_PAGINA").AsString();
+        e.PosicaoNumero = q.Field("NUMERO_POSICAO").is_null() ? "C" : q.Field("NUMERO_POSICAO").AsString();
+      }
+      q.Close();
+    } else {
+      w.SetCaption(std::string(kTituloEditor));
+    }
+  }
+
+  // 4. Settings.
+  if (compras) {
+    if (ramos_.parametros_compras) ramos_.parametros_compras(form_);
+  } else if (modo == kModoContas || modo == kModoOrcamento) {
+    e.ChaveAtual = "0000/00";
+  } else {
+    e.PastaModelos = form_.LeSis("Documentos_Modelo");
+  }
+
+  // 5, 6.
+  if (e.NumeroAtual.empty()) e.NumeroAtual = "0";
+  cover_ = CoverState{};
+  MostraCover();
+  form_.AbreDocumento(e.TipoAtual);
+  CarregaCampos();
+
+  const bool invisivel = ramos_.invisivel && ramos_.invisivel(form_);
+  if (dm.VISUALIZAR_DOC) {
+    // 7. View-only: ends the program when the preview closes.
+    Visualiza();
+  } else {
+    // 8.
+    if (compras) {
+      if (ramos_.ramo_compras) ramos_.ramo_compras(form_);
+    } else if (s.SessaoModulo == kModoOrcamento) {
+      if (ramos_.ramo_orcamento) ramos_.ramo_orcamento(form_);
+    } else {
+      if (ParaInteiro(e.NumeroAtual) > 0 && s.SessaoModulo == "ZLQ") {
+        MesclaSecretaria(form_, ctx_);
+        w.SetPanelVisible(WindowPanel::kMenu, e.TipoAtual == "xxx");
+      }
+      if (!invisivel) {
+        if (form_.LeSis("CARREGAR_DICIONARIO") != "N") {
+          chDicionario_ = false;
+          if (ramos_.carrega_dicionario) w.StartOneShotTimer(100, [this] { ramos_.carrega_dicionario(form_); });
+        } else {
+          chDicionario_ = true;
+        }
+        w.SetDictionaryChecked(chDicionario_);
+      }
+    }
+    // 9. The unattended runs.
+    if (s.SessaoModulo == "ZLQ_LOTE") {
+      Cobre(true, "");
+      w.StartOneShotTimer(kIntervaloLote, [this] { TimerLoteTimer(); });
+    } else if (s.SessaoModulo == "ZLQ_HTML") {
+      Cobre(true, "");
+      w.StartOneShotTimer(kIntervaloLote, [this] { TimerHTMLTimer(); });
+    }
+    // 10.
+    if (invisivel) {
+      form_.rvActionSave1Execute();
+      w.EndProgram(0);
+    }
+  }
+  // 11. TimerSalvarAbrir saves the merged procurement document.
+  if (compras) w.StartOneShotTimer(100, [this] { form_.rvActionSave1Execute(); });
+  // 12.
+  MontaArvoreDados();
+  // 13.
+  if (!compras) {
+    if (e.TipoAtual == "xxx") {
+      w.SetPanelVisible(WindowPanel::kDataTree, true);
+      w.SetPanelVisible(WindowPanel::kFieldInsert, false);
+    } else {
+      const std::string n = Trim(e.NumeroAtual);
+      const bool mostra = n.empty() || n == "0";
+      w.SetPanelVisible(WindowPanel::kFieldInsert, mostra);
+      w.SetPanelVisible(WindowPanel::kDataTree, mostra);
+    }
+  }
+}
+
+void ShowSequence::Visualiza() {
+  TdmEditor& dm = form_.dm();
+  EditorWindow& w = form_.window();
+  const DocumentoAtual& e = form_.estado;
+  if (form_.Gestao()) {
+    dm.Abre(dm.cdsEDITOR);
+  } else {
+    DocumentKey key;
+    key.EMPRESA = ParaInteiro(e.EmpresaAtual);
+    key.TIPO = ParaInteiro(e.TipoAtual);
+    key.EXERCICIO = e.ExercicioAtual;
+    key.NUMERO = ParaInteiro(e.NumeroAtual);
+    dm.AbreRTF(key);
+  }
+  form_.editor().Refresh();
+  Cobre(false, std::string(kCaptionVisualizando));
+  const std::string& palavras = form_.session().SessaoTexto;
+  if (!palavras.empty()) {
+    w.FocusEditor();
+    HighlightWords(form_.editor().editor(), palavras, GreenHighlight);
+    form_.editor().Changed();
+  }
+  w.FocusEditor();
+  w.FlushDocument();
+  w.ShowPreview(form_.editor().document(), PreviewMargins{});
+  w.EndProgram(0);
+}
+
+}  // namespace tav

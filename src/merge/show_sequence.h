@@ -1,0 +1,81 @@
+// The show-time sequence of the main window (FormShow) for every run mode,
+// the view-only flow, and the unattended batch ("ZLQ_LOTE") and HTML
+// ("ZLQ_HTML") jobs that it starts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/editor_window.h"
+#include "editor/editor_form.h"
+#include "merge/field_catalogue.h"
+#include "merge/secretariat_merge.h"
+
+namespace tav {
+
+inline constexpr std::string_view kMsgDocumentosGerados = "Documentos Gerados Com Sucesso!";
+inline constexpr std::string_view kCaptionVisualizando = "Visualizando Documento...";
+inline constexpr std::string_view kTituloEditor = "Editor Tarvenel Software";
+inline constexpr int kIntervaloLote = 500;  // TimerLote, TimerHTML
+
+// The management branches, filled by the procurement and budget work. An
+// unset branch does nothing.
+struct RamosGestao {
+  // Step 4 for "KORV_COMPRAS": reads the procurement settings (ChaveAtual,
+  // LicitacaoAtual...).
+  std::function<void(EditorForm&)> parametros_compras;
+  // Step 8: the procurement and the budget merges.
+  std::function<void(EditorForm&)> ramo_compras;
+  std::function<void(EditorForm&)> ramo_orcamento;
+  // The procurement "invisible" setting (false when unset).
+  std::function<bool(EditorForm&)> invisivel;
+  // The procurement field catalogue (contract or not).
+  std::function<std::vector<std::string>(bool contrato)> catalogo_compras;
+  // TimerDicionario: loads the spelling dictionary.
+  std::function<void(EditorForm&)> carrega_dicionario;
+};
+
+class ShowSequence {
+ public:
+  ShowSequence(EditorForm& form, RamosGestao ramos = {});
+
+  // Runs steps 1 to 13 once. Errors (a document number that is not a
+  // number, a database error) propagate: the window shows them in its error
+  // box and stays open.
+  void FormShow();
+
+  // Part of FormShow, callable alone: binds the editor and fills the field
+  // list; builds the data tree.
+  void CarregaCampos();
+  void MontaArvoreDados();
+
+  // The timers of the unattended runs and their jobs. A job that fails
+  // shows the error box and leaves the program running; one that ends says
+  // "Documentos Gerados Com Sucesso!" and ends the program.
+  void TimerLoteTimer();
+  void TimerHTMLTimer();
+  void btnGerarLoteClick();
+  void btnGerarHTMLClick();
+
+  // What the window shows.
+  const CoverState& cover() const { return cover_; }
+  const std::vector<std::string>& cboInserte() const { return cboInserte_; }
+  bool chDicionario() const { return chDicionario_; }
+  ContextoMerge& contexto() { return ctx_; }
+
+ private:
+  void Visualiza();
+  void Cobre(bool barras, std::string caption);
+  void MostraCover();
+  void PainelDoc();
+
+  EditorForm& form_;
+  RamosGestao ramos_;
+  ContextoMerge ctx_;
+  CoverState cover_;
+  std::vector<std::string> cboInserte_;
+  bool chDicionario_ = false;
+};
+
+}  // namespace tav

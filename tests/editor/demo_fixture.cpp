@@ -1,0 +1,115 @@
+#include "editor/demo_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "data/fb/statement.h"
+#include "editor/bound_editor.h"
+#include "formats/text/text_writer.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The demo as the current sources make it, built once and kept in the
+// build tree (a new build when the generator or the data change).
+fs::path DemoCache() {
+  static const fs::path cache = [] {
+    const fs::path root = TAV_SOURCE_DIR;
+    const std::string inputs = Slurp(root / "tools/demo/make-demo-db.sh") + Slurp(root / "schema/secretariat.sql") +
+                               Slurp(root / "schema/demo_secretariat.sql") + Slurp(root / "schema/management.sql") +
+                               Slurp(root / "schema/demo_management.sql");
+    const fs::path dir = fs::path(TAV_DEMO_CACHE_DIR) / std::to_string(std::hash<std::string>{}(inputs));
+    if (fs::exists(dir / "SIS.FDB") && fs::exists(dir / "sis.ini")) return dir;
+    const fs::path tmp = fs::path(TAV_DEMO_CACHE_DIR) / ("tmp-" + std::to_string(getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    const std::string cmd = "'" + (root / "tools/demo/make-demo-db.sh").string() + "' '" + tmp.string() + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+      ADD_FAILURE() << "make-demo-db.sh failed";
+      return tmp;
+    }
+    std::error_code ec;
+    fs::rename(tmp, dir, ec);  // another test process may have won the race
+    if (ec) fs::remove_all(tmp);
+    return dir;
+  }();
+  return cache;
+}
+
+}  // namespace
+
+DemoFolder::DemoFolder() {
+  fs::copy(DemoCache(), path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  WriteSis("");
+}
+
+void DemoFolder::WriteSis(const std::string& extra) const {
+  const std::string f = path().string() + "/";
+  std::string ini = "[SIS]\r\nEMBARCADO=S\r\nServidor=localhost\r\nPORTA=3050\r\nSO_Servidor=LINUX\r\n";
+  ini += "Caminho_Base_Dados=" + f + "\r\nDiretorio_Servidor=" + f + "\r\nBANCO=SIS.FDB\r\n";
+  ini += "Documentos_Modelo=" + f + "modelos/\r\nDocumentos_Arquivo=" + f + "arquivos/\r\n";
+  ini += "ArquivosHTML=" + f + "html/\r\nCARREGAR_DICIONARIO=N\r\n" + extra;
+  WriteFile(path() / "sis.ini", ini);
+}
+
+HostSession SessaoDemo(const std::string& modulo, const std::string& tipo, const std::string& numero) {
+  HostSession s;
+  s.SessaoUsuario = "SECRET";
+  s.SessaoPainel = "Secretaria";
+  s.SessaoAno = "2026";
+  s.SessaoEmpresa = "1";
+  s.SessaoEntidade = "CÂMARA MUNICIPAL DE VILA SERENA";
+  s.SessaoModulo = modulo;
+  s.SessaoTipo = tipo;
+  s.SessaoExercicio = "2026";
+  s.SessaoNumero = numero;
+  return s;
+}
+
+DemoEditor::DemoEditor(const HostSession& s, std::string modo) : session(s) {
+  ConnectionRequest request;
+  request.where = demo.where();
+  request.modo = modo;
+  request.usuario_banco = "SYSDBA";
+  dm = std::make_unique<TdmEditor>(ui, request);
+  dm->UsuarioBanco = "SYSDBA";
+  form = std::make_unique<EditorForm>(*dm, window, ui, session, modo, demo.where());
+}
+
+fb::Value DemoEditor::Valor(const std::string& sql) {
+  fb::Connection& c = dm->Conexao();
+  fb::Transaction t(c);
+  fb::Statement st(c, sql);
+  st.Open(&t);
+  fb::Value v;
+  if (st.Fetch()) v = st[size_t{0}];
+  st.Close();
+  t.Commit();
+  return v;
+}
+
+std::string TextoPlano(const std::string& stored) {
+  TextWriteOptions o;
+  o.crlf = false;
+  std::string t = RenderText(DocumentFromStoredText(stored), o);
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  return t;
+}
+
+std::string DemoEditor::TextoDocumento(int tipo, const std::string& ano, int numero) {
+  return TextoPlano(Texto("SELECT TEXTO_RTF FROM WQ_RTF WHERE COD_EMP_RTF = 1 AND TIPO_RTF = " + std::to_string(tipo) +
+                          " AND ANO_RTF = '" + ano + "' AND NUMERO_RTF = " + std::to_string(numero)));
+}
+
+}  // namespace tav::test

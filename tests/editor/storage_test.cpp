@@ -1,0 +1,201 @@
+// Document storage, the save action, publication and the close sequence
+// against the embedded demo database.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editor/close_sequence.h"
+#include "editor/demo_fixture.h"
+#include "editor/file_names.h"
+#include "editor/publicacao.h"
+#include "data/ini_file.h"
+#include "formats/text/text_writer.h"
+#include "merge/placeholders.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Opens document `numero` of type `tipo` (2026) bound to the editor.
+void Abre(DemoEditor& d, const std::string& tipo, const std::string& numero) {
+  d.form->estado.EmpresaAtual = "1";
+  d.form->estado.TipoAtual = tipo;
+  d.form->estado.ExercicioAtual = "2026";
+  d.form->estado.NumeroAtual = numero;
+  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->AbreDocumento(tipo);
+}
+
+TEST(Storage, AbreDocumentoReadsTheTypeAndShowsTheRow) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  EXPECT_EQ(d.form->estado.SiglaDocumento, "LEI");
+  EXPECT_EQ(d.form->estado.TituloDocumento, "LEI ORDINÁRIA");
+  EXPECT_EQ(d.form->estado.ModeloDocumento, "LEI.rtf");
+  EXPECT_EQ(d.form->estado.PastaArquivos, d.demo.path().string() + "/arquivos/");
+  ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);
+  EXPECT_EQ(d.window.shown, &d.form->editor().document());
+  EXPECT_NE(RenderText(d.form->editor().document()).find("[[PREFEITO]]"), std::string::npos);
+}
+
+TEST(Storage, NoParameterRowOpensNothing) {
+  DemoEditor d(SessaoDemo("ZLQ", "9", "1"));
+  Abre(d, "9", "1");
+  EXPECT_FALSE(d.dm->cdsRTF.Active());
+  EXPECT_EQ(d.form->estado.SiglaDocumento, "");
+}
+
+TEST(Storage, AplicaModeloOnlyWhileEditing) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "12"));
+  Abre(d, "1", "12");
+  d.form->AplicaModelo("1");
+  EXPECT_EQ(d.dm->cdsRTF.Get("TEXTO_RTF").AsString(), "INSERIR TEXTO");
+
+  d.form->EditaDocumento();
+  d.form->AplicaModelo("1");
+  EXPECT_NE(d.dm->cdsRTF.Get("TEXTO_RTF").AsString().find("{\\rtf1"), std::string::npos);
+  EXPECT_NE(RenderText(d.form->editor().document()).find("{{PREFEITO}}"), std::string::npos);
+  ASSERT_TRUE(d.form->rvActionSave1Execute());
+  EXPECT_NE(d.TextoDocumento(1, "2026", 12).find("Prefeito Municipal"), std::string::npos);
+}
+
+TEST(Storage, SaveWritesEditsOnceAndStaysInEditState) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  d.form->EditaDocumento();
+  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Fulano de Tal"));
+  ASSERT_TRUE(d.form->rvActionSave1Execute());
+  EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
+  EXPECT_NE(d.TextoDocumento(1, "2026", 13).find("Fulano de Tal"), std::string::npos);
+
+  // Nothing changed since: nothing to apply, still editing.
+  ASSERT_TRUE(d.form->rvActionSave1Execute());
+  EXPECT_EQ(d.dm->cdsRTF.ChangeCount(), 0);
+  EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
+}
+
+TEST(Storage, FailedSaveKeepsTheTextAndTheCloseKeepsACopy) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  TempDir dados;
+  setenv("XDG_DATA_HOME", dados.path().c_str(), 1);
+  Abre(d, "1", "13");
+  d.dm->Conexao().ExecuteImmediate("CREATE EXCEPTION E_BLOQUEIO 'documento bloqueado'");
+  d.dm->Conexao().ExecuteImmediate(
+      "CREATE TRIGGER T_BLOQUEIO FOR WQ_RTF BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQUEIO; END");
+  d.form->EditaDocumento();
+  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Texto que não pode sumir"));
+
+  EXPECT_FALSE(d.form->rvActionSave1Execute());
+  EXPECT_TRUE(d.dm->cdsRTF.UpdatesPending());
+  EXPECT_NE(TextoPlano(d.dm->cdsRTF.Get("TEXTO_RTF").AsString()).find("Texto que não pode sumir"), std::string::npos);
+  EXPECT_EQ(d.TextoDocumento(1, "2026", 13).find("Texto que não pode sumir"), std::string::npos);
+
+  d.ui.messages.clear();
+  d.ui.answers = {MsgAnswer::kYes};
+  FormClose(*d.form, true);
+  ASSERT_GE(d.ui.messages.size(), 2u);
+  EXPECT_EQ(d.ui.messages[0].text, "Deseja Salvar Documento Aberto?");
+  // After the database's own box, the one that says where the copy is.
+  const std::string aviso = d.ui.messages.back().text;
+  EXPECT_NE(aviso.find("Uma cópia foi guardada em"), std::string::npos);
+  std::vector<fs::path> copias;
+  for (const auto& f : fs::directory_iterator(dados.path() / "Tavernel" / "recuperacao")) copias.push_back(f.path());
+  ASSERT_EQ(copias.size(), 1u);
+  EXPECT_NE(aviso.find(copias[0].string()), std::string::npos);
+  EXPECT_NE(TextoPlano(ReadFile(copias[0])).find("Texto que não pode sumir"), std::string::npos);
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Publicacao, TextPreparationTable) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LEI Nº 5\r\nPrimeiro parágrafo.\r\n\r\n  Segundo ação  \r\n", {"PRIMEIRO PARAGRAFO.", "SEGUNDO ACAO"}},
+      {"título\nA   B\nC    D\n", {"A  B", "C  D"}},
+      {"só o título\n", {}},
+      {"", {}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "texto.txt", c.file);
+    EXPECT_EQ(PreparaTextoPublicacao(dir / "texto.txt"), c.lines) << c.file;
+  }
+}
+
+TEST(Publicacao, FileNamesStayInTheirFolder) {
+  for (const std::string sigla : {"../x", "a/b", "a\\b", "..", ""}) {
+    const Result<fs::path> r = ArquivoDoDocumento("/tmp/h/", sigla, "15", ".html");
+    ASSERT_FALSE(r.ok()) << sigla;
+    EXPECT_NE(r.message().find("não pode estar vazio nem conter separadores de pasta"), std::string::npos);
+  }
+  EXPECT_FALSE(ArquivoDoDocumento("/tmp/h/", "LEI", "1/../2", ".html").ok());
+  EXPECT_EQ(ArquivoDoDocumento("/tmp/h/", "LEI", "15", ".html").value(), fs::path("/tmp/h/LEI15.html"));
+}
+
+TEST(CloseSequence, PublishesADocumentIntoHtmlAndLeiDoc) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
+  const fs::path h = d.demo.arquivos() / "2026" / "html";
+  fs::create_directories(h);
+  WriteFile(h / "1.jpg", "x");
+  d.ui.answers = {MsgAnswer::kNo};
+  FormClose(*d.form, false);
+  EXPECT_TRUE(fs::exists(h / "LEI13.html"));
+  EXPECT_FALSE(fs::exists(h / "1.jpg"));
+  EXPECT_NE(ReadFile(h / "LEI13.html").find("<title>LEI ORDIN"), std::string::npos);
+  const std::string lei = d.Texto(
+      "SELECT LEI_DOC FROM WQ_DOC WHERE COD_EMP_DOC = 1 AND TIPO_DOC = 1 AND ANO_DOC = '2026' AND NUMERO_DOC = 13");
+  EXPECT_NE(lei.find("FICA INSTITUIDA A SEMANA MUNICIPAL DE CONSCIENTIZACAO"), std::string::npos) << lei;
+  EXPECT_EQ(lei.find("[[NUMERO]], DE"), std::string::npos) << "the title line is not published";
+  EXPECT_EQ(IniFile(SisIniPath(d.demo.where())).ReadString("SIS", "CARREGAR_DICIONARIO"), "S");
+}
+
+TEST(CloseSequence, ATemplateIsNeverPublished) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "0"));
+  d.form->estado.EmpresaAtual = "1";
+  d.form->estado.TipoAtual = "1";
+  d.form->estado.ExercicioAtual = "9999";
+  d.form->estado.NumeroAtual = "0";
+  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->AbreDocumento("1");
+  ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
+  FormClose(*d.form, true);
+  EXPECT_FALSE(fs::exists(d.demo.arquivos() / "9999"));
+  EXPECT_FALSE(fs::exists(d.demo.arquivos() / "texto.txt"));
+  EXPECT_TRUE(d.Valor("SELECT LEI_DOC FROM WQ_DOC WHERE INDICE_DOC = 2").is_null());
+}
+
+TEST(CloseSequence, ABadAbbreviationIsRefusedWithItsReason) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  d.form->estado.SiglaDocumento = "../../fora";
+  d.ui.answers = {MsgAnswer::kNo};
+  FormClose(*d.form, true);
+  ASSERT_FALSE(d.ui.messages.empty());
+  EXPECT_NE(d.ui.messages.back().text.find("Ocorreram Problemas:\r\r"), std::string::npos);
+  EXPECT_NE(d.ui.messages.back().text.find("../../fora"), std::string::npos);
+  EXPECT_FALSE(fs::exists(d.demo.path() / "fora13.html"));
+}
+
+TEST(Storage, ProcurementQueryBindsTheProcessOnlyWhenItApplies) {
+  struct Case {
+    bool contrato;
+    std::string licitacao;
+    bool numlic;
+  } cases[] = {{false, "1", true}, {true, "1", false}, {false, "  ", false}, {false, "", false}};
+  for (const Case& c : cases) {
+    DemoEditor d(SessaoDemo("KORV_COMPRAS", "1", "1"), "KORV_COMPRAS");
+    d.form->estado.ContratoAtual = c.contrato;
+    d.form->estado.LicitacaoAtual = c.licitacao;
+    d.form->PreparaConsultaEditor();
+    EXPECT_EQ(d.dm->cdsEDITOR.CommandText().find("NUMLIC = :NUMLIC") != std::string::npos, c.numlic)
+        << c.contrato << " '" << c.licitacao << "'";
+    EXPECT_FALSE(d.dm->cdsEDITOR.Active());
+  }
+}
+
+}  // namespace
+}  // namespace tav::test
