@@ -8,6 +8,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   qt6-base-dev libgl-dev poppler-utils
   libreoffice-writer-nogui
+  libhunspell-dev hunspell-pt-br
   util-linux
 )
 missing=()
