@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/console_ui.h"
+#include "doc/document.h"
 
 namespace tav::app {
 namespace {
@@ -60,6 +61,53 @@ Status HeadlessWindow::LoadFile(const std::filesystem::path& path) {
   return Status::Ok();
 }
 
+void HeadlessWindow::ShowDocument(Document* document) {
+  if (!document) {
+    Say("documento: nenhum");
+    return;
+  }
+  Say("documento: " + std::to_string(document->body.blocks.size()) + " blocos");
+}
+
+void HeadlessWindow::SetPanelVisible(WindowPanel panel, bool visible) {
+  static const char* const kNomes[] = {"pnMenu", "GroupBoxInserir", "PnlDados"};
+  Say(std::string(kNomes[static_cast<int>(panel)]) + ": " + (visible ? "visivel" : "oculto"));
+}
+
+void HeadlessWindow::SetCover(const CoverState& cover) {
+  if (cover == cover_) return;
+  const CoverState antes = cover_;
+  cover_ = cover;
+  if (cover.visible != antes.visible || cover.caption != antes.caption)
+    Say(std::string("fundo: ") + (cover.visible ? "visivel" : "oculto") +
+        (cover.caption.empty() ? "" : " " + cover.caption));
+  if (cover.documento != antes.documento && !cover.documento.empty()) Say("lblDoc: " + cover.documento);
+  if (cover.contato != antes.contato && !cover.contato.empty()) Say("lblContato: " + cover.contato);
+  if ((cover.done != antes.done || cover.total != antes.total) && cover.total > 0)
+    Say("ProgressLote: " + std::to_string(cover.done) + " de " + std::to_string(cover.total));
+}
+
+void HeadlessWindow::SetFieldList(const std::vector<std::string>& items) {
+  Say("cboInserte: " + std::to_string(items.size()) + " itens");
+}
+
+void HeadlessWindow::SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
+  Say("TreeView1: " + std::to_string(nodes.size()) + " grupos");
+}
+
+void HeadlessWindow::SetDictionaryChecked(bool checked) {
+  Say(std::string("Não Carregar Dicionário: ") + (checked ? "marcado" : "desmarcado"));
+}
+
+void HeadlessWindow::ShowPreview(const Document& document, const PreviewMargins&) {
+  Say("visualizacao: " + std::to_string(document.body.blocks.size()) + " blocos; fechada");
+}
+
+void HeadlessWindow::SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) {
+  on_show_ = std::move(on_show);
+  on_close_ = std::move(on_close);
+}
+
 void HeadlessWindow::Raise() { Say("restaurada e trazida para frente"); }
 
 void HeadlessWindow::WatchReadable(int fd, std::function<void()> on_readable) {
@@ -75,6 +123,7 @@ void HeadlessWindow::EndProgram(int exit_code) {
 int HeadlessWindow::Run() {
   Say("executa titulo_aplicacao=" + state_.titulo_aplicacao +
       " VISUALIZAR_DOC=" + (state_.VISUALIZAR_DOC ? "1" : "0") + " UsuarioBanco=" + state_.UsuarioBanco);
+  if (on_show_) on_show_();
   while (!timers_.empty() && !ended_) {
     auto fire = std::move(timers_.front());
     timers_.pop_front();
@@ -95,6 +144,7 @@ int HeadlessWindow::Run() {
     for (size_t i = 0; i < fds.size(); ++i)
       if (fds[i].revents & POLLIN) watched_[i].second();
   }
+  if (!ended_ && on_close_) on_close_();
   Say("fechada");
   return exit_code_;
 }

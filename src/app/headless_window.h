@@ -1,7 +1,9 @@
 // The main window without a screen, until the Qt window takes its place:
-// it writes what it is asked on stdout ("[janela] ..." lines), fires its
-// timers in order when it runs, serves the sockets it watches for a while
-// (TAVERNEL_JANELA_MS milliseconds, default 0) and ends.
+// it writes what it is asked on stdout ("[janela] ..." lines), runs its show
+// handler, fires its timers in order when it runs, serves the sockets it
+// watches for a while (TAVERNEL_JANELA_MS milliseconds, default 0) and is
+// then closed as a user would close it (its close handler runs) unless the
+// program was ended.
 #pragma once
 
 #include <chrono>
@@ -28,6 +30,16 @@ class HeadlessWindow : public EditorWindow {
   void FocusEditor() override;
   void StartOneShotTimer(int interval_ms, std::function<void()> on_fire) override;
   Status LoadFile(const std::filesystem::path& path) override;
+  void ShowDocument(Document* document) override;
+  void SetPanelVisible(WindowPanel panel, bool visible) override;
+  void SetCover(const CoverState& cover) override;
+  void SetFieldList(const std::vector<std::string>& items) override;
+  void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
+  void SetDictionaryChecked(bool checked) override;
+  // No screen to show pages on: says how many paragraphs it would show and
+  // counts as closed at once.
+  void ShowPreview(const Document& document, const PreviewMargins& margins) override;
+  void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) override;
   void Raise() override;
   void WatchReadable(int fd, std::function<void()> on_readable) override;
   void EndProgram(int exit_code) override;
@@ -43,6 +55,9 @@ class HeadlessWindow : public EditorWindow {
   std::chrono::milliseconds hold_;
   std::deque<std::function<void()>> timers_;
   std::vector<std::pair<int, std::function<void()>>> watched_;
+  std::function<void()> on_show_;
+  std::function<void()> on_close_;
+  CoverState cover_;
   bool ended_ = false;
   int exit_code_ = 0;
 };

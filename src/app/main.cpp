@@ -5,9 +5,67 @@
 
 #include "app/console_ui.h"
 #include "app/headless_window.h"
+#include "data/ini_file.h"
 #include "data/module/connection_setup.h"
 #include "data/module/database_logins.h"
+#include "data/module/dm_editor.h"
+#include "editor/close_sequence.h"
+#include "editor/editor_form.h"
+#include "merge/show_sequence.h"
 #include "startup/program_entry.h"
+
+namespace {
+
+// The main window's logic: the data module, the current document and the
+// show-time sequence, made with the window and wired to its handlers.
+struct LogicaJanela {
+  std::unique_ptr<tav::TdmEditor> dm;
+  std::unique_ptr<tav::EditorForm> form;
+  std::unique_ptr<tav::ShowSequence> show;
+
+  // Settings that name no database (a bare program folder): the window
+  // runs without opening a document.
+  static bool BaseConfigurada(const tav::StartupState& s) {
+    using namespace tav;
+    const std::string& modo = s.linha_comando.run_mode;
+    if (modo == kModoCompras || modo == kModoOrcamento || modo == kModoContas)
+      return !IniFile(KorvIniPath(s.where())).ReadString("KORV", "Caminho_Base_Dados").empty();
+    return !IniFile(SisIniPath(s.where())).ReadString("SIS", "BANCO").empty();
+  }
+
+  void Cria(tav::Ui& ui, tav::EditorWindow& janela, tav::StartupState& s) {
+    using namespace tav;
+    if (!BaseConfigurada(s)) {
+      std::printf("[janela] nenhuma base de dados nas configuracoes: nenhum documento aberto\n");
+      std::fflush(stdout);
+      return;
+    }
+    ConnectionRequest request;
+    request.where = s.where();
+    request.modo = s.linha_comando.run_mode;
+    dm = std::make_unique<TdmEditor>(ui, request);
+    form = std::make_unique<EditorForm>(*dm, janela, ui, s.handoff.session, s.linha_comando.run_mode, s.where());
+    show = std::make_unique<ShowSequence>(*form);
+    janela.SetFormHandlers(
+        [this, &s, &ui, &janela] {
+          // The login and the view-only flag are decided after the window
+          // is made, before it is shown.
+          dm->UsuarioBanco = s.UsuarioBanco;
+          dm->SenhaBanco = s.SenhaBanco;
+          dm->VISUALIZAR_DOC = s.VISUALIZAR_DOC;
+          try {
+            show->FormShow();
+          } catch (const ProgramEndRequested&) {
+            janela.EndProgram(1);
+          } catch (const std::exception& e) {
+            ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, true});
+          }
+        },
+        [this] { FormClose(*form, show->chDicionario()); });
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tav;
@@ -15,6 +73,7 @@ int main(int argc, char** argv) {
   state.linha_comando = ParseCommandLine(argc, argv);
 
   app::ConsoleUi ui;
+  LogicaJanela logica;
   SocketSingleInstance instancia;
   SocketHostTransport host(LoadHandoffTimeout(state.where()));
   LoginPadraoPorts login{
@@ -33,8 +92,10 @@ int main(int argc, char** argv) {
           },
   };
   const auto hold = app::HeadlessWindow::HoldFromEnvironment();
-  StartupPorts ports{ui, instancia, host, login, [hold](StartupState& s) -> std::unique_ptr<EditorWindow> {
-                       return std::make_unique<app::HeadlessWindow>(s, hold);
+  StartupPorts ports{ui, instancia, host, login, [hold, &ui, &logica](StartupState& s) -> std::unique_ptr<EditorWindow> {
+                       auto janela = std::make_unique<app::HeadlessWindow>(s, hold);
+                       logica.Cria(ui, *janela, s);
+                       return janela;
                      }};
   try {
     const int code = ExecutaEditor(ports, state);
