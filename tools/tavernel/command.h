@@ -27,6 +27,9 @@ std::vector<Command> CipherCommands();
 std::vector<Command> DocCommands();
 // PDF export; only in builds with the Qt parts (TAV_HAVE_RENDER).
 std::vector<Command> RenderCommands();
+// Procurement loaders; only in builds with the procurement data module
+// (TAV_HAVE_PROCUREMENT).
+std::vector<Command> ProcurementCommands();
 
 // Writes "tavernel: <message>" to err and returns kBadInput.
 int BadInput(std::ostream& err, const std::string& message);
