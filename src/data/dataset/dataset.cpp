@@ -221,8 +221,9 @@ Dataset::Row* Dataset::CurrentRow() const { return cursor_ < view_.size() ? view
 // ---------------------------------------------------------------- Open ----
 
 void Dataset::Open() {
-  if (!connection_) throw DatasetError("No connection to open the dataset on");
   Close();
+  if (BeforeOpen) BeforeOpen(*this);
+  if (!connection_) throw DatasetError("No connection to open the dataset on");
   fb::Statement statement(*connection_, command_text_);
   for (const auto& [name, value] : params_) {
     if (statement.HasParam(name)) statement.SetParam(name, value);
@@ -782,66 +783,89 @@ int Dataset::ApplyUpdates(int max_errors) {
   std::vector<Failure> failures;
   std::vector<Row*> written;
   bool given_up = false;
-  for (Row* r : changes) {
-    std::string sql;
-    std::vector<Value> params;
-    if (r->status == UpdateStatus::kInserted) {
-      std::string cols, marks;
-      for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!writable(fields_[i]) || r->values[i].is_null()) continue;
-        if (!cols.empty()) {
-          cols += ", ";
-          marks += ", ";
-        }
-        cols += column(fields_[i]);
-        marks += "?";
-        params.push_back(r->values[i]);
-      }
-      sql = "INSERT INTO " + Ident(table) + " (" + cols + ") VALUES (" + marks + ")";
-    } else if (r->status == UpdateStatus::kModified) {
-      std::string sets;
-      for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!writable(fields_[i]) || r->values[i] == r->original[i]) continue;
-        if (!sets.empty()) sets += ", ";
-        sets += column(fields_[i]) + " = ?";
-        params.push_back(r->values[i]);
-      }
-      if (sets.empty()) {
-        written.push_back(r);
-        continue;
-      }
-      sql = "UPDATE " + Ident(table) + " SET " + sets;
-      where(*r, sql, params);
-    } else {
-      sql = "DELETE FROM " + Ident(table);
-      where(*r, sql, params);
-    }
-    std::optional<Failure> failure;
+  // Whatever ends the apply early leaves nothing of it on the server.
+  auto undo = [&]() noexcept {
+    statements.clear();
     try {
-      if (BeforeUpdateRecord) BeforeUpdateRecord(*this, r->status);
-      fb::Statement& st = prepared(sql);
-      for (size_t i = 0; i < params.size(); ++i) st.SetParamAt(i, params[i]);
-      const int64_t affected = st.Execute(tr);
-      if (affected == 0 && r->status != UpdateStatus::kInserted) {
-        failure = Failure{r, "Record not found or changed by another user", std::nullopt};
+      if (outer) {
+        outer->ExecuteImmediate("ROLLBACK TO SAVEPOINT TAV_APPLY");
+        outer->ExecuteImmediate("RELEASE SAVEPOINT TAV_APPLY");
+      } else {
+        own->Rollback();
       }
-    } catch (const fb::DbError& e) {
-      // Nothing more can be written: what the transaction holds is lost
-      // with the connection, and every change stays pending.
-      if (e.IsConnectionLost()) throw;
-      failure = Failure{r, e.what(), e};
-    } catch (const std::exception& e) {
-      failure = Failure{r, e.what(), std::nullopt};
+    } catch (const std::exception&) {
+      // The connection is gone, and the transaction with it.
     }
-    if (failure) {
-      failures.push_back(std::move(*failure));
-      if (max_errors >= 0 && static_cast<int>(failures.size()) > max_errors) {
-        given_up = true;
-        break;
+  };
+  try {
+    for (Row* r : changes) {
+      std::string sql;
+      std::vector<Value> params;
+      if (r->status == UpdateStatus::kInserted) {
+        std::string cols, marks;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+          if (!writable(fields_[i]) || r->values[i].is_null()) continue;
+          if (!cols.empty()) {
+            cols += ", ";
+            marks += ", ";
+          }
+          cols += column(fields_[i]);
+          marks += "?";
+          params.push_back(r->values[i]);
+        }
+        sql = "INSERT INTO " + Ident(table) + " (" + cols + ") VALUES (" + marks + ")";
+      } else if (r->status == UpdateStatus::kModified) {
+        std::string sets;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+          if (!writable(fields_[i]) || r->values[i] == r->original[i]) continue;
+          if (!sets.empty()) sets += ", ";
+          sets += column(fields_[i]) + " = ?";
+          params.push_back(r->values[i]);
+        }
+        if (sets.empty()) {
+          written.push_back(r);
+          continue;
+        }
+        sql = "UPDATE " + Ident(table) + " SET " + sets;
+        where(*r, sql, params);
+      } else {
+        sql = "DELETE FROM " + Ident(table);
+        where(*r, sql, params);
       }
-    } else {
-      written.push_back(r);
+      std::optional<Failure> failure;
+      try {
+        if (BeforeUpdateRecord) BeforeUpdateRecord(*this, r->status);
+        fb::Statement& st = prepared(sql);
+        for (size_t i = 0; i < params.size(); ++i) st.SetParamAt(i, params[i]);
+        const int64_t affected = st.Execute(tr);
+        if (affected == 0 && r->status != UpdateStatus::kInserted) {
+          failure = Failure{r, "Record not found or changed by another user", std::nullopt};
+        }
+      } catch (const fb::DbError& e) {
+        // Nothing more can be written: what the transaction holds is lost
+        // with the connection, and every change stays pending.
+        if (e.IsConnectionLost()) throw;
+        failure = Failure{r, e.what(), e};
+      } catch (const std::exception& e) {
+        failure = Failure{r, e.what(), std::nullopt};
+      }
+      if (failure) {
+        failures.push_back(std::move(*failure));
+        if (OnUpdateError) {
+          const Failure& f = failures.back();
+          OnUpdateError(*this, ReconcileError{r->status, f.message, f.db_error ? &*f.db_error : nullptr, r->values});
+        }
+        if (max_errors >= 0 && static_cast<int>(failures.size()) > max_errors) {
+          given_up = true;
+          break;
+        }
+      } else {
+        written.push_back(r);
+      }
     }
+  } catch (...) {
+    undo();
+    throw;
   }
   statements.clear();
 

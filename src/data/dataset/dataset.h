@@ -134,7 +134,8 @@ class Dataset : private fb::TransactionListener {
   // Runs the command text with the parameters on the connection (in its
   // transaction when one is active) and loads every row; the fields come
   // from the query. A query that returns no rows gives an empty dataset
-  // with its fields. Throws fb::DbError; the dataset is then closed.
+  // with its fields. BeforeOpen runs first. Throws fb::DbError; the dataset
+  // is then closed.
   void Open();
   // An empty dataset in memory with these fields (no server).
   void CreateDataSet(std::vector<FieldDef> fields);
@@ -184,12 +185,24 @@ class Dataset : private fb::TransactionListener {
   std::function<void(Dataset&)> OnNewRecord;
   std::function<void(Dataset&)> BeforePost;
   std::function<void(Dataset&)> AfterOpen;
+  // Before each read from the server (Open), with the dataset already
+  // closed; it may set the connection up. If it throws, the dataset stays
+  // closed and the exception propagates. Datasets made in memory
+  // (CreateDataSet, CopyFrom) do not call it.
+  std::function<void(Dataset&)> BeforeOpen;
   std::function<void(Dataset&, const std::exception&)> OnPostError;
   // Per row the server refused, after the apply has ended. Default when
   // unset: a refused deletion is undone (kCancel), any other change stays
   // pending (kSkip). Not called for an apply that was given up (see
   // ApplyUpdates).
   std::function<ReconcileAction(Dataset&, const ReconcileError&)> OnReconcileError;
+  // Per row refused while the changes are applied, as soon as it is refused:
+  // for every such row, the one that makes an apply give up included, and
+  // before anything is rolled back. It runs inside the apply's transaction
+  // and must not write through this dataset's connection. If it throws, the
+  // apply ends as on a lost connection (nothing written, every change
+  // pending) and the exception propagates.
+  std::function<void(Dataset&, const ReconcileError&)> OnUpdateError;
   // Before each row is written (kind of change); may throw to fail the row.
   std::function<void(Dataset&, UpdateStatus)> BeforeUpdateRecord;
 
@@ -232,7 +245,8 @@ class Dataset : private fb::TransactionListener {
   // savepoint; the changes then count as applied only once it commits, and
   // come back as pending if it rolls back), else one of the apply's own,
   // committed at the end. Rows written are then no longer pending; each
-  // refused row goes through OnReconcileError.
+  // refused row goes through OnUpdateError as it is refused and, unless the
+  // apply was given up, through OnReconcileError at the end.
   // Returns the number of refused rows. Throws fb::DbError when the
   // connection fails (nothing half-written stays; every change stays
   // pending), DatasetError when there is no table or no key field.

@@ -63,19 +63,6 @@ std::string FlaggedNames(const std::vector<EditorFieldSpec>& fields, bool Editor
   return out;
 }
 
-// The server refusing a row is shown as it happens when the dataset layer
-// reports each refusal (also those of an apply it gives up); otherwise from
-// the reconcile step.
-template <typename D, typename H>
-bool WireUpdateError(D& ds, H handler) {
-  if constexpr (requires { ds.OnUpdateError = handler; }) {
-    ds.OnUpdateError = std::move(handler);
-    return true;
-  } else {
-    return false;
-  }
-}
-
 int DefaultRandom() {
   static std::mt19937 engine{std::random_device{}()};
   return std::uniform_int_distribution<int>(0, 999)(engine);
@@ -197,26 +184,29 @@ void TdmEditor::Wire() {
     ds.SetKeyFields(FlaggedNames(specs[i].fields, &EditorFieldSpec::key));
     ds.SetRequiredFields(FlaggedNames(specs[i].fields, &EditorFieldSpec::required));
   }
-  for (data::Dataset* ds : module_sets) ds->SetConnection(&conexao_);
-  for (data::Dataset* ds : {&cdsAux, &cdsBusca, &cdsVer, &cdsVerAux, &cdsDesFor}) ds->SetConnection(&conexao_);
+  // Whichever dataset opens first makes the connection.
+  const auto connect_on_open = [this](data::Dataset& ds) {
+    ds.SetConnection(&conexao_);
+    ds.BeforeOpen = [this](data::Dataset&) { Conexao(); };
+  };
+  for (data::Dataset* ds : module_sets) connect_on_open(*ds);
+  for (data::Dataset* ds : {&cdsAux, &cdsBusca, &cdsVer, &cdsVerAux, &cdsDesFor}) connect_on_open(*ds);
 
   cdsRTF.SetRefreshAfterApply(true);
 
   // A refused deletion comes back; any other refused change waits, as
   // edited, for the user's next save.
-  const auto reconcile = [this](bool show) {
-    return [this, show](data::Dataset&, const data::ReconcileError& e) {
-      if (show) ShowDbError(e.message);
-      return e.kind == data::UpdateStatus::kDeleted ? data::ReconcileAction::kCancel : data::ReconcileAction::kSkip;
-    };
+  const auto reconcile = [](data::Dataset&, const data::ReconcileError& e) {
+    return e.kind == data::UpdateStatus::kDeleted ? data::ReconcileAction::kCancel : data::ReconcileAction::kSkip;
   };
   for (data::Dataset* ds : {&cdsRTF, &cdsDados, &cdsPar, &cdsEDITOR}) {
     ds->OnPostError = [this](data::Dataset&, const std::exception& e) { ShowDbError(e.what()); };
-    const bool shown_on_update =
-        WireUpdateError(*ds, [this](data::Dataset&, const data::ReconcileError& e) { ShowDbError(e.message); });
-    ds->OnReconcileError = reconcile(!shown_on_update);
+    // Shown as the row is refused: a save with no error tolerance gives up
+    // at the first refusal and never reaches the reconcile step.
+    ds->OnUpdateError = [this](data::Dataset&, const data::ReconcileError& e) { ShowDbError(e.message); };
+    ds->OnReconcileError = reconcile;
   }
-  cdsMRTF.OnReconcileError = reconcile(false);
+  cdsMRTF.OnReconcileError = reconcile;
 
   // New management documents carry a negative identity until the host
   // numbers them.

@@ -4,19 +4,19 @@
 // windows. It lives until the program ends; everything runs on the
 // user-interface thread.
 //
-// Connecting. The connection is made on first use: every Abre... routine,
-// Abre(dataset), the direct queries and Conexao() run the connection set-up
-// (ConectaEditor, connection_setup.h) when it is not open. Code that opens a
-// vehicle dataset itself must go through Abre() or call Conexao() first.
+// Connecting. The connection is made on first use: opening any dataset of
+// the module (every Abre... routine, Abre(dataset), or Open() of a dataset
+// or vehicle, through its BeforeOpen), the direct queries and Conexao() run
+// the connection set-up (ConectaEditor, connection_setup.h) when it is not
+// open. Code that replaces a dataset's BeforeOpen must call Conexao() in it.
 //
 // Datasets. Each dataset's SQL text is in editor_sql.h; `kEditorDatasets`
 // below lists its fields with their key (K) and required (R) flags. Changes
 // are applied with rows located by their key fields only. Handlers:
 //   - cdsRTF, cdsDados, cdsPar, cdsEDITOR: a failed post shows
-//     TraduzErroBanco and the error goes on to the caller; a row the server
-//     refuses when changes are applied shows TraduzErroBanco too (from the
-//     dataset's OnUpdateError when it has one; otherwise at reconcile time,
-//     which an apply given up at its error limit never reaches);
+//     TraduzErroBanco and the error goes on to the caller; each row the
+//     server refuses when changes are applied shows TraduzErroBanco once, as
+//     it is refused (OnUpdateError), also when the apply then gives up;
 //   - those four and cdsMRTF: a refused deletion is undone, any other refused
 //     change stays pending with its values as edited, the next row goes on;
 //   - cdsEDITOR new record: ID_DOC := -(rows + random 0..999 + 1);

@@ -200,6 +200,97 @@ TEST_F(ServerDatasetTest, ApplyWithNoErrorToleranceWritesNothingOnTheFirstError)
                                                      "2/1:Papel:40"}));
 }
 
+TEST_F(ServerDatasetTest, UpdateErrorSeesEachRefusedRowAsItIsRefused) {
+  Dataset ds;
+  OpenItems(ds, 1);
+  std::vector<std::string> events;
+  ds.OnUpdateError = [&](Dataset&, const ReconcileError& e) {
+    events.push_back("update " + std::to_string(static_cast<int>(e.kind)) + (e.db_error ? " server: " : " own: ") +
+                     e.message.substr(0, 20));
+  };
+  ds.OnReconcileError = [&](Dataset&, const ReconcileError&) {
+    events.emplace_back("reconcile");
+    return ReconcileAction::kSkip;
+  };
+  ds.Locate("ITEM", {3});
+  ds.Delete();                    // refused: USO refers to it
+  SetDescr(ds, 1, Value());       // refused: DESCR is NOT NULL
+  SetDescr(ds, 2, "Lápis 2B");    // written
+  EXPECT_EQ(ds.ApplyUpdates(-1), 2);
+  const std::string deleted = "update " + std::to_string(static_cast<int>(UpdateStatus::kDeleted));
+  const std::string modified = "update " + std::to_string(static_cast<int>(UpdateStatus::kModified));
+  EXPECT_EQ(events, (std::vector<std::string>{deleted + " server: violation of FOREIGN",
+                                              modified + " server: validation error for",
+                                              "reconcile", "reconcile"}));
+
+  // With no tolerance the first refusal is reported before the apply gives
+  // up; nothing reaches the reconcile step.
+  events.clear();
+  SetDescr(ds, 2, "not kept");
+  EXPECT_EQ(ds.ApplyUpdates(0), 1);
+  EXPECT_EQ(events, std::vector<std::string>{deleted + " server: violation of FOREIGN"});
+  EXPECT_EQ(ds.ChangeCount(), 3);
+
+  // A row that is gone is refused by the dataset itself.
+  events.clear();
+  Dataset other;
+  OpenItems(other, 2);
+  other.OnUpdateError = ds.OnUpdateError;
+  db_.Run(conn_, {"DELETE FROM ITEM WHERE NUMLIC = 2"});
+  SetDescr(other, 1, "gone");
+  EXPECT_EQ(other.ApplyUpdates(0), 1);
+  EXPECT_EQ(events, std::vector<std::string>{modified + " own: Record not found or "});
+}
+
+TEST_F(ServerDatasetTest, UpdateErrorHandlerThatThrowsLeavesNothingWritten) {
+  Dataset ds;
+  OpenItems(ds, 1);
+  SetDescr(ds, 2, "written before the refusal");
+  SetDescr(ds, 1, Value());  // refused
+  ds.OnUpdateError = [](Dataset&, const ReconcileError&) { throw std::runtime_error("handler failed"); };
+  // Under the caller's transaction, which then commits what else it did.
+  conn_.StartTransaction();
+  fb::Statement other(conn_, "UPDATE ITEM SET QUAN1 = 41 WHERE NUMLIC = 2");
+  other.Execute();
+  EXPECT_THROW(ds.ApplyUpdates(-1), std::runtime_error);
+  conn_.Commit();
+  EXPECT_EQ(ServerItems(), (std::vector<std::string>{"1/1:Caneta azul:10", "1/2:Lápis:20", "1/3:Borracha:30",
+                                                     "2/1:Papel:41"}));
+  EXPECT_EQ(ds.ChangeCount(), 2);
+  // And in a transaction of the apply's own.
+  EXPECT_THROW(ds.ApplyUpdates(-1), std::runtime_error);
+  EXPECT_EQ(ServerItems()[1], "1/2:Lápis:20");
+  EXPECT_EQ(ds.ChangeCount(), 2);
+}
+
+TEST_F(ServerDatasetTest, BeforeOpenRunsBeforeEachReadAndCanStopIt) {
+  Dataset ds;
+  int calls = 0;
+  ds.BeforeOpen = [&](Dataset& d) {
+    ++calls;
+    EXPECT_FALSE(d.Active());
+    d.SetConnection(&conn_);  // the connection is set up on first use
+  };
+  ds.SetCommandText("SELECT NUMLIC, ITEM FROM ITEM WHERE NUMLIC = :N");
+  ds.SetParam("N", 1);
+  ds.Open();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.Open();
+  EXPECT_EQ(calls, 2);
+
+  ds.BeforeOpen = [](Dataset&) { throw fb::DbError("no server", 0, {}, ""); };
+  EXPECT_THROW(ds.Open(), fb::DbError);
+  EXPECT_FALSE(ds.Active());
+
+  // Datasets made in memory do not ask for it.
+  ds.CreateDataSet({FieldDef("A", FieldType::kInteger)});
+  Dataset copy;
+  copy.BeforeOpen = ds.BeforeOpen;
+  copy.CopyFrom(ds);
+  EXPECT_TRUE(copy.Active());
+}
+
 TEST_F(ServerDatasetTest, LostConnectionLeavesNothingHalfWritten) {
   Dataset ds;
   OpenItems(ds, 1);

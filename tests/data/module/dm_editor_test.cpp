@@ -21,6 +21,8 @@ using test::RecordingUi;
 const std::string kFkText =
     "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou excluir...\r"
     "A Operação será cancelada.\r\r Erro de chave estrangeira:";
+const std::string kPkText =
+    "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r";
 const std::string kRequiredText = "Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor";
 
 // A secretariat and a management database in one program folder, a module
@@ -239,6 +241,61 @@ TEST_F(DmEditorTest, RefusedRowsShowTheServerErrorAndFollowTheReconcileRules) {
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(korv_.cdsMRTF.UpdatesPending());
   EXPECT_EQ(korv_.cdsMRTF.FieldByName("TITULO").AsString(), "Edital novo");
+}
+
+TEST_F(DmEditorTest, ASaveWithNoToleranceShowsTheRefusedRowOnceAndKeepsEveryChange) {
+  Run(sis_db_, {"INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO, TITULO) VALUES (1, 2, 'Decreto')",
+                "INSERT INTO WQ_RTF (COD_EMP_RTF, TIPO_RTF, ANO_RTF, NUMERO_RTF, TEXTO_RTF) "
+                "VALUES (1, 2, '2024', 7, 'antigo')"});
+  data::Dataset& rtf = sis_.cdsRTF;
+  ASSERT_TRUE(sis_.AbreRTF({1, 2, "2024", 7}));
+  rtf.Edit();
+  rtf.FieldByName("TEXTO_RTF") = "novo";
+  rtf.Post();
+  rtf.Append();  // the same key again: the server refuses it
+  rtf.FieldByName("COD_EMP_RTF") = 1;
+  rtf.FieldByName("TIPO_RTF") = 2;
+  rtf.FieldByName("ANO_RTF") = "2024";
+  rtf.FieldByName("NUMERO_RTF") = 7;
+  rtf.Post();
+  EXPECT_EQ(rtf.ApplyUpdates(0), 1);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].caption, "Erro");
+  EXPECT_EQ(ui_.messages[0].text.rfind(kPkText, 0), 0u) << ui_.messages[0].text;
+  EXPECT_NE(ui_.messages[0].text.find("PK_WQ_RTF"), std::string::npos);
+  EXPECT_EQ(rtf.ChangeCount(), 2);
+  EXPECT_EQ(Count(sis_db_, "SELECT COUNT(*) FROM WQ_RTF WHERE CAST(TEXTO_RTF AS VARCHAR(10)) = 'antigo'"), 1);
+
+  // Without the duplicate the same save goes through, silently.
+  ui_.messages.clear();
+  ASSERT_TRUE(rtf.Locate("COD_EMP_RTF;TIPO_RTF;ANO_RTF;NUMERO_RTF", {1, 2, "2024", 7}));
+  if (rtf.RecordStatus() != data::UpdateStatus::kInserted) rtf.Next();
+  ASSERT_EQ(rtf.RecordStatus(), data::UpdateStatus::kInserted);
+  rtf.Delete();
+  EXPECT_EQ(rtf.ApplyUpdates(0), 0);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(Count(sis_db_, "SELECT COUNT(*) FROM WQ_RTF WHERE CAST(TEXTO_RTF AS VARCHAR(10)) = 'novo'"), 1);
+}
+
+TEST_F(DmEditorTest, OpeningAnyDatasetItselfConnectsFirst) {
+  Run(sis_db_, {"INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO, TITULO) VALUES (1, 2, 'Decreto')"});
+  ASSERT_FALSE(sis_.ConexaoAtual().connected());
+  sis_.cdsAux.SetCommandText("SELECT TITULO FROM WQ_PARAMETROS");
+  sis_.cdsAux.Open();
+  EXPECT_TRUE(sis_.ConexaoAtual().connected());
+  EXPECT_EQ(sis_.cdsAux.FieldByName("TITULO").AsString(), "Decreto");
+
+  ASSERT_FALSE(korv_.ConexaoAtual().connected());
+  korv_.cdsMRTF.Open();
+  EXPECT_TRUE(korv_.ConexaoAtual().connected());
+  EXPECT_TRUE(korv_.cdsMRTF.IsEmpty());
+
+  // The set-up runs at that first open, with the settings as they are then.
+  TdmEditor late{ui_, {p_.where(), "KORV_COMPRAS", "", ""}};
+  p_.WriteKorv("Ano=2031\r\nCaminho_Base_Dados=" + p_.folder() + "\r\n");
+  EXPECT_THROW(late.cdsCliente.Open(), ProgramEndRequested);
+  EXPECT_FALSE(late.cdsCliente.Active());
+  EXPECT_EQ(ui_.texts(), std::vector<std::string>{"Base de Dados do sistema não encontrada !!! O Sistema será finalizado."});
 }
 
 TEST_F(DmEditorTest, AuthorsInTheOrderOfTheUnionAllForOneIndex) {
