@@ -1,0 +1,94 @@
+#include "editor/convert/importacao.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "formats/rtf/rtf_reader.h"
+
+namespace tav {
+
+std::string TextoFiltroImportacao() {
+  std::string out;
+  for (const auto& f : kFiltrosImportacao) {
+    if (!out.empty()) out += '|';
+    out += f.descricao;
+    out += '|';
+    out += f.mascaras;
+  }
+  return out;
+}
+
+Result<Document> LeArquivoImportacao(const std::filesystem::path& file, int filtro,
+                                     const ConverterOptions& options) {
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    return Result<Document>::Error(std::string(kMsgArquivoNaoEncontrado));
+  }
+  std::string rtf;
+  if (filtro <= 1) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<Document>::Error(std::string(kMsgArquivoNaoEncontrado));
+    rtf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    Result<std::string> converted = ConverteParaRtf(file, options);
+    if (!converted.ok()) return converted.status();
+    rtf = std::move(converted).value();
+  }
+  Result<Document> doc = ReadRtf(rtf);
+  if (!doc.ok()) return Result<Document>::Error(MensagemFalhaConversao(file) + "\r" + doc.message());
+  return doc;
+}
+
+std::string_view LegendaDialogo(TipoDialogo tipo) {
+  switch (tipo) {
+    case TipoDialogo::kConfirmacao:
+      return "Confirmação";
+    case TipoDialogo::kAtencao:
+      return "Atenção";
+    case TipoDialogo::kErro:
+      return "Erro";
+    case TipoDialogo::kInformacao:
+      return "InFormação";
+  }
+  return "";
+}
+
+std::string_view RotuloBotaoImportacao(BotaoDialogo botao) {
+  for (const auto& r : kRotulosImportacao) {
+    if (r.botao == botao) return r.rotulo;
+  }
+  return "";
+}
+
+MsgAnswer PerguntaImportacao(Ui& ui, std::string_view texto, TipoDialogo tipo, MsgButtons botoes) {
+  MsgIcon icon = MsgIcon::kQuestion;
+  switch (tipo) {
+    case TipoDialogo::kConfirmacao:
+      icon = MsgIcon::kQuestion;
+      break;
+    case TipoDialogo::kAtencao:
+      icon = MsgIcon::kWarning;
+      break;
+    case TipoDialogo::kErro:
+      icon = MsgIcon::kError;
+      break;
+    case TipoDialogo::kInformacao:
+      icon = MsgIcon::kInformation;
+      break;
+  }
+  return ui.ShowMessage({std::string(LegendaDialogo(tipo)), std::string(texto), icon, botoes, true});
+}
+
+OrigemImportacao PerguntaOrigemImportacao(Ui& ui, std::string_view modulo) {
+  if (modulo != "ZLQ") return OrigemImportacao::kDisco;
+  switch (PerguntaImportacao(ui, kPerguntaImportacao, TipoDialogo::kConfirmacao, MsgButtons::kYesNoCancel)) {
+    case MsgAnswer::kCancel:
+      return OrigemImportacao::kCancelada;
+    case MsgAnswer::kNo:
+      return OrigemImportacao::kSistema;
+    default:
+      return OrigemImportacao::kDisco;
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,124 @@
+#include "editor/convert/importacao.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "formats/rtf/rtf_writer.h"
+#include "support/recording_ui.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace tav {
+namespace {
+
+using test::RecordingUi;
+using test::TempDir;
+using test::WriteFile;
+
+std::string BodyText(const Document& doc) {
+  std::string out;
+  for (const auto& b : doc.body.blocks) {
+    if (const Paragraph* p = b.as_paragraph()) out += p->PlainText() + "\n";
+  }
+  return out;
+}
+
+TEST(Importacao, FilterListKeepsItsOrder) {
+  EXPECT_EQ(TextoFiltroImportacao(),
+            "Formato Rich Text|*.rtf|Documento do Word 2007-2013|*.docx|Documento do Word 97-2003|*.doc|"
+            "HTML Document|*.htm;*.html;*.htx|Documento Macro do Word 2007-2013|*.docm|"
+            "Documento do Works 6 - 9|*.wps|Recuperar Texto de Qualquer Arquivo|*.*|"
+            "WordPerfect 6.x|*.doc;*.wpd|WordPerfect 5.x|*.doc");
+}
+
+TEST(Importacao, RtfIsReadByOurReaderWithoutTheConverter) {
+  TempDir dir;
+  Document doc;
+  doc.body.blocks[0].paragraph().runs = {Run::Text("Decreto nº 12 de 2018 — revogação")};
+  WriteFile(dir / "a.rtf", WriteRtf(doc));
+  ConverterOptions no_converter;
+  no_converter.soffice = dir / "none";
+  const auto r = LeArquivoImportacao(dir / "a.rtf", 1, no_converter);
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(BodyText(r.value()), "Decreto nº 12 de 2018 — revogação\n");
+
+  // Entries past the first go through the converter, even for an RTF file.
+  const auto via_converter = LeArquivoImportacao(dir / "a.rtf", 2, no_converter);
+  ASSERT_FALSE(via_converter.ok());
+  EXPECT_EQ(via_converter.message(), MensagemConversorAusente());
+}
+
+TEST(Importacao, FailuresGiveTheirMessages) {
+  TempDir dir;
+  WriteFile(dir / "plain.rtf", "this is not rtf");
+  EXPECT_EQ(LeArquivoImportacao("", 1).message(), "Arquivo não Encontrado!");  // dialog cancelled
+  EXPECT_EQ(LeArquivoImportacao(dir / "none.rtf", 1).message(), "Arquivo não Encontrado!");
+  EXPECT_EQ(LeArquivoImportacao(dir / "none.docx", 2).message(), "Arquivo não Encontrado!");
+  const auto bad = LeArquivoImportacao(dir / "plain.rtf", 1);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.message().rfind(MensagemFalhaConversao(dir / "plain.rtf"), 0), 0u) << bad.message();
+}
+
+// Runs LibreOffice to make a test file; false when it failed.
+bool RunSoffice(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Importacao, DocxMadeByLibreOfficeArrivesThroughTheConverter) {
+  const auto soffice = FindConverter({});
+  if (!soffice) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  WriteFile(dir / "lei.html",
+            "<html><head><meta charset=\"utf-8\"></head><body><p>Lei Municipal nº 7</p>"
+            "<p>Dispõe sobre a criação do conselho.</p></body></html>");
+  ASSERT_TRUE(RunSoffice({soffice->string(), "-env:UserInstallation=file://" + (dir / "profile").string(),
+                          "--headless", "--convert-to", "docx:MS Word 2007 XML", "--outdir", dir.path().string(),
+                          (dir / "lei.html").string()}));
+  ASSERT_TRUE(std::filesystem::exists(dir / "lei.docx"));
+
+  const auto r = LeArquivoImportacao(dir / "lei.docx", 2);
+  ASSERT_TRUE(r.ok()) << r.message();
+  const std::string text = BodyText(r.value());
+  EXPECT_NE(text.find("Lei Municipal nº 7"), std::string::npos) << text;
+  EXPECT_NE(text.find("Dispõe sobre a criação do conselho."), std::string::npos) << text;
+}
+
+TEST(PerguntaImportacao, OnlyTheSecretariatAsksWhereFrom) {
+  struct Case {
+    std::string modulo;
+    std::optional<MsgAnswer> answer;  // none: no question
+    OrigemImportacao origem;
+  } cases[] = {
+      {"ZLQ", MsgAnswer::kYes, OrigemImportacao::kDisco},
+      {"ZLQ", MsgAnswer::kNo, OrigemImportacao::kSistema},
+      {"ZLQ", MsgAnswer::kCancel, OrigemImportacao::kCancelada},
+      {"KORV_COMPRAS", std::nullopt, OrigemImportacao::kDisco},
+      {"ZLQ_LOTE", std::nullopt, OrigemImportacao::kDisco},
+  };
+  for (const auto& c : cases) {
+    RecordingUi ui;
+    if (c.answer) ui.answers.push_back(*c.answer);
+    EXPECT_EQ(PerguntaOrigemImportacao(ui, c.modulo), c.origem) << c.modulo;
+    ASSERT_EQ(ui.messages.size(), c.answer ? 1u : 0u) << c.modulo;
+    if (c.answer) {
+      EXPECT_EQ(ui.messages[0].caption, "Confirmação");
+      EXPECT_EQ(ui.messages[0].text, "Como Deseja Importar um Arquivo para o Documento em Edição?");
+      EXPECT_EQ(ui.messages[0].buttons, MsgButtons::kYesNoCancel);
+    }
+  }
+  EXPECT_EQ(RotuloBotaoImportacao(BotaoDialogo::kYes), "Do &Disco");
+  EXPECT_EQ(RotuloBotaoImportacao(BotaoDialogo::kNo), "Do S&istema");
+  EXPECT_EQ(LegendaDialogo(TipoDialogo::kInformacao), "InFormação");
+}
+
+}  // namespace
+}  // namespace tav
