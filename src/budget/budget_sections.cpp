@@ -31,7 +31,8 @@ std::span<const AllocationListSection> AllocationListSections() { return kListas
 std::span<const BudgetTableSection> BudgetTableSections() { return kTabelas; }
 
 void SubstituiListasDotacao(DocEditor& editor, TdmEditor& dm, std::string_view nro_licitacao) {
-  for (const AllocationListSection& s : kListas) SubstituiTexto(editor, Placeholder(s.name), s.generator(dm, nro_licitacao));
+  for (const AllocationListSection& s : kListas)
+    SubstituiTexto(editor, Placeholder(s.name), s.generator(dm, nro_licitacao));
 }
 
 void ExpandeTabelasOrcamento(DocEditor& editor, TdmEditor& dm, const BudgetTableLayout& layout) {

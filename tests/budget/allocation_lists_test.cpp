@@ -1,8 +1,9 @@
+#include "budget/allocation_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "budget/allocation_lists.h"
 #include "budget_fixture.h"
 
 namespace tav::test {
@@ -73,6 +74,17 @@ TEST_F(AllocationLists, KeyThatIsNotANumberGivesTheErrorTextAndRunsNothing) {
     for (const ListCase& c : kLists) EXPECT_EQ(c.list(dm(), key), kErroAoProcessar) << c.name;
   }
   EXPECT_EQ(budget::listaFichas(dm(), "1"), "15; 16");
+}
+
+// A connection that cannot be made ends the program (after its box); it is
+// no list error to print in the document.
+TEST(AllocationListsWithoutDatabase, EndOfProgramIsNotTurnedIntoText) {
+  ProgramFolder folder;
+  folder.UseLocalKorv();  // no database there
+  RecordingUi ui;
+  TdmEditor dm(ui, ConnectionRequest{folder.where(), "KORV_COMPRAS", "", ""});
+  EXPECT_THROW(budget::listaFichas(dm, "1"), ProgramEndRequested);
+  EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 }  // namespace

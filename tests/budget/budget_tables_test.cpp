@@ -1,3 +1,5 @@
+#include "budget/budget_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "budget/budget_sections.h"
-#include "budget/budget_tables.h"
 #include "budget_fixture.h"
 #include "data/fb/db_error.h"
 
@@ -160,10 +161,9 @@ TEST_F(BudgetTables, TableLookWidthsAndTagStyle) {
     Generator gen;
     std::vector<double> widths;
   };
-  for (const Case& c : {Case{&budget::tabelaReceitaOrcamentaria, {60, 200, 90}},
-                        Case{&budget::tabelaDespesasOrgao, {300, 90, 90, 90}},
-                        Case{&budget::tabelaDespesasFuncao, {300, 90, 90, 90}},
-                        Case{&budget::tabelaDespesasFonte, {300, 90}}}) {
+  for (const Case& c :
+       {Case{&budget::tabelaReceitaOrcamentaria, {60, 200, 90}}, Case{&budget::tabelaDespesasOrgao, {300, 90, 90, 90}},
+        Case{&budget::tabelaDespesasFuncao, {300, 90, 90, 90}}, Case{&budget::tabelaDespesasFonte, {300, 90}}}) {
     const Table* t = Generate(c.gen);
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->border.visible());
@@ -205,9 +205,9 @@ TEST_F(BudgetTables, TagStyleSize) {
     BudgetTableLayout layout;
     double size;
   };
-  for (const Case& c : {Case{"standard layout", {true, &base}, 7}, Case{"editor's size", {false, &base}, 9},
-                        Case{"number the editor lacks", {false, &small_base}, 12},
-                        Case{"no editor sheet", {false, nullptr}, 12}}) {
+  for (const Case& c :
+       {Case{"standard layout", {true, &base}, 7}, Case{"editor's size", {false, &base}, 9},
+        Case{"number the editor lacks", {false, &small_base}, 12}, Case{"no editor sheet", {false, nullptr}, 12}}) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(Generate(&budget::tabelaDespesasFonte, c.layout), nullptr);
     // The whole style changes: the paragraph's own text too.
@@ -245,9 +245,11 @@ TEST_F(BudgetTables, BudgetMergeExpandsEachTagAtItsPlace) {
   TextStyle twelve;
   twelve.size_pt = 12;
   doc.styles.text_styles.push_back(twelve);
-  const auto para = [](std::string text, int style) { return Block(Paragraph{0, {tav::Run::Text(std::move(text), style)}}); };
-  doc.body.blocks = {para("Receita:", 0), para("{{LISTA_DE_RECEITA_ORCAMENTARIA}}", 1),
-                     para("Fontes:", 0),  para("{{LISTA_DE_DESPESAS_FONTE}}", 1),
+  const auto para = [](std::string text, int style) {
+    return Block(Paragraph{0, {tav::Run::Text(std::move(text), style)}});
+  };
+  doc.body.blocks = {para("Receita:", 0),          para("{{LISTA_DE_RECEITA_ORCAMENTARIA}}", 1),
+                     para("Fontes:", 0),           para("{{LISTA_DE_DESPESAS_FONTE}}", 1),
                      para("Órgãos e funções:", 0), para("{{LISTA_DE_DESPESAS_ORGAO}} {{LISTA_DE_DESPESAS_FUNCAO}}", 0)};
   DocEditor editor(doc);
   budget::ExpandeTabelasOrcamento(editor, dm(), {true, nullptr});
@@ -262,15 +264,16 @@ TEST_F(BudgetTables, BudgetMergeExpandsEachTagAtItsPlace) {
   // Revenue and sources replace their paragraphs' text; organ and function
   // share a paragraph: organ goes where its tag was, function after the
   // blank between them.
-  EXPECT_EQ(outline, (Strings{"Receita:", "[CÓDIGO]", "", "Fontes:", "[FONTE DE RECURSO]", "", "Órgãos e funções:",
-                              "[DESCRIÇÃO DO ORGÃO]", " ", "[DESCRIÇÃO DA FUNÇÃO]", ""}));
+  EXPECT_EQ(outline, (Strings{"Receita:", "[CÓDIGO]", "", "Fontes:", "[FONTE DE RECURSO]", "",
+                              "Órgãos e funções:", "[DESCRIÇÃO DO ORGÃO]", " ", "[DESCRIÇÃO DA FUNÇÃO]", ""}));
   EXPECT_EQ(doc.styles.text_styles[1].size_pt, 7);
 }
 
 TEST_F(BudgetTables, ProcurementMergeReplacesTheAllocationPlaceholders) {
   Document doc;
-  doc.body.blocks = {Paragraph{0, {tav::Run::Text("Fichas: {{FICHAS}}. Unidades: {{UNIDADE ORCAMENTARIA}}. "
-                                             "{{ELEMENTO DE DESPESA}} / {{FUNCIONAL PROGRAMATICA}} {{FICHAS}}")}}};
+  doc.body.blocks = {Paragraph{0,
+                               {tav::Run::Text("Fichas: {{FICHAS}}. Unidades: {{UNIDADE ORCAMENTARIA}}. "
+                                               "{{ELEMENTO DE DESPESA}} / {{FUNCIONAL PROGRAMATICA}} {{FICHAS}}")}}};
   DocEditor editor(doc);
   budget::SubstituiListasDotacao(editor, dm(), "1");
   EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(),
