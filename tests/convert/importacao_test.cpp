@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
@@ -118,6 +119,87 @@ TEST(PerguntaImportacao, OnlyTheSecretariatAsksWhereFrom) {
   EXPECT_EQ(RotuloBotaoImportacao(BotaoDialogo::kYes), "Do &Disco");
   EXPECT_EQ(RotuloBotaoImportacao(BotaoDialogo::kNo), "Do S&istema");
   EXPECT_EQ(LegendaDialogo(TipoDialogo::kInformacao), "InFormação");
+}
+
+// The window as the import action sees it; records what it was asked.
+struct FakeJanela : JanelaImportacao {
+  std::filesystem::path arquivo;
+  int filtro = 1;
+  std::string filtro_mostrado;
+  std::vector<std::pair<bool, std::string>> carregando;
+  std::vector<std::string> gravados;
+  int editado = 0;
+  int do_sistema = 0;
+
+  std::pair<std::filesystem::path, int> EscolheArquivo(std::string_view f) override {
+    filtro_mostrado = f;
+    return {arquivo, filtro};
+  }
+  void Carregando(bool visible, std::string_view titulo) override { carregando.emplace_back(visible, titulo); }
+  Status GravaTextoImportado(const std::string& rtf) override {
+    gravados.push_back(rtf);
+    return Status::Ok();
+  }
+  void EditaDocumento() override { ++editado; }
+  void ImportaDoSistema() override { ++do_sistema; }
+};
+
+TEST(actImportarExecute, ImportsAnRtfFileIntoTheOpenDocument) {
+  TempDir dir;
+  Document doc;
+  doc.body.blocks[0].paragraph().runs = {Run::Text("Texto importado")};
+  WriteFile(dir / "a.rtf", WriteRtf(doc));
+  RecordingUi ui;
+  FakeJanela janela;
+  janela.arquivo = dir / "a.rtf";
+  actImportarExecute(ui, janela, "KORV_COMPRAS");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(janela.filtro_mostrado, TextoFiltroImportacao());
+  ASSERT_EQ(janela.gravados.size(), 1u);
+  EXPECT_EQ(BodyText(ReadRtf(janela.gravados[0]).value()), "Texto importado\n");
+  EXPECT_EQ(janela.carregando, (std::vector<std::pair<bool, std::string>>{{true, " Importando Arquivo"}, {false, ""}}));
+  EXPECT_EQ(janela.editado, 1);
+}
+
+TEST(actImportarExecute, CancelMissingFileAndFailedConversionKeepTheDocument) {
+  TempDir dir;
+  WriteFile(dir / "a.docx", "not really a document");
+  ConverterOptions failing;
+  failing.soffice = dir / "fake";
+  WriteFile(failing.soffice, "#!/bin/sh\nexit 1\n");
+  std::filesystem::permissions(failing.soffice, std::filesystem::perms::owner_all);
+  struct Case {
+    std::string name;
+    std::optional<MsgAnswer> answer;
+    std::filesystem::path arquivo;
+    int filtro;
+    std::vector<std::string> texts;  // boxes after the question
+    int do_sistema;
+    bool progresso;
+  } cases[] = {
+      {"question cancelled", MsgAnswer::kCancel, dir / "a.docx", 2, {}, 0, false},
+      {"from the system", MsgAnswer::kNo, dir / "a.docx", 2, {}, 1, false},
+      {"dialog cancelled", MsgAnswer::kYes, "", 1, {"Arquivo não Encontrado!"}, 0, false},
+      {"missing file", MsgAnswer::kYes, dir / "none.rtf", 1, {"Arquivo não Encontrado!"}, 0, false},
+      {"failed conversion", MsgAnswer::kYes, dir / "a.docx", 2, {MensagemFalhaConversao(dir / "a.docx")}, 0, true},
+  };
+  for (const auto& c : cases) {
+    RecordingUi ui;
+    ui.answers.push_back(*c.answer);
+    FakeJanela janela;
+    janela.arquivo = c.arquivo;
+    janela.filtro = c.filtro;
+    actImportarExecute(ui, janela, "ZLQ", failing);
+    std::vector<std::string> texts = ui.texts();
+    ASSERT_FALSE(texts.empty()) << c.name;
+    texts.erase(texts.begin());
+    EXPECT_EQ(texts, c.texts) << c.name;
+    EXPECT_TRUE(janela.gravados.empty()) << c.name;
+    EXPECT_EQ(janela.do_sistema, c.do_sistema) << c.name;
+    EXPECT_EQ(janela.carregando.size(), c.progresso ? 2u : 0u) << c.name;
+    if (c.progresso) EXPECT_FALSE(janela.carregando.back().first) << c.name;
+    EXPECT_EQ(janela.editado, c.progresso ? 1 : 0) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
 
 namespace tav {
 
@@ -89,6 +90,35 @@ OrigemImportacao PerguntaOrigemImportacao(Ui& ui, std::string_view modulo) {
     default:
       return OrigemImportacao::kDisco;
   }
+}
+
+void actImportarExecute(Ui& ui, JanelaImportacao& janela, std::string_view modulo, const ConverterOptions& options) {
+  switch (PerguntaOrigemImportacao(ui, modulo)) {
+    case OrigemImportacao::kCancelada:
+      return;
+    case OrigemImportacao::kSistema:
+      janela.ImportaDoSistema();
+      return;
+    case OrigemImportacao::kDisco:
+      break;
+  }
+  const auto [arquivo, filtro] = janela.EscolheArquivo(TextoFiltroImportacao());
+  std::error_code ec;
+  if (arquivo.empty() || !std::filesystem::is_regular_file(arquivo, ec)) {
+    ui.Warning(std::string(kMsgArquivoNaoEncontrado));
+    return;
+  }
+  janela.Carregando(true, kTituloImportando);
+  Status gravado = Status::Ok();
+  try {
+    Result<Document> doc = LeArquivoImportacao(arquivo, filtro, options);
+    gravado = doc.ok() ? janela.GravaTextoImportado(WriteRtf(doc.value())) : doc.status();
+  } catch (const std::exception& e) {
+    gravado = Status::Error(e.what());
+  }
+  janela.Carregando(false, "");
+  janela.EditaDocumento();
+  if (!gravado.ok()) ui.Warning(gravado.message());
 }
 
 }  // namespace tav

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/result.h"
 #include "common/ui.h"
@@ -86,5 +87,41 @@ enum class OrigemImportacao { kCancelada, kDisco, kSistema };
 // imports from another stored document, any other answer from disk. Every
 // other module imports from disk without asking.
 OrigemImportacao PerguntaOrigemImportacao(Ui& ui, std::string_view modulo);
+
+// --- actImportarExecute -----------------------------------------------------
+
+inline constexpr std::string_view kTituloImportando = " Importando Arquivo";
+
+// What the import action needs of the main window.
+class JanelaImportacao {
+ public:
+  virtual ~JanelaImportacao() = default;
+  // The open dialog with `filtro` (TextoFiltroImportacao()); the chosen file
+  // (empty when cancelled) and the chosen filter entry, 1-based.
+  virtual std::pair<std::filesystem::path, int> EscolheArquivo(std::string_view filtro) = 0;
+  // The general progress window (ShowCarregando): shown with `titulo`, or
+  // hidden.
+  virtual void Carregando(bool visible, std::string_view titulo) = 0;
+  // Puts the open document's row into edit state, replaces its text column
+  // (cdsRTF.TEXTO_RTF, or cdsEDITOR.RTF in the management system) with `rtf`
+  // and posts it in memory; the editor then shows the new text. Nothing
+  // goes to the server here.
+  virtual Status GravaTextoImportado(const std::string& rtf) = 0;
+  // Puts the open document's row back into edit state.
+  virtual void EditaDocumento() = 0;
+  // Import from the system: the document search window over the
+  // background; its "Importar DOC" button copies the chosen text.
+  virtual void ImportaDoSistema() = 0;
+};
+
+// The action "Importar": asks where from (PerguntaOrigemImportacao), shows
+// the open dialog, and reads the file with LeArquivoImportacao behind the
+// progress window " Importando Arquivo". A cancelled dialog or a missing
+// file says "Arquivo não Encontrado!". On success the text column gets the
+// file's text as RTF; on failure the document keeps its text and the
+// failure's message is shown. In every case the progress window is hidden
+// and the row left in edit state.
+void actImportarExecute(Ui& ui, JanelaImportacao& janela, std::string_view modulo,
+                        const ConverterOptions& options = {});
 
 }  // namespace tav
