@@ -119,6 +119,41 @@ TEST(ShowSequence, ZlqWithNumberZeroMergesNothingAndShowsTheLists) {
   EXPECT_TRUE(Tem(calls, "SetDictionaryChecked:1\n"));
 }
 
+TEST(ShowSequence, TheTemplateConfigurationTypeShowsTheTreeOnly) {
+  DemoEditor d(SessaoDemo("ZLQ", "xxx", ""));
+  ShowSequence show(*d.form);
+  show.FormShow();
+  const std::string calls = Calls(d.window);
+  EXPECT_TRUE(Tem(calls, "SetCaption:Editor Tarvenel Software\n"));
+  EXPECT_TRUE(Tem(calls, "SetPanelVisible:dados:1\nSetPanelVisible:inserir:0\n")) << calls;
+  EXPECT_FALSE(d.dm->cdsRTF.Active());
+}
+
+TEST(FieldCatalogue, BudgetCatalogueAndTree) {
+  EXPECT_EQ(CatalogoOrcamento().size(), 28u);
+  EXPECT_EQ(CatalogoSecretaria().size(), 52u);
+  const DataTree tree = MontaArvoreDados(CatalogoOrcamento());
+  ASSERT_EQ(tree.size(), 3u);
+  EXPECT_EQ(tree[1].first, ">>TOTALIZADORES");
+  EXPECT_EQ(tree[2].second.back(), "LISTA_DE_DESPESAS_FONTE");
+  // Lines before any heading become top-level nodes; blank ones add nothing.
+  const DataTree solto = MontaArvoreDados({"", "{{A}}", "{{ }}", "===G===", "{{B C}}"});
+  ASSERT_EQ(solto.size(), 2u);
+  EXPECT_EQ(solto[0].first, "A");
+  EXPECT_EQ(solto[1].first, ">>G");
+  EXPECT_EQ(solto[1].second, std::vector<std::string>{"B C"});
+}
+
+TEST(HtmlJob, TheTitleIsEscaped) {
+  DemoEditor d(SessaoDemo("ZLQ_HTML", "1", ""));
+  d.dm->Conexao().ExecuteImmediate("UPDATE WQ_PARAMETROS SET TITULO = 'LEI <b>&</b>' WHERE CODIGO = 1");
+  ShowSequence show(*d.form);
+  show.FormShow();
+  d.window.Run();
+  const std::string html = ReadFile(d.demo.html() / "2026" / "html" / "LEI13.html");
+  EXPECT_TRUE(Tem(html, "<title>LEI &lt;b&gt;&amp;&lt;/b&gt;</title>")) << html.substr(0, 400);
+}
+
 TEST(ShowSequence, ABadDocumentNumberStopsTheSequence) {
   DemoEditor d(SessaoDemo("ZLQ", "1", "12a"));
   ShowSequence show(*d.form);
