@@ -65,19 +65,23 @@ printf '{\\rtf1 ok}' > "$out/$name.rtf"
   WriteFile(input, "x");
   ConverterOptions options;
   options.soffice = fake;
-  options.temp_root = scratch.path();
+  const auto root = scratch / "pasta com espaço";
+  std::filesystem::create_directory(root);
+  options.temp_root = root;
   const auto r = ConverteParaRtf(input, options);
   ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.value(), "{\\rtf1 ok}");
 
   const std::string args = ReadFile(dir / "args");
-  EXPECT_NE(args.find("-env:UserInstallation=file://" + scratch.path().string() + "/tav-import-"), std::string::npos);
+  EXPECT_NE(args.find("-env:UserInstallation=file://" + scratch.path().string() + "/pasta%20com%20espa%C3%A7o/tav-import-"),
+            std::string::npos)
+      << args;
   EXPECT_NE(args.find("--headless\n"), std::string::npos);
   EXPECT_NE(args.find("--convert-to\nrtf\n--outdir\n"), std::string::npos);
   EXPECT_NE(args.find("\n" + input.string() + "\n"), std::string::npos) << "the name is one argument";
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
   EXPECT_EQ(ReadFile(dir / "mode").substr(0, 10), "drwx------");
-  EXPECT_TRUE(Empty(scratch.path())) << "the scratch folder is removed";
+  EXPECT_TRUE(Empty(root)) << "the scratch folder is removed";
 }
 
 TEST(ConverteParaRtf, ConverterThatWritesNothingOrFails) {

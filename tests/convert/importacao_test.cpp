@@ -86,11 +86,16 @@ TEST(Importacao, DocxMadeByLibreOfficeArrivesThroughTheConverter) {
                           (dir / "lei.html").string()}));
   ASSERT_TRUE(std::filesystem::exists(dir / "lei.docx"));
 
-  const auto r = LeArquivoImportacao(dir / "lei.docx", 2);
+  // A temporary folder with a blank and an accent in its name.
+  ConverterOptions options;
+  options.temp_root = dir / "temporário 1";
+  std::filesystem::create_directory(options.temp_root);
+  const auto r = LeArquivoImportacao(dir / "lei.docx", 2, options);
   ASSERT_TRUE(r.ok()) << r.message();
   const std::string text = BodyText(r.value());
   EXPECT_NE(text.find("Lei Municipal nº 7"), std::string::npos) << text;
   EXPECT_NE(text.find("Dispõe sobre a criação do conselho."), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::is_empty(options.temp_root));
 }
 
 TEST(PerguntaImportacao, OnlyTheSecretariatAsksWhereFrom) {

@@ -50,6 +50,24 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A local path as a file URL: bytes other than letters, digits, "/-._~"
+// are percent-encoded, so a folder with blanks or accents stays one path.
+std::string FileUrl(const std::filesystem::path& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path.string()) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 enum class RunOutcome { kExited, kFailedToStart, kTimedOut };
 
 // Runs `argv` in a process group of its own, output to `log`; waits at most
@@ -160,7 +178,7 @@ Result<std::string> ConverteParaRtf(const std::filesystem::path& file_in, const 
 
   // The absolute path starts with "/", so no file name reads as an option.
   const std::vector<std::string> args = {soffice->string(),
-                                         "-env:UserInstallation=file://" + profile.string(),
+                                         "-env:UserInstallation=" + FileUrl(profile),
                                          "--headless",
                                          "--norestore",
                                          "--convert-to",
