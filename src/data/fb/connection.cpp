@@ -42,7 +42,18 @@ std::vector<unsigned char> Tpb(const ConnectionSettings& s, const TransactionOpt
   return tpb;
 }
 
+// The embedded engine's provider: "Engine12" in Firebird 3, "Engine13" from
+// Firebird 4 on.
+std::string EmbeddedProvider() {
+  const unsigned major = Util()->getClientVersion() >> 8;
+  return major >= 4 ? "Engine13" : "Engine12";
+}
+
 }  // namespace
+
+bool IsLocalPath(std::string_view database) {
+  return database.find(':') == std::string_view::npos || (!database.empty() && database.front() == '/');
+}
 
 Connection::Connection() = default;
 
@@ -63,6 +74,14 @@ void Connection::Attach(const ConnectionSettings& settings, bool create, int pag
     if (!settings.role.empty()) dpb->insertString(&st, isc_dpb_sql_role_name, settings.role.c_str());
     dpb->insertString(&st, isc_dpb_lc_ctype, settings.charset.c_str());
     dpb->insertInt(&st, isc_dpb_sql_dialect, settings.dialect);
+    if (settings.connect_timeout_seconds > 0)
+      dpb->insertInt(&st, isc_dpb_connect_timeout, settings.connect_timeout_seconds);
+    // Without a provider list a local file the engine cannot open is tried
+    // next through a server on localhost, which may answer with another
+    // error (a login the server does not know) or not at all.
+    std::string config = settings.config;
+    if (IsLocalPath(settings.database)) config += "\nProviders = " + EmbeddedProvider();
+    if (!config.empty()) dpb->insertString(&st, isc_dpb_config, config.c_str());
     if (create) {
       dpb->insertInt(&st, isc_dpb_page_size, page_size);
       dpb->insertString(&st, isc_dpb_set_db_charset, settings.charset.c_str());

@@ -15,8 +15,11 @@ class ITransaction;
 namespace tav::fb {
 
 struct ConnectionSettings {
-  // A plain local path opens the file through the embedded engine;
-  // "server/port:path" or "server:path" goes through a Firebird server.
+  // A plain local path (no "server:" in front; an absolute path may hold a
+  // ':' of its own) opens the file through the embedded engine only: a
+  // missing file fails at once with the engine's text and never falls
+  // through to a server on this machine. "server/port:path" or
+  // "server:path" goes through a Firebird server.
   std::string database;
   std::string user = "SYSDBA";
   // Sent to the server only; never logged nor put into an error text.
@@ -32,7 +35,18 @@ struct ConnectionSettings {
   bool wait_on_locks = true;
   // ...for at most this many seconds (0: as long as it takes).
   int lock_timeout_seconds = 0;
+  // Seconds a server has to answer the connect; a server that never does
+  // cannot hold the program up longer (0: the client library's own limit,
+  // minutes long).
+  int connect_timeout_seconds = 5;
+  // Further settings of firebird.conf for this attachment only, "Name =
+  // value" a line (for instance "RemoteServicePort = 3051").
+  std::string config;
 };
+
+// True when `database` names a file of this machine rather than a path on
+// a server (see ConnectionSettings::database).
+bool IsLocalPath(std::string_view database);
 
 struct TransactionOptions {
   bool read_only = false;

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <ibase.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <optional>
@@ -359,6 +362,89 @@ TEST(FbConnectionTest, MissingDatabaseReportsTheServerText) {
     EXPECT_EQ(text.find("s3cr3t-pw"), std::string::npos);
   }
   EXPECT_FALSE(c.connected());
+}
+
+// A loopback port that takes connections and never answers them: a server
+// that hangs.
+class SilentListener {
+ public:
+  SilentListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), n), 0);
+    EXPECT_EQ(::listen(fd_, 16), 0);
+    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n), 0);
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+template <typename F>
+double SecondsOf(F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(FbConnectionTest, LocalPathsAreFilesOfThisMachine) {
+  const struct {
+    const char* database;
+    bool local;
+  } cases[] = {
+      {"/dados/SIS.FDB", true},           {"SIS.FDB", true},         {"dados/SIS.FDB", true},
+      {"/dados/a:b/SIS.FDB", true},       {"localhost:/dados/x.fdb", false}, {"srv/3050:/dados/x.fdb", false},
+      {"inet://srv/dados/x.fdb", false},  {"C:\\DADOS\\X.FDB", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsLocalPath(c.database), c.local) << c.database;
+}
+
+TEST(FbConnectionTest, MissingLocalDatabaseFailsAtOnceWhateverListensOnThisMachine) {
+  // Were the file tried next through a server of this machine, this one
+  // would hold the connect until its time-out.
+  SilentListener server;
+  tav::test::TempDir dir;
+  ConnectionSettings s = test::LocalSettings((dir / "missing.fdb").string());
+  s.config = "RemoteServicePort = " + std::to_string(server.port());
+  Connection c;
+  std::string text;
+  const double seconds = SecondsOf([&] {
+    try {
+      c.Open(s);
+      ADD_FAILURE() << "opened a missing database";
+    } catch (const DbError& e) {
+      text = e.what();
+    }
+  });
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_NE(text.find("\"open\" operation for file \"" + s.database + "\""), std::string::npos) << text;
+  EXPECT_FALSE(c.connected());
+}
+
+TEST(FbConnectionTest, ServerThatNeverAnswersFailsWithinTheConnectTimeout) {
+  SilentListener server;
+  const std::string database = "127.0.0.1/" + std::to_string(server.port()) + ":/dados/SIS.FDB";
+  const struct {
+    std::optional<int> timeout;  // unset: the default
+    double at_least, below;
+  } cases[] = {{1, 0.8, 3.0}, {std::nullopt, 0.8, 10.0}};
+  for (const auto& c : cases) {
+    ConnectionSettings s = test::LocalSettings(database);
+    if (c.timeout) s.connect_timeout_seconds = *c.timeout;
+    Connection conn;
+    const double seconds = SecondsOf([&] { EXPECT_THROW(conn.Open(s), DbError); });
+    EXPECT_GE(seconds, c.at_least);  // the server was waited for...
+    EXPECT_LT(seconds, c.below);     // ...and not for long
+    EXPECT_FALSE(conn.connected());
+  }
 }
 
 // Through a Firebird server (scripts/fb-server.sh); skipped otherwise.
