@@ -45,7 +45,7 @@ TEST(CarregaDicionario, LoadsEveryDictionaryOfTheProgramFolderOnce) {
   Harness h;
   WriteDictionary(h.dir.path(), "pt_BR", "decreto\nlicitação\n");
   WriteDictionary(h.dir.path(), "la", "habeas\ncorpus\n");
-  EXPECT_FALSE(h.ortografia->SpellingCheck("decretx") == false) << "no dictionary: every word is right";
+  EXPECT_TRUE(h.ortografia->SpellingCheck("decretx")) << "no dictionary: every word is right";
 
   ASSERT_TRUE(h.ortografia->CarregaDicionario());
   EXPECT_EQ(h.ui.dictionary_progress, kShownAndClosed);
@@ -68,6 +68,21 @@ TEST(CarregaDicionario, LoadsEveryDictionaryOfTheProgramFolderOnce) {
   ASSERT_TRUE(w);
   EXPECT_EQ(w->word, "korpus");
   EXPECT_FALSE(walk->Next());
+}
+
+TEST(CarregaDicionario, SwitchedOffAtStartTheSpellingActionLoadsOnFirstUseThenChecks) {
+  Harness h;
+  WriteDictionary(h.dir.path(), "pt_BR", "decreto\nmunicipal\n");
+  Document doc;
+  doc.body.blocks[0].paragraph().runs = {Run::Text("decreto munisipal")};
+  auto walk = h.ortografia->actOrtografiaExecute(doc);
+  EXPECT_EQ(h.ui.dictionary_progress, kShownAndClosed);
+  EXPECT_EQ(h.live_started, 1);
+  ASSERT_TRUE(walk);
+  auto w = walk->Next();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->word, "munisipal");
+  EXPECT_EQ(w->range.start.offset, 8u);
 }
 
 TEST(CarregaDicionario, FolderWithoutDictionariesLoadsNothingAndTheNextActionTriesAgain) {
