@@ -1,52 +1,9 @@
 #include "editor/close_sequence.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-
 #include "data/ini_file.h"
 #include "editor/publicacao.h"
 
 namespace tav {
-
-std::filesystem::path PastaRecuperacao() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".local" / "share";
-  } else {
-    base = std::filesystem::temp_directory_path();
-  }
-  return base / "Tavernel" / "recuperacao";
-}
-
-Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form) {
-  const std::filesystem::path pasta = PastaRecuperacao();
-  std::error_code ec;
-  std::filesystem::create_directories(pasta, ec);
-  if (ec) return Result<std::filesystem::path>::Error("Não é possível criar o diretório: " + pasta.string());
-  const std::time_t agora = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&agora, &tm);
-  char quando[32];
-  std::strftime(quando, sizeof quando, "%Y%m%d-%H%M%S", &tm);
-  // Only digits and letters of the key reach the name.
-  std::string chave;
-  for (const std::string* part : {&form.estado.EmpresaAtual, &form.estado.TipoAtual, &form.estado.ExercicioAtual,
-                                  &form.estado.NumeroAtual}) {
-    chave += '-';
-    for (char c : *part)
-      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) chave += c;
-  }
-  const std::filesystem::path arquivo = pasta / ("documento" + chave + "-" + quando + ".rtf");
-  std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
-  out << form.editor().CurrentRtf();
-  out.close();
-  if (!out) return Result<std::filesystem::path>::Error("Não foi possível gravar " + arquivo.string());
-  return arquivo;
-}
 
 namespace {
 

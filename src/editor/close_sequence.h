@@ -5,18 +5,11 @@
 #include <string>
 
 #include "editor/editor_form.h"
+#include "editor/recovery.h"
 
 namespace tav {
 
 inline constexpr std::string_view kPerguntaSalvar = "Deseja Salvar Documento Aberto?";
-
-// Where recovery copies of unsaved documents go: $XDG_DATA_HOME (else
-// ~/.local/share) + "/Tavernel/recuperacao/".
-std::filesystem::path PastaRecuperacao();
-
-// Writes the open document as RTF into PastaRecuperacao() under a name made
-// of its key and the time; returns the file or the reason it failed.
-Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form);
 
 // The close sequence. `nao_carregar_dicionario` is the check box "Não
 // Carregar Dicionário".

@@ -8,6 +8,7 @@
 #include "data/module/document_key.h"
 #include "data/module/editor_sql.h"
 #include "editor/editor_form.h"
+#include "editor/recovery.h"
 #include "text/extenso.h"
 
 namespace tav {
@@ -195,6 +196,9 @@ bool EditorForm::rvActionSave1Execute() {
     // Still editing after a failed post.
   }
   salvamento_falhou_ = !ok;
+  // The database has the text now: a copy kept after an earlier failure
+  // would only offer old work back.
+  if (ok) RemoveCopiasRecuperacao(*this);
   return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/ci_string.h"
 #include "data/module/document_key.h"
+#include "editor/recovery.h"
 #include "merge/highlight.h"
 #include "merge/versao.h"
 
@@ -126,7 +127,8 @@ void ShowSequence::FormShow() {
       if (ramos_.ramo_orcamento) ramos_.ramo_orcamento(form_);
     } else {
       if (ParaInteiro(e.NumeroAtual) > 0 && s.SessaoModulo == "ZLQ") {
-        MesclaSecretaria(form_, ctx_);
+        // A copy kept when this document could not be saved is offered back.
+        if (MesclaSecretaria(form_, ctx_)) OfereceCopiaRecuperacao(form_);
         w.SetPanelVisible(WindowPanel::kMenu, e.TipoAtual == "xxx");
       }
       if (!invisivel) {

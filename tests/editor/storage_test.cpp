@@ -104,6 +104,21 @@ TEST(Storage, FailedSaveKeepsTheTextAndTheCloseKeepsACopy) {
   ASSERT_EQ(copias.size(), 1u);
   EXPECT_NE(aviso.find(copias[0].string()), std::string::npos);
   EXPECT_NE(TextoPlano(ReadFile(copias[0])).find("Texto que não pode sumir"), std::string::npos);
+
+  // Opened again once the database takes it: the copy is offered, saved,
+  // and gone.
+  d.form.reset();
+  d.dm.reset();
+  DemoEditor outra(SessaoDemo("ZLQ", "1", "13"));
+  fs::copy_file(d.demo.path() / "SIS.FDB", outra.demo.path() / "SIS.FDB", fs::copy_options::overwrite_existing);
+  outra.dm->Conexao().ExecuteImmediate("DROP TRIGGER T_BLOQUEIO");
+  Abre(outra, "1", "13");
+  outra.ui.answers = {MsgAnswer::kYes};
+  ASSERT_TRUE(OfereceCopiaRecuperacao(*outra.form));
+  EXPECT_NE(outra.ui.messages[0].text.find(copias[0].string()), std::string::npos);
+  ASSERT_TRUE(outra.form->rvActionSave1Execute());
+  EXPECT_NE(outra.TextoDocumento(1, "2026", 13).find("Texto que não pode sumir"), std::string::npos);
+  EXPECT_TRUE(CopiasRecuperacao(*outra.form).empty());
   unsetenv("XDG_DATA_HOME");
 }
 

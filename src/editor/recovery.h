@@ -1,0 +1,32 @@
+// Recovery copies: a document whose save failed is kept as RTF in the
+// user's data folder, offered back when the same document is opened again,
+// and removed once it is saved to the database.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "editor/editor_form.h"
+
+namespace tav {
+
+// $XDG_DATA_HOME (else ~/.local/share) + "/Tavernel/recuperacao/".
+std::filesystem::path PastaRecuperacao();
+
+// Writes the open document as RTF into PastaRecuperacao(), named after its
+// key and the time ("documento-1-1-2026-13-20260314-101500.rtf"); returns
+// the file or the reason it failed.
+Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form);
+
+// The copies of the open document, oldest first.
+std::vector<std::filesystem::path> CopiasRecuperacao(EditorForm& form);
+
+// Removes the copies of the open document (after it was saved).
+void RemoveCopiasRecuperacao(EditorForm& form);
+
+// When copies of the open document exist, asks whether to open the newest;
+// on Yes it replaces the shown text (the row goes into edit state; the next
+// save stores it and removes the copies). Returns whether it was opened.
+bool OfereceCopiaRecuperacao(EditorForm& form);
+
+}  // namespace tav
