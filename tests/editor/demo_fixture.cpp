@@ -61,6 +61,12 @@ void DemoFolder::WriteSis(const std::string& extra) const {
   ini += "Documentos_Modelo=" + f + "modelos/\r\nDocumentos_Arquivo=" + f + "arquivos/\r\n";
   ini += "ArquivosHTML=" + f + "html/\r\nCARREGAR_DICIONARIO=N\r\n" + extra;
   WriteFile(path() / "sis.ini", ini);
+  // The management settings point at this copy too, never at the cache.
+  WriteFile(path() / "KORV.INI",
+            "[KORV]\r\nAno=2026\r\nServidor=\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + f +
+                "\r\nDiretorio_Servidor=" + f +
+                "\r\nTERMINAL_SERVICES=N\r\n\r\n[KORV_DOC_COMPRAS]\r\nNRO_SESSAO=1\r\nNRO_LICITACAO=1\r\n"
+                "NRO_PROCLIC=000012/26\r\nCHAVE=000012/26\r\nINVISIVEL=N\r\nCARREGAR_DICIONARIO=N\r\n");
 }
 
 HostSession SessaoDemo(const std::string& modulo, const std::string& tipo, const std::string& numero) {

@@ -195,6 +195,54 @@ TEST(CloseSequence, ABadAbbreviationIsRefusedWithItsReason) {
   EXPECT_FALSE(fs::exists(d.demo.path() / "fora13.html"));
 }
 
+// The budget document 1 of type 50 of the demo.
+void AbreOrcamento(DemoEditor& d) {
+  d.form->estado.TipoAtual = "50";
+  d.form->estado.NumeroAtual = "1";
+  d.form->estado.ChaveAtual = "0000/00";
+  d.form->editor().Bind(&d.dm->cdsEDITOR, "RTF");
+  d.form->AbreDocumento("50");
+}
+
+TEST(Storage, BudgetTemplateLoadsMenproOrSaysItIsMissing) {
+  {
+    DemoEditor d(SessaoDemo("KORV_ORCAMENTO", "50", "1"), "KORV_ORCAMENTO");
+    AbreOrcamento(d);
+    ASSERT_EQ(d.dm->cdsEDITOR.RecordCount(), 1);
+    d.form->EditaDocumento();
+    d.form->AplicaModelo("50");
+    EXPECT_TRUE(d.ui.messages.empty());
+    ASSERT_TRUE(d.form->rvActionSave1Execute());
+    const std::string menpro = TextoPlano(ReadFile(d.demo.path() / "TABDEF" / "MENPRO.rvf"));
+    const std::string salvo = TextoPlano(d.Texto("SELECT RTF FROM DOCUMENTOS_RTF WHERE NUMERO = 1 AND TIPO = 50"));
+    EXPECT_EQ(salvo, "." + menpro) << "the body of MENPRO.rvf, with the \".\" typed at the caret";
+  }
+  {
+    DemoEditor d(SessaoDemo("KORV_ORCAMENTO", "50", "1"), "KORV_ORCAMENTO");
+    fs::remove(d.demo.path() / "TABDEF" / "MENPRO.rvf");
+    AbreOrcamento(d);
+    d.form->EditaDocumento();
+    const std::string antes = d.dm->cdsEDITOR.Get("RTF").AsString();
+    d.form->AplicaModelo("50");
+    ASSERT_EQ(d.ui.messages.size(), 1u);
+    EXPECT_EQ(d.ui.messages[0].icon, MsgIcon::kInformation);
+    EXPECT_EQ(d.ui.messages[0].text.rfind("O Arquivo \"MENPRO.RVF\" referente a \"Mensagem e Projeto\"", 0), 0u);
+    EXPECT_EQ(d.dm->cdsEDITOR.Get("RTF").AsString(), antes);
+  }
+}
+
+TEST(CloseSequence, AManagementDocumentLeftUnsavedIsMarkedInMemoryOnly) {
+  DemoEditor d(SessaoDemo("KORV_ORCAMENTO", "50", "1"), "KORV_ORCAMENTO");
+  AbreOrcamento(d);
+  d.form->EditaDocumento();
+  const std::string antes = d.Texto("SELECT DIGITADO FROM DOCUMENTOS_RTF WHERE NUMERO = 1 AND TIPO = 50");
+  d.ui.answers = {MsgAnswer::kNo};
+  FormClose(*d.form, true);
+  EXPECT_EQ(d.dm->cdsEDITOR.Get("DIGITADO").AsString(), "1");
+  EXPECT_EQ(d.Texto("SELECT DIGITADO FROM DOCUMENTOS_RTF WHERE NUMERO = 1 AND TIPO = 50"), antes);
+  EXPECT_EQ(IniFile(KorvIniPath(d.demo.where())).ReadString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO"), "N");
+}
+
 TEST(Storage, ProcurementQueryBindsTheProcessOnlyWhenItApplies) {
   struct Case {
     bool contrato;
