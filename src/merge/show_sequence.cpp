@@ -6,6 +6,7 @@
 #include "data/module/document_key.h"
 #include "editor/recovery.h"
 #include "merge/highlight.h"
+#include "merge/placeholders.h"
 #include "merge/versao.h"
 
 namespace tav {
@@ -54,6 +55,23 @@ void ShowSequence::CarregaCampos() {
 }
 
 void ShowSequence::MontaArvoreDados() { form_.window().SetDataTree(tav::MontaArvoreDados(cboInserte_)); }
+
+void ShowSequence::InsereCampo(const std::string& texto) {
+  form_.EditaDocumento();
+  form_.editor().editor().InsertText(texto);
+  if (form_.modo() != kModoCompras && form_.modo() != kModoOrcamento) NormalizeBrackets(form_.editor().editor());
+  form_.editor().Changed();
+}
+
+void ShowSequence::BitCopiarClick(const std::string& item) {
+  if (item.empty() || item.compare(0, 3, "===") == 0) return;
+  InsereCampo(item);
+}
+
+void ShowSequence::TreeView1DblClick(const std::string& node) {
+  if (node.empty() || node.compare(0, 2, ">>") == 0) return;
+  InsereCampo("{{" + node + "}}");
+}
 
 void ShowSequence::FormShow() {
   const HostSession& s = form_.session();

@@ -50,6 +50,13 @@ class ShowSequence {
   void CarregaCampos();
   void MontaArvoreDados();
 
+  // The insert button next to the field list: inserts `item` at the caret
+  // unless it is empty or a heading; the tree's double-click inserts
+  // "{{" + `node` + "}}" unless it is a group (">>"). Outside procurement
+  // and budget the bracket form is then normalised in the whole document.
+  void BitCopiarClick(const std::string& item);
+  void TreeView1DblClick(const std::string& node);
+
   // The timers of the unattended runs and their jobs. A job that fails
   // shows the error box and leaves the program running; one that ends says
   // "Documentos Gerados Com Sucesso!" and ends the program.
@@ -69,6 +76,7 @@ class ShowSequence {
   void Cobre(bool barras, std::string caption);
   void MostraCover();
   void PainelDoc();
+  void InsereCampo(const std::string& texto);
 
   EditorForm& form_;
   RamosGestao ramos_;

@@ -144,6 +144,24 @@ TEST(FieldCatalogue, BudgetCatalogueAndTree) {
   EXPECT_EQ(solto[1].second, std::vector<std::string>{"B C"});
 }
 
+TEST(FieldCatalogue, InsertingFromTheListAndTheTree) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", ""));
+  ShowSequence show(*d.form);
+  show.FormShow();
+  Document& doc = d.form->editor().document();
+  doc = Document();
+  d.form->editor().editor().MoveToStart();
+  d.form->editor().editor().InsertText("Antes [[VICE PREFEITO]] ");
+  show.BitCopiarClick("===ENTIDADE===========================================");
+  show.BitCopiarClick("");
+  show.TreeView1DblClick(">>ENTIDADE");
+  EXPECT_EQ(RenderText(doc), "Antes [[VICE PREFEITO]] \r\n");
+  show.BitCopiarClick("{{PACO}}");
+  EXPECT_EQ(RenderText(doc), "Antes {{VICE PREFEITO}} {{PACO}}\r\n") << "the earlier bracket form too";
+  show.TreeView1DblClick("PREFEITO");
+  EXPECT_TRUE(Tem(RenderText(doc), "{{PREFEITO}}"));
+}
+
 TEST(HtmlJob, TheTitleIsEscaped) {
   DemoEditor d(SessaoDemo("ZLQ_HTML", "1", ""));
   d.dm->Conexao().ExecuteImmediate("UPDATE WQ_PARAMETROS SET TITULO = 'LEI <b>&</b>' WHERE CODIGO = 1");
