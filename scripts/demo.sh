@@ -21,3 +21,13 @@ echo "== O Módulo Secretaria abre a Lei 12/2026 no editor"
 "$build/tools/host/tavernel-host" ZLQ --editor "$demo/tavernel-editor" \
   --usuario ADMIN --empresa 1 --tipo 1 --exercicio 2026 --numero 12 --ano 2026 \
   --entidade "Câmara Municipal de Vila Serena"
+
+echo "== Lote 1 (Decretos Legislativos 3, 5 e 7/2026) gerado sem tela"
+"$build/tools/host/tavernel-host" ZLQ --editor "$demo/tavernel-editor" --modulo ZLQ_LOTE \
+  --usuario ADMIN --empresa 1 --tipo 2 --exercicio 2026 --ano 2026 --lote 1
+echo "== Leis Ordinárias de 2026 exportadas em HTML"
+"$build/tools/host/tavernel-host" ZLQ --editor "$demo/tavernel-editor" --modulo ZLQ_HTML \
+  --usuario ADMIN --empresa 1 --tipo 1 --exercicio 2026 --ano 2026
+echo "== Arquivos HTML em $demo/html/2026/html/:"; ls "$demo/html/2026/html/"
+echo "== Publicação da Lei 12/2026 em $demo/arquivos/2026/html/"
+ls "$demo/arquivos/2026/html/" 2>/dev/null || true
