@@ -82,7 +82,8 @@ QImage RenderPageImage(const PageLayout& layout, int index, double dpi,
   image.setDotsPerMeterY(dots_per_metre);
   image.fill(Qt::white);
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
+  // Shapes stay aliased: cell fills at fractional rows (pages break at
+  // fractions of a pixel) would otherwise show seams between grey rows.
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(scale, scale);
   layout.PaintPage(painter, index, numbering);

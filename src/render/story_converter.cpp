@@ -315,8 +315,41 @@ class StoryWriter {
     return out;
   }
 
+  // Qt lays a table out as a whole, and a long one costs far more than the
+  // same rows in short tables. A long table without a frame or repeated
+  // heading rows therefore goes in as a stack of short tables that share
+  // formats and column widths; on the page they read as one.
+  static constexpr int kChunkRows = 20;
+
   QTextTable* WriteTable(QTextCursor& cursor, const Table& t) {
-    const int rows = std::max<int>(1, static_cast<int>(t.rows.size()));
+    const int rows = static_cast<int>(t.rows.size());
+    const bool chunked = rows > kChunkRows && !t.border.visible() && !t.rows.front().header;
+    if (!chunked) return WriteTableRows(cursor, t, 0, std::max(1, rows));
+    QTextTable* last = nullptr;
+    int from = 0;
+    while (from < rows) {
+      int to = std::min(rows, from + kChunkRows);
+      // Never cut through a vertically merged range.
+      while (to < rows && ContinuesMerge(t.rows[to])) ++to;
+      if (last) {
+        cursor = last->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+        Collapse(cursor);
+      }
+      last = WriteTableRows(cursor, t, from, to);
+      from = to;
+    }
+    return last;
+  }
+
+  static bool ContinuesMerge(const Row& row) {
+    return std::any_of(row.cells.begin(), row.cells.end(),
+                       [](const Cell& c) { return c.v_merge == CellMerge::kContinue; });
+  }
+
+  // Rows [from, to) of `t` as one QTextTable.
+  QTextTable* WriteTableRows(QTextCursor& cursor, const Table& t, int from, int to) {
+    const int rows = to - from;
     const int columns = std::max<int>(1, static_cast<int>(t.column_count()));
     const int spacing = std::min(t.cell_spacing_h, t.cell_spacing_v);
 
@@ -342,35 +375,41 @@ class StoryWriter {
     }
     tf.setColumnWidthConstraints(ColumnConstraints(t, columns));
     int header_rows = 0;
-    while (header_rows < static_cast<int>(t.rows.size()) && t.rows[header_rows].header) ++header_rows;
+    while (from + header_rows < to && t.rows[from + header_rows].header) ++header_rows;
     tf.setHeaderRowCount(header_rows);
     if (pending_page_break_) tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     pending_page_break_ = false;
 
     QTextTable* table = cursor.insertTable(rows, columns, tf);
-    MergeCells(*table, t, columns);
+    if (t.rows.empty()) return table;
+    MergeCells(*table, t, from, to, columns);
 
     const int extra_h = t.cell_spacing_h - spacing;
     const int extra_v = t.cell_spacing_v - spacing;
-    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
-      const Row& row = t.rows[r];
+    for (int r = 0; r < rows; ++r) {
+      const Row& row = t.rows[from + r];
       for (int c = 0; c < static_cast<int>(row.cells.size()) && c < columns; ++c) {
         QTextTableCell qcell = table->cellAt(r, c);
         if (qcell.row() != r || qcell.column() != c) continue;  // covered by a merge
         const Cell& cell = row.cells[c];
         QTextTableCellFormat cf = qcell.format().toTableCellFormat();
+        // Only what differs from Qt's defaults: the layout looks every
+        // property up per cell, and fewer make long tables faster.
         const Padding pad = cell.padding.value_or(
             Padding{t.cell_padding_h, t.cell_padding_v, t.cell_padding_h, t.cell_padding_v});
-        cf.setLeftPadding(pad.left + extra_h / 2.0);
-        cf.setRightPadding(pad.right + extra_h / 2.0);
-        cf.setTopPadding(pad.top + extra_v / 2.0);
-        cf.setBottomPadding(pad.bottom + extra_v / 2.0);
+        if (const double v = pad.left + extra_h / 2.0; v != 0) cf.setLeftPadding(v);
+        if (const double v = pad.right + extra_h / 2.0; v != 0) cf.setRightPadding(v);
+        if (const double v = pad.top + extra_v / 2.0; v != 0) cf.setTopPadding(v);
+        if (const double v = pad.bottom + extra_v / 2.0; v != 0) cf.setBottomPadding(v);
         const CellBorders borders =
             cell.borders.value_or(CellBorders{t.cell_border, t.cell_border, t.cell_border, t.cell_border});
-        SetCellBorders(cf, borders);
+        if (borders.left.visible() || borders.top.visible() || borders.right.visible() ||
+            borders.bottom.visible()) {
+          SetCellBorders(cf, borders);
+        }
         if (cell.background) cf.setBackground(ToQColor(*cell.background));
         switch (cell.valign) {
-          case VerticalAlignment::kTop: cf.setVerticalAlignment(QTextCharFormat::AlignTop); break;
+          case VerticalAlignment::kTop: break;  // Qt's default
           case VerticalAlignment::kCenter: cf.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
           case VerticalAlignment::kBottom: cf.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
         }
@@ -403,9 +442,8 @@ class StoryWriter {
 
   // Merged ranges as RTF marks them, and short rows widened by their last
   // cell so that every row fills the grid.
-  static void MergeCells(QTextTable& table, const Table& t, int columns) {
-    const int rows = static_cast<int>(t.rows.size());
-    for (int r = 0; r < rows; ++r) {
+  static void MergeCells(QTextTable& table, const Table& t, int from, int to, int columns) {
+    for (int r = from; r < to; ++r) {
       const auto& cells = t.rows[r].cells;
       const int n = std::min<int>(static_cast<int>(cells.size()), columns);
       for (int c = 0; c < n; ++c) {
@@ -418,12 +456,12 @@ class StoryWriter {
         if (c == n - 1 && n < columns) col_span = columns - c;
         int row_span = 1;
         if (cell.v_merge == CellMerge::kFirst) {
-          while (r + row_span < rows && static_cast<int>(t.rows[r + row_span].cells.size()) > c &&
+          while (r + row_span < to && static_cast<int>(t.rows[r + row_span].cells.size()) > c &&
                  t.rows[r + row_span].cells[c].v_merge == CellMerge::kContinue) {
             ++row_span;
           }
         }
-        if (col_span > 1 || row_span > 1) table.mergeCells(r, c, row_span, col_span);
+        if (col_span > 1 || row_span > 1) table.mergeCells(r - from, c, row_span, col_span);
       }
     }
   }

@@ -3,6 +3,10 @@
 // ones too), pictures become image resources of the QTextDocument, and page
 // breaks become "page break before" on the next block.
 //
+// A long table without a frame or repeated heading rows goes in as a stack
+// of short QTextTables (Qt lays a long table out far slower than its rows
+// apart); callers that walk the QTextDocument see several tables.
+//
 // What QTextDocument cannot hold is left out: keep-with-next, exact row
 // heights, and different horizontal and vertical cell spacings (the smaller
 // one is used between cells, the rest goes into the cell padding).

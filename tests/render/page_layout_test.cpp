@@ -189,6 +189,38 @@ TEST(PageLayout, GreyCellPaintsGreyWhereTheCellIs) {
   }
 }
 
+TEST(PageLayout, LongTablesStayOneGridWithoutGaps) {
+  // Every row grey: a gap between rows would show as a white line.
+  Table t = TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(100), 300);
+  for (Row& row : t.rows)
+    for (Cell& cell : row.cells) cell.background = Color::Grey();
+  Document doc;
+  doc.body.blocks = {t, Para("fim")};
+  const PageLayout layout(doc);
+  EXPECT_GE(layout.page_count(), 3);
+  EXPECT_NE(layout.body().toPlainText().indexOf("direita 299"), -1);
+  const QRectF body = layout.body_rect();
+  const QImage image = RenderPageImage(layout, 1, kLayoutDpi);
+  // A strip at the right end of column 2 (no text there), down a full page.
+  const QRect strip(static_cast<int>(body.right()) - 6, static_cast<int>(body.top()) + 2, 3,
+                    static_cast<int>(body.height()) - 40);
+  EXPECT_EQ(test::CountPixels(image, strip, qRgb(240, 240, 240)), strip.width() * strip.height());
+  // Rows keep their order across pages.
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "long.pdf").string();
+  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+  const test::PdfText text = test::ReadPdfText(pdf);
+  if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+  std::string all;
+  for (const std::string& page : text.pages) all += page;
+  size_t at = 0;
+  for (int r = 0; r < 300; ++r) {
+    const size_t next = all.find("direita " + std::to_string(r) + "\n", at);
+    ASSERT_NE(next, std::string::npos) << r;
+    at = next;
+  }
+}
+
 TEST(PageLayout, NestedTablesAndTablesAtStoryEnds) {
   Table inner = TwoColumnTable(PreferredWidth::Percent(50), PreferredWidth::Percent(50));
   inner.rows[0].cells[0].content.blocks = {Para("aninhada")};

@@ -1,0 +1,203 @@
+// PDF export, whole process from RTF file to PDF file: a 30-page document
+// with a 1,000-row procurement-style table, and twenty two-page letters in
+// one process. The stages of the big one are timed apart as well.
+//
+//   bench_pdf --benchmark_counters_tabular=true
+//   bench_pdf --write-inputs DIR   writes the same RTF files for comparisons
+//                                  (DIR/lista.rtf, DIR/cartas/carta_NN.rtf)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "doc/document.h"
+#include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
+#include "render/export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace tav;
+
+Paragraph Para(std::string text, int text_style = 0, int para_style = 0) {
+  Paragraph p;
+  p.style = para_style;
+  p.runs.push_back(Run::Text(std::move(text), text_style));
+  return p;
+}
+
+const char* kLorem =
+    "A Comissão Permanente de Licitação, no uso de suas atribuições legais, reuniu-se para "
+    "examinar as propostas apresentadas pelos licitantes, observadas as condições do edital e "
+    "a legislação aplicável, registrando em ata as ocorrências da sessão pública.";
+
+// Text pages, then a 1,000-row table in the generators' plain grid: grey
+// heading row (not repeated on each page, as the generators make it),
+// every second row shaded, widths in pixels shared out.
+Document ListDocument() {
+  Document doc;
+  const int bold = doc.styles.FindOrAddTextStyle(TextStyle{.size_pt = 12, .bold = true});
+  const int justify = doc.styles.FindOrAddParaStyle(ParaStyle{.alignment = Alignment::kJustify, .space_after = 120});
+  doc.header.blocks = {Para("PREFEITURA MUNICIPAL DE EXEMPLO", bold, 1), Para("Comissão Permanente de Licitação", 0, 1)};
+  doc.footer.blocks = {Para("Praça da Matriz, 100 - Centro", 0, 2)};
+  doc.body.blocks = {Para("ATA DE JULGAMENTO DAS PROPOSTAS", bold, 1)};
+  for (int i = 0; i < 210; ++i) doc.body.blocks.push_back(Para(kLorem, 0, justify));
+
+  Table t;
+  const double widths[] = {40, 60, 300, 60, 90, 90};
+  const char* heads[] = {"Item", "Código", "Descrição", "Unid.", "Quantidade", "Valor Unit."};
+  for (int r = 0; r <= 1000; ++r) {
+    Row row;
+    for (int c = 0; c < 6; ++c) {
+      Cell cell;
+      cell.width = PreferredWidth::Pixels(widths[c]);
+      std::string text;
+      if (r == 0) text = heads[c];
+      else if (c == 0) text = std::to_string(r);
+      else if (c == 1) text = std::to_string(100000 + r * 7);
+      else if (c == 2) text = "Material de consumo, item " + std::to_string(r);
+      else if (c == 3) text = "UN";
+      else if (c == 4) text = std::to_string(r % 50 + 1) + ",00";
+      else text = std::to_string(r % 997 + 3) + ",50";
+      cell.content.blocks = {Para(text, r == 0 ? bold : 0, c >= 4 ? 2 : 0)};
+      if (r == 0 || r % 2 == 0) cell.background = Color::Grey();
+      row.cells.push_back(std::move(cell));
+    }
+    t.rows.push_back(std::move(row));
+  }
+  t.cell_spacing_h = 1;
+  t.cell_padding_h = 1;
+  doc.body.blocks.push_back(std::move(t));
+  doc.body.blocks.push_back(Para("Nada mais havendo a tratar, encerrou-se a sessão."));
+  return doc;
+}
+
+Document Letter(int n) {
+  Document doc;
+  const int bold = doc.styles.FindOrAddTextStyle(TextStyle{.size_pt = 12, .bold = true});
+  const int justify = doc.styles.FindOrAddParaStyle(ParaStyle{.alignment = Alignment::kJustify, .first_indent = 709, .space_after = 120});
+  doc.header.blocks = {Para("CÂMARA MUNICIPAL DE EXEMPLO", bold, 1)};
+  doc.footer.blocks = {Para("Rua das Flores, 100", 0, 1)};
+  doc.body.blocks = {Para("Ofício nº " + std::to_string(n) + "/2026", bold), Para("Exemplo, 12 de março de 2026.", 0, 2),
+                     Para("Ao Senhor Contribuinte número " + std::to_string(n))};
+  for (int i = 0; i < 22; ++i) doc.body.blocks.push_back(Para(kLorem, 0, justify));
+  Paragraph p = Para("Atenciosamente,");
+  doc.body.blocks.push_back(p);
+  doc.body.blocks.push_back(Para("Presidente da Câmara", bold, 1));
+  return doc;
+}
+
+fs::path InputDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / "tav_bench_pdf";
+    fs::create_directories(d / "cartas");
+    return d;
+  }();
+  return dir;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteInputs(const fs::path& dir) {
+  fs::create_directories(dir / "cartas");
+  WriteFile(dir / "lista.rtf", WriteRtf(ListDocument()));
+  for (int i = 1; i <= 20; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "carta_%02d.rtf", i);
+    WriteFile(dir / "cartas" / name, WriteRtf(Letter(i)));
+  }
+}
+
+// RTF file in, PDF file out; returns the page count.
+int Convert(const fs::path& rtf, const fs::path& pdf) {
+  Result<Document> doc = ReadRtf(ReadFile(rtf));
+  if (!doc.ok()) return -1;
+  const render::PageLayout layout(*doc);
+  render::PdfOptions options;
+  options.numbering.numero_pagina = "2";
+  if (!render::ExportPdf(layout, pdf.string(), options).ok()) return -1;
+  return layout.page_count();
+}
+
+void BM_PdfFromRtf_30PageList(benchmark::State& state) {
+  const fs::path in = InputDir() / "lista.rtf";
+  if (!fs::exists(in)) WriteInputs(InputDir());
+  int pages = 0;
+  for (auto _ : state) pages = Convert(in, InputDir() / "lista.pdf");
+  state.counters["pages"] = pages;
+  if (pages < 0) state.SkipWithError("conversion failed");
+}
+BENCHMARK(BM_PdfFromRtf_30PageList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TwentyLetters(benchmark::State& state) {
+  if (!fs::exists(InputDir() / "cartas" / "carta_20.rtf")) WriteInputs(InputDir());
+  int pages = 0;
+  for (auto _ : state) {
+    pages = 0;
+    for (int i = 1; i <= 20; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "carta_%02d", i);
+      const fs::path base = InputDir() / "cartas" / name;
+      pages += Convert(base.string() + ".rtf", base.string() + ".pdf");
+    }
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_TwentyLetters)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stages of the big document apart: reading, laying out, painting.
+void BM_Stage_ReadRtf(benchmark::State& state) {
+  const std::string rtf = WriteRtf(ListDocument());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadRtf(rtf));
+  state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+}
+BENCHMARK(BM_Stage_ReadRtf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Stage_Layout(benchmark::State& state) {
+  const Document doc = ListDocument();
+  int pages = 0;
+  for (auto _ : state) pages = render::PageLayout(doc).page_count();
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_Stage_Layout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Stage_PaintPdf(benchmark::State& state) {
+  const render::PageLayout layout(ListDocument());
+  const std::string out = (InputDir() / "lista_stage.pdf").string();
+  for (auto _ : state) benchmark::DoNotOptimize(render::ExportPdf(layout, out).ok());
+}
+BENCHMARK(BM_Stage_PaintPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QGuiApplication app(qt_argc, argv);
+  if (argc == 3 && std::string(argv[1]) == "--write-inputs") {
+    WriteInputs(argv[2]);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
