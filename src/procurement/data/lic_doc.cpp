@@ -71,6 +71,18 @@ fb::Statement& TdmLicDoc::Prepara(const std::string& sql) {
   return *slot;
 }
 
+fb::Transaction* TdmLicDoc::Leitura() {
+  fb::Connection& c = editor_.Conexao();
+  if (c.InTransaction()) return nullptr;
+  // A transaction per query would commit once per item.
+  if (!leitura_ || !leitura_->active()) {
+    fb::TransactionOptions o;
+    o.read_only = true;
+    leitura_ = std::make_unique<fb::Transaction>(c, o);
+  }
+  return leitura_.get();
+}
+
 int64_t TdmLicDoc::ProcessKey() const { return Int(cdsLIC, "NUMLIC"); }
 
 void TdmLicDoc::DataModuleCreate() {
@@ -90,6 +102,8 @@ void TdmLicDoc::DataModuleCreate() {
 
 bool TdmLicDoc::abreLicitacao(std::string_view proclic, std::string_view sessao) {
   cdsLIC.Close();
+  // Each load reads what is committed when it starts.
+  if (leitura_) leitura_->Commit();
   if (TrimView(proclic).empty()) return false;
 
   editor_.AbreCliente();
@@ -230,7 +244,7 @@ void TdmLicDoc::buscaMenorValorItem(std::string_view listKind, int sessao, std::
     st.SetParam("ITEMP", ItemNumber(item));
 
   cdsMenorValorItem.CreateDataSet(MenorValorFields());
-  st.Open();
+  st.Open(Leitura());
   const bool found = st.Fetch();
   if (found) {
     cdsMenorValorItem.Append();
@@ -270,7 +284,7 @@ void TdmLicDoc::menorValorProposta(std::string_view listKind, int sessao, std::s
     }
     fb::Statement& st = Prepara(first);
     bind(st);
-    st.Open();
+    st.Open(Leitura());
     subem = st.Fetch() && !st["SUBEM"].is_null() ? st["SUBEM"].AsInt64() : 1;
     st.Close();
   } else {
@@ -280,7 +294,7 @@ void TdmLicDoc::menorValorProposta(std::string_view listKind, int sessao, std::s
   fb::Statement& st = Prepara(sql);
   bind(st);
   if (kind == "ITENS_SIT") st.SetParam("SUBEM", subem);
-  st.Open();
+  st.Open(Leitura());
   // Cheapest first by the price column; equal prices keep the query order.
   const std::string price = std::string(TrimView(priceStem)) + "1";
   std::vector<std::vector<Value>> rows;

@@ -27,6 +27,7 @@ namespace tav {
 
 namespace fb {
 class Statement;
+class Transaction;
 }
 
 // What the procurement hand-off says about the document being merged.
@@ -154,11 +155,16 @@ class TdmLicDoc {
   // Closes `dataset`, sets its text and exactly these parameters, opens it.
   void Abre(data::Dataset& dataset, std::string sql, Params params = {});
   fb::Statement& Prepara(const std::string& sql);
+  // Where the per-item statements run: the connection's transaction when
+  // one is active, else one read-only transaction of the module.
+  fb::Transaction* Leitura();
   int64_t ProcessKey() const;
 
   TdmEditor& editor_;
   Ui& ui_;
   LicDocContexto contexto_;
+  // Statements go before the transaction they may run in.
+  std::unique_ptr<fb::Transaction> leitura_;
   std::map<std::string, std::unique_ptr<fb::Statement>> statements_;
 
   std::string ORDEM_PAR_;
