@@ -149,11 +149,12 @@ expect "process and contract documents and their templates" "$korv" \
 7|1|000018/26|1
 0|4|000000/00|1
 4|4|000007/26|1"
-# Process 1 is judged by item, process 2 by the global price of each lot.
+# Processes 1 and 3 are judged by item, process 2 by the global price of each lot.
 expect "the kind of judgement of each process (TIPOLIC)" "$korv" \
   "SELECT CADLIC.NUMLIC, CASE   WHEN ((CADLIC.DISCR7 LIKE '%GLOBAL%') AND (COALESCE((SELECT FIRST 1 I.NUMLIC FROM CADPROLIC I WHERE I.NUMLIC = CADLIC.NUMLIC AND (I.LOTELIC IS NULL)), '') = '')) THEN 'LOTE'   WHEN (CADLIC.DISCR7 LIKE '%GLOBAL%') THEN 'GLOBAL'   ELSE 'ITEM' END AS TIPOLIC  FROM CADLIC ORDER BY 1" \
   "1|ITEM
-2|LOTE"
+2|LOTE
+3|ITEM"
 expect "the winner of a lot bids on its total" "$korv" \
   "SELECT FIRST 1 CADPRO_LANCE.CODIF, CADPRO_LANCE.VATOL FROM CADPRO_LANCE WHERE CADPRO_LANCE.NUMLIC = 2 AND CADPRO_LANCE.SESSAO = 1 AND CADPRO_LANCE.ITEMP = 3 AND CADPRO_LANCE.STATUS IN ('F', 'N', 'L') ORDER BY CADPRO_LANCE.SESSAO DESC, CADPRO_LANCE.RODADA DESC, CADPRO_LANCE.SUBEM DESC, CADPRO_LANCE.STATUS" \
   "102|19600.00000000000"

@@ -368,6 +368,61 @@ for f in (101, 102):
 ins('CADPRO', ['NUMLIC','CODIF','ITEM','ITEMP','CADPRO','CODCCUSTO','QUAN1','VAUN1','VATO1','PERC','SUBEM','STATUS','MOTIVO','MARCA','NUMPED','NUMORC','ITEMORCPED','FICHA','ITEM_MASK','ELEMENTO','DESDOBRO','BALCO_TCE','ORDEMITEM','ULT_SESSAO','QTDADT','VAUNADT','VATOADT','QTDPED','QTDSOL'], rows)
 ins('CADPRO_FINAL', ['NUMLIC','ULT_SESSAO','CODIF','SUBEM','VAUNF','VATOF','PERCF'], [(2,1,101,1,None,6800.00,0),(2,1,102,1,None,19600.00,0)])
 
+w("/* ==== Bidding process 3: presential auction 9/2026, process 000021/26, judged")
+w("   by the highest discount; two sessions; products repeated over items (they")
+w("   merge when PARAMCOPRAS.AGRUPACAO is '1'); bids of every status ==== */")
+ins('CADLIC', lic_cols, [
+ (3,1,'000021/26','000019','000021','PREGÃO PRESENCIAL',9,'2026','PP01',4903,'000077','2026','art. 4º, inciso I, da Lei Federal nº 10.520/2002','N',None,
+  '2026-06-01 00:00:00','09:00','2026-06-02 00:00:00','08:00','Jornal','1290','Gazeta de Vila Serena','2026-06-23 00:00:00','11:00','2026-06-16 00:00:00','09:00','2026-06-16 00:00:00','09:00','Sala de Licitações do Paço Municipal',
+  'Aquisição de gêneros alimentícios para os centros de saúde, pelo maior desconto sobre a tabela de referência','Entregas quinzenais nos centros de saúde.','Maior Desconto','IPCA','30 dias após a entrega','até 5 dias após o pedido','60 dias','Não há',
+  None,None,None,None,'3','1','000009',
+  None,9790.00,None,None,'015/2026',2,'U',None,'N',0,'%','0')])
+ins('CADLIC_SESSAO', ['NUMLIC','SESSAO','DTREAL','HORREAL','DTENC','HORENC','LOCAL','OBS','COMP'], [
+ (3,1,'2026-06-16','09:00','2026-06-16','11:00','Sala de Licitações do Paço Municipal','Item 4 fracassado; nova sessão marcada.','3'),
+ (3,2,'2026-06-23','09:00','2026-06-23','10:00','Sala de Licitações do Paço Municipal','Sessão para o item fracassado.','3')])
+# item, product, qty, unit ref price: items 1 and 2 are the same rice, 3 has no bids
+items3 = [(1,'001.001.001',100,28.00),(2,'001.001.001',50,28.00),(3,'001.002.005',60,7.50),(4,'001.003.010',40,19.00)]
+qty3 = {i: q for (i,p,q,v) in items3}
+ins('CADPROLIC', ['NUMLIC','ITEM','ITEM_MASK','CADPRO','QUAN1','VAMED1','VATOMED1','CODCCUSTO','FICHA','ELEMENTO','DESDOBRO','BALCO_TCE','REDUZ','PORCREDUZ'],
+    [(3,i,i,p,q,v,round(q*v,2),2,None,'30','07','3.3.90.30.07','P',1.0) for (i,p,q,v) in items3])
+# item 1 is shared by two cost centres (detail lines 1 and 5)
+ins('CADPROLIC_DETALHE', ['NUMLIC','ITEM_CADPROLIC','CODCCUSTO','ITEM','CADPRO','QUAN1'], [
+ (3,1,1,1,'001.001.001',60),(3,1,2,5,'001.001.001',40),(3,2,2,2,'001.001.001',50),(3,3,2,3,'001.002.005',60),(3,4,2,4,'001.003.010',40)])
+ins('PROLIC', ['NUMLIC','CODIF','NOME','STATUS','DTINSC'], [
+ (3,101,'COMERCIAL SERRA AZUL LTDA','A','2026-06-10'),(3,102,'DISTRIBUIDORA VALE VERDE LTDA','A','2026-06-10'),(3,103,'MERCANTIL HORIZONTE S/A','A','2026-06-11')])
+ins('PROLICS', ['NUMLIC','SESSAO','CODIF','TIPO_EMPRESA','USA_PREFERENCIA','REPRESENTANTE','CPF','RG','STATUS','LANCE','HABILITADO','OBS'], [
+ (3,1,101,'ME','S','Marcos Vinícius Serra','135.246.357-80','MG-11.222.333','A','S','S',None),
+ (3,1,102,'EPP','S','Fernanda Lima Rezende','246.357.468-91','MG-22.333.444','A','S','S',None),
+ (3,1,103,'OUTROS','N','Otávio Brandão','357.468.579-02','MG-33.444.555','I','N','N','Não credenciada: procuração sem firma reconhecida.'),
+ (3,2,101,'ME','S','Marcos Vinícius Serra','135.246.357-80','MG-11.222.333','A','S','S',None),
+ (3,2,102,'EPP','S','Fernanda Lima Rezende','246.357.468-91','MG-22.333.444','A','S','S',None)])
+ins('CADPRO_STATUS', ['NUMLIC','SESSAO','ITEMP','ITEM','LOTELIC','ACEITO','ADJUDICADO','ADJMOTIVO','ITEMFINAL'], [
+ (3,1,1,1,None,None,'S',None,'S'),(3,1,2,2,None,None,'S',None,None),(3,1,3,3,None,None,'S',None,None),
+ (3,1,4,4,None,'F',None,None,None),(3,2,1,4,None,None,'S',None,None)])
+# written proposals: (session, bidder, item within the session, process item, discount %, rank)
+props3 = [(1,101,1,1,10,2),(1,102,1,1,12,1),(1,103,1,1,15,1),(1,101,2,2,10,1),(1,102,2,2,8,2),
+          (1,101,3,3,5,2),(1,102,3,3,6,1),(1,101,4,4,3,1),(2,101,1,4,6,2),(2,102,1,4,7,1)]
+ref3 = {i: v for (i,p,q,v) in items3}
+rows = []
+for se,f,ip,i,d,rk in props3:
+    v = round(ref3[i] * (100 - d) / 100, 2)
+    rows.append((3,se,f,ip,i,None,qty3[i],v,round(v*qty3[i],2),d,'S' if f == 102 and i == 3 else 'N',
+                 round(v*0.99,2) if f == 102 and i == 3 else None,round(v*0.99*qty3[i],2) if f == 102 and i == 3 else None,
+                 d + 1 if f == 102 and i == 3 else None,brands[f],None,'D' if f == 103 else 'C',rk,'S','H',None))
+ins('CADPRO_PROPOSTA', ['NUMLIC','SESSAO','CODIF','ITEMP','ITEM','LOTELIC','QUAN1','VAUN1','VATO1','PERC','LC123','VAUN','VATO','PERC123','MARCA','MOTIVO','STATUS','SUBEM','ITEMLANCE','STATUSFOR','MOTIVOFOR'], rows)
+# bids: (session, item within the session, round, bidder, order, status, screen, discount %)
+bids3 = [(1,1,1,101,1,'L','L',13),(1,1,1,102,2,'E','L',14),(1,1,2,101,1,'X','L',None),(1,1,2,102,2,'F','L',14),
+         (1,2,1,102,1,'L','L',9),(1,2,1,101,2,'L','L',11),(1,2,2,102,1,'D','L',None),(1,2,3,101,1,'F','L',11),(1,2,4,101,1,'N','L',12),
+         (1,4,1,101,1,'F','L',3),
+         (2,1,1,102,1,'L','L',8),(2,1,1,101,2,'L','L',9),(2,1,2,102,1,'D','L',None),(2,1,3,101,1,'F','L',9)]
+item_of = {(se,ip): i for se,f,ip,i,d,rk in props3}
+rows = []
+for se,ip,r,f,o,st,tela,d in bids3:
+    i = item_of[(se,ip)]
+    v = None if d is None else round(ref3[i] * (100 - d) / 100, 2)
+    rows.append((3,se,ip,r,f,o,st,tela,v,None if v is None else round(v*qty3[i],2),None,d))
+ins('CADPRO_LANCE', ['NUMLIC','SESSAO','ITEMP','RODADA','CODIF','SUBEM','STATUS','TELA','VAUNL','VATOL','DESCONTO','PERCL'], rows)
+
 w("/* Commission, records of the process. */")
 ins('COMISSAO', ['CODCOMISS','PORTARIA','DATA','DESCR'], [(3,'015/2026','2026-01-05','EQUIPE DE PREGÃO 2026')])
 ins('MEMBROS', ['CODCOMISS','CODIGO','CARGO','CARGOTP','NOME','CPF','RG','ENDERECO','TELEFONE','FORMACAO_PROF'], [
@@ -442,7 +497,7 @@ docs = [  # id, numero, tipo, chave, data, digitado, rtf, numlic, sessao, codif
 for d in docs:
     w("INSERT INTO DOCUMENTOS_RTF (ID_DOC, NUMERO, TIPO, CHAVE, DATADOC, DIGITADO, RTF, NUMLIC, SESSAO, CODIF) VALUES (%d, %d, %d, %s, %s, %s,\n%s, %s, %s, %s);" % (d[0], d[1], d[2], sql(d[3]), sql(d[4]), sql(d[5]), sql(d[6]), sql(d[7]), sql(d[8]), sql(d[9])))
 w("ALTER SEQUENCE GEN_DOCUMENTOS_RTF RESTART WITH 18;")
-w("ALTER SEQUENCE GEN_CADLIC RESTART WITH 2;")
+w("ALTER SEQUENCE GEN_CADLIC RESTART WITH 3;")
 w("")
 w("COMMIT;")
 open(os.path.join(ROOT, 'schema', 'demo_management.sql'), 'w', encoding='utf-8').write('\n'.join(out) + '\n')
