@@ -316,20 +316,25 @@ class StoryWriter {
   }
 
   // Qt lays a table out as a whole, and a long one costs far more than the
-  // same rows in short tables. A long table without a frame or repeated
-  // heading rows therefore goes in as a stack of short tables that share
-  // formats and column widths; on the page they read as one.
+  // same rows in short tables. A long table whose columns all have set
+  // widths, without a frame or repeated heading rows, therefore goes in as a
+  // stack of short tables (rows of a vertical merge stay together) that
+  // share formats and column widths; on the page they read as one.
   static constexpr int kChunkRows = 20;
 
   QTextTable* WriteTable(QTextCursor& cursor, const Table& t) {
     const int rows = static_cast<int>(t.rows.size());
-    const bool chunked = rows > kChunkRows && !t.border.visible() && !t.rows.front().header;
-    if (!chunked) return WriteTableRows(cursor, t, 0, std::max(1, rows));
+    const int columns = std::max<int>(1, static_cast<int>(t.column_count()));
+    const QVector<QTextLength> widths = ColumnConstraints(t, columns);
+    const bool fixed_grid = std::none_of(widths.begin(), widths.end(), [](const QTextLength& l) {
+      return l.type() == QTextLength::VariableLength;
+    });
+    const bool stacked = rows > kChunkRows && fixed_grid && !t.border.visible() && !t.rows.front().header;
+    if (!stacked) return WriteTableRows(cursor, t, 0, std::max(1, rows));
     QTextTable* last = nullptr;
     int from = 0;
     while (from < rows) {
       int to = std::min(rows, from + kChunkRows);
-      // Never cut through a vertically merged range.
       while (to < rows && ContinuesMerge(t.rows[to])) ++to;
       if (last) {
         cursor = last->lastCursorPosition();
