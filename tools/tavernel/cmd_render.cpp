@@ -52,30 +52,34 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
       files.push_back(a);
     }
   }
-  if (files.size() != 2) return BadInput(err, "pdf needs ENTRADA.rtf and SAIDA.pdf");
+  if (files.size() < 2 || files.size() % 2 != 0)
+    return BadInput(err, "pdf needs ENTRADA.rtf SAIDA.pdf (pairs of them for several documents)");
 
-  std::ifstream f(files[0], std::ios::binary);
-  if (!f) return BadInput(err, "cannot read \"" + files[0] + "\"");
-  std::ostringstream bytes;
-  bytes << f.rdbuf();
-  Result<Document> doc = ReadRtf(bytes.str());
-  if (!doc.ok()) {
-    return BadInput(err, "\"" + files[0] + "\" is not a readable RTF document: " + doc.message());
-  }
-
+  // Several pairs share one start-up of the fonts; the first failure ends the run.
   const auto app = EnsureGuiApplication();
-  int pages = 0;
-  Status written;
-  {
-    const render::PageLayout layout(*doc);
-    pages = layout.page_count();
-    written = render::ExportPdf(layout, files[1], options);
+  for (size_t i = 0; i < files.size(); i += 2) {
+    const std::string& in = files[i];
+    const std::string& pdf = files[i + 1];
+    std::ifstream f(in, std::ios::binary);
+    if (!f) return BadInput(err, "cannot read \"" + in + "\"");
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    Result<Document> doc = ReadRtf(bytes.str());
+    if (!doc.ok()) return BadInput(err, "\"" + in + "\" is not a readable RTF document: " + doc.message());
+
+    int pages = 0;
+    Status written;
+    {
+      const render::PageLayout layout(*doc);
+      pages = layout.page_count();
+      written = render::ExportPdf(layout, pdf, options);
+    }
+    if (!written.ok()) {
+      err << "tavernel pdf: " << written.message() << "\n";
+      return kFailure;
+    }
+    out << pdf << ": " << pages << (pages == 1 ? " page\n" : " pages\n");
   }
-  if (!written.ok()) {
-    err << "tavernel pdf: " << written.message() << "\n";
-    return kFailure;
-  }
-  out << pages << (pages == 1 ? " page\n" : " pages\n");
   return 0;
 }
 
@@ -83,7 +87,7 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
 
 std::vector<Command> RenderCommands() {
   return {
-      {"pdf", "ENTRADA.rtf SAIDA.pdf [--numero-pagina 0|1|2] [--posicao E|C|D]", Pdf},
+      {"pdf", "ENTRADA.rtf SAIDA.pdf [ENTRADA.rtf SAIDA.pdf ...] [--numero-pagina 0|1|2] [--posicao E|C|D]", Pdf},
   };
 }
 
