@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,21 @@ namespace tav {
 // headings ("===" GROUP "==="...), placeholders and empty lines, in order.
 const std::vector<std::string>& CatalogoSecretaria();
 const std::vector<std::string>& CatalogoOrcamento();
+
+// The procurement catalogues: the contract one (107 lines) and the one of
+// every other procurement document (252 lines). Both start with an empty
+// line.
+const std::vector<std::string>& CatalogoContrato();
+const std::vector<std::string>& CatalogoCompras();
+
+// The catalogue of a command-line run mode: "KORV_COMPRAS" gives the
+// contract or the procurement one as `contrato` says, "KORV_ORCAMENTO" and
+// "KORV_CONTAS" the budget one, any other mode the secretariat one.
+const std::vector<std::string>& CatalogoDoModo(std::string_view modo, bool contrato);
+
+// Whether a template's CONTROLE marks a contract model: exactly "CONTRATO"
+// once the surrounding blanks are gone.
+bool EhModeloContrato(std::string_view controle);
 
 // The 25 contact placeholders, "{{CONTATO_COD}}" to "{{CONTATO_OBS}}".
 const std::vector<std::string>& PlaceholdersContato();
