@@ -138,6 +138,11 @@ Rgb CorFundoLinha(int record_number, bool selected, bool focused) {
   return record_number % 2 != 0 ? Rgb{215, 232, 227} : Rgb{245, 250, 248};
 }
 
+Rgb CorFundoLinhaTipos(int record_number, bool selected, bool focused) {
+  if (selected || focused) return {83, 166, 167};
+  return CorFundoLinha(record_number, false, false);
+}
+
 int Localizar::CarregaTipos(std::string_view sessao_tipo) {
   tipos_.clear();
   tipos_.push_back({std::string(kTodos), "0"});

@@ -84,6 +84,12 @@ struct Rgb {
 // ones another; a selected and/or focused cell the selection colour.
 Rgb CorFundoLinha(int record_number, bool selected, bool focused);
 
+// The template picker (TFPDocumento): its list of every document type and
+// its grid colours, the rows as above, a selected and/or focused cell a
+// darker teal.
+inline constexpr std::string_view kSqlListaTipos = "SELECT * FROM WQ_PARAMETROS ORDER BY CODIGO";
+Rgb CorFundoLinhaTipos(int record_number, bool selected, bool focused);
+
 // Type list entries (cdsListPar): TITULO shown, CODIGO as value.
 struct TipoDocumento {
   std::string titulo;

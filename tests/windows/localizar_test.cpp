@@ -49,6 +49,8 @@ TEST(LocalizarTextsTest, RecordCountAndRowColours) {
   EXPECT_EQ(CorFundoLinha(2, false, false), (Rgb{245, 250, 248}));
   EXPECT_EQ(CorFundoLinha(2, true, false), (Rgb{146, 201, 201}));
   EXPECT_EQ(CorFundoLinha(1, false, true), (Rgb{146, 201, 201}));
+  EXPECT_EQ(CorFundoLinhaTipos(3, false, false), (Rgb{215, 232, 227}));
+  EXPECT_EQ(CorFundoLinhaTipos(3, true, true), (Rgb{83, 166, 167}));
 }
 
 class LocalizarTest : public ::testing::Test {
