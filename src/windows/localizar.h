@@ -4,6 +4,7 @@
 // edits' texts and shows what it returns.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,7 +123,8 @@ class Localizar {
   bool decrescente() const { return decrescente_; }
 
   int atual() const { return atual_; }
-  void SetAtual(int row) { atual_ = row; }
+  // The grid's current row, kept inside the rows.
+  void SetAtual(int row) { atual_ = std::clamp(row, 0, std::max(0, static_cast<int>(linhas_.size()) - 1)); }
 
   // BitAbrirDocClick's checks: true when the current row may be previewed,
   // else its message box was shown.
