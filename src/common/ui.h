@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -21,6 +22,9 @@ struct MessageRequest {
   // Owned by the application window (false: a box without owner, shown
   // before any window exists).
   bool owned = true;
+  // Captions that replace the buttons' own, in the order of `buttons`
+  // (e.g. "Do &Disco", "Do S&istema"); empty: the standard captions.
+  std::vector<std::string> button_labels = {};
 };
 
 // The general progress window ("Carregando..."): title label and an

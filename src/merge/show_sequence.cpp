@@ -38,19 +38,15 @@ void ShowSequence::Cobre(bool barras, std::string caption) {
 void ShowSequence::CarregaCampos() {
   TdmEditor& dm = form_.dm();
   const std::string& modo = form_.modo();
-  if (modo == kModoCompras) {
+  const bool gestao = modo == kModoCompras || modo == kModoOrcamento || modo == kModoContas;
+  if (modo == kModoCompras)
     form_.estado.ContratoAtual = dm.cdsMRTF.Active() && !dm.cdsMRTF.IsEmpty() &&
-                                 Trim(dm.cdsMRTF.Get("CONTROLE").AsString()) == "CONTRATO";
+                                 EhModeloContrato(dm.cdsMRTF.Get("CONTROLE").AsString());
+  if (gestao)
     form_.editor().Bind(&dm.cdsEDITOR, "RTF");
-    cboInserte_ = ramos_.catalogo_compras ? ramos_.catalogo_compras(form_.estado.ContratoAtual)
-                                          : std::vector<std::string>{};
-  } else if (modo == kModoOrcamento || modo == kModoContas) {
-    form_.editor().Bind(&dm.cdsEDITOR, "RTF");
-    cboInserte_ = CatalogoOrcamento();
-  } else {
+  else
     form_.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
-    cboInserte_ = CatalogoSecretaria();
-  }
+  cboInserte_ = CatalogoDoModo(modo, form_.estado.ContratoAtual);
   form_.window().SetFieldList(cboInserte_);
 }
 

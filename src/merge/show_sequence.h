@@ -30,8 +30,6 @@ struct RamosGestao {
   std::function<void(EditorForm&)> ramo_orcamento;
   // The procurement "invisible" setting (false when unset).
   std::function<bool(EditorForm&)> invisivel;
-  // The procurement field catalogue (contract or not).
-  std::function<std::vector<std::string>(bool contrato)> catalogo_compras;
   // TimerDicionario: loads the spelling dictionary.
   std::function<void(EditorForm&)> carrega_dicionario;
 };
