@@ -571,9 +571,10 @@ CREATE TABLE CADPRO_LANCE (
   CONSTRAINT FK_CADPRO_LANCE_PROLICS FOREIGN KEY (NUMLIC, SESSAO, CODIF)
     REFERENCES PROLICS (NUMLIC, SESSAO, CODIF)
 );
-/* The item lists look bids up by process and item across sessions; without
-   this every item would read all the bids of its process. */
-CREATE INDEX IDX_CADPRO_LANCE_ITEMP ON CADPRO_LANCE (NUMLIC, ITEMP);
+/* The item lists look bids of one status up by process and item across
+   sessions ("an earlier session has a final bid"); without this every item
+   reads all the bids of its process. */
+CREATE INDEX IDX_CADPRO_LANCE_ITEMP ON CADPRO_LANCE (NUMLIC, ITEMP, STATUS);
 
 /* Final prices of every bidder per item of a closed process. SUBEM 1 marks
    the winner. */
