@@ -398,10 +398,11 @@ ins('PROLICS', ['NUMLIC','SESSAO','CODIF','TIPO_EMPRESA','USA_PREFERENCIA','REPR
  (3,2,102,'EPP','S','Fernanda Lima Rezende','246.357.468-91','MG-22.333.444','A','S','S',None)])
 ins('CADPRO_STATUS', ['NUMLIC','SESSAO','ITEMP','ITEM','LOTELIC','ACEITO','ADJUDICADO','ADJMOTIVO','ITEMFINAL'], [
  (3,1,1,1,None,None,'S',None,'S'),(3,1,2,2,None,None,'S',None,None),(3,1,3,3,None,None,'S',None,None),
- (3,1,4,4,None,'F',None,None,None),(3,2,1,4,None,None,'S',None,None)])
-# written proposals: (session, bidder, item within the session, process item, discount %, rank)
+ (3,1,4,4,None,'F',None,None,None),(3,2,4,4,None,None,'S',None,None)])
+# written proposals: (session, bidder, item within the session, process item, discount %, rank);
+# an item keeps its number in the session that repeats it
 props3 = [(1,101,1,1,10,2),(1,102,1,1,12,1),(1,103,1,1,15,1),(1,101,2,2,10,1),(1,102,2,2,8,2),
-          (1,101,3,3,5,2),(1,102,3,3,6,1),(1,101,4,4,3,1),(2,101,1,4,6,2),(2,102,1,4,7,1)]
+          (1,101,3,3,5,2),(1,102,3,3,6,1),(1,101,4,4,3,1),(2,101,4,4,6,2),(2,102,4,4,7,1)]
 ref3 = {i: v for (i,p,q,v) in items3}
 rows = []
 for se,f,ip,i,d,rk in props3:
@@ -414,7 +415,7 @@ ins('CADPRO_PROPOSTA', ['NUMLIC','SESSAO','CODIF','ITEMP','ITEM','LOTELIC','QUAN
 bids3 = [(1,1,1,101,1,'L','L',13),(1,1,1,102,2,'E','L',14),(1,1,2,101,1,'X','L',None),(1,1,2,102,2,'F','L',14),
          (1,2,1,102,1,'L','L',9),(1,2,1,101,2,'L','L',11),(1,2,2,102,1,'D','L',None),(1,2,3,101,1,'F','L',11),(1,2,4,101,1,'N','L',12),
          (1,4,1,101,1,'F','L',3),
-         (2,1,1,102,1,'L','L',8),(2,1,1,101,2,'L','L',9),(2,1,2,102,1,'D','L',None),(2,1,3,101,1,'F','L',9)]
+         (2,4,1,102,1,'L','L',8),(2,4,1,101,2,'L','L',9),(2,4,2,102,1,'D','L',None),(2,4,3,101,1,'F','L',9)]
 item_of = {(se,ip): i for se,f,ip,i,d,rk in props3}
 rows = []
 for se,ip,r,f,o,st,tela,d in bids3:
