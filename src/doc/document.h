@@ -189,7 +189,7 @@ enum class VerticalAlignment : uint8_t { kTop, kCenter, kBottom };
 // range is kFirst, the cells it covers are kContinue (and keep their place).
 enum class CellMerge : uint8_t { kNone, kFirst, kContinue };
 
-struct Block;
+class Block;
 
 // A sequence of blocks: the body, a header, a footer, or a table cell.
 struct Story {
