@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     if (!state.handoff.falha.empty())
       std::fprintf(stderr, "tavernel-editor: hand-off failed: %s\n", state.handoff.falha.c_str());
     return code;
+  } catch (const ProgramEndRequested&) {
+    return 1;  // the user has been told why
   } catch (const std::exception& e) {
     ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, false});
     return 1;
