@@ -184,8 +184,11 @@ TEST(PageLayout, GreyCellPaintsGreyWhereTheCellIs) {
   };
   const QRect grey_cell = cell_rect(1, 1);
   EXPECT_GT(test::CountPixels(image, grey_cell, grey), grey_cell.width() * grey_cell.height() * 9 / 10);
+  // The other cells hold text: its anti-aliased edges may hit the shade on
+  // a pixel or two, a filled cell would show thousands.
   for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {2, 1}}) {
-    EXPECT_EQ(test::CountPixels(image, cell_rect(r, c), grey), 0) << r << "," << c;
+    const QRect cell = cell_rect(r, c);
+    EXPECT_LT(test::CountPixels(image, cell, grey), cell.width() * cell.height() / 100) << r << "," << c;
   }
 }
 
