@@ -252,25 +252,17 @@ void Dataset::Open() {
     row->values = statement.row();
     rows.push_back(std::move(row));
   }
-  fields_ = std::move(fields);
   rows_ = std::move(rows);
-  null_row_.assign(fields_.size(), Value());
-  ApplyFieldFlags();
-  state_ = DatasetState::kBrowse;
-  try {
-    BindIndex();
-    BindFilter();
-  } catch (...) {
-    Close();
-    throw;
-  }
-  RebuildView(nullptr);
-  First();
+  Activate(std::move(fields));
   if (AfterOpen) AfterOpen(*this);
 }
 
 void Dataset::CreateDataSet(std::vector<FieldDef> fields) {
   Close();
+  Activate(std::move(fields));
+}
+
+void Dataset::Activate(std::vector<FieldDef> fields) {
   fields_ = std::move(fields);
   null_row_.assign(fields_.size(), Value());
   ApplyFieldFlags();

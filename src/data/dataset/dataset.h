@@ -291,6 +291,9 @@ class Dataset : private fb::TransactionListener {
   void PlaceInView(Row* row);
   void RemoveFromView(const Row* row);
   void ApplyFieldFlags();
+  // Takes `fields` (rows already in place), binds index and filter, and
+  // stands on the first row; closes again when that fails.
+  void Activate(std::vector<FieldDef> fields);
   void BindFilter();
   void BindIndex();
   void NewRecord(bool append);
