@@ -1,0 +1,53 @@
+#include "procurement/sections/secao.h"
+
+#include "common/ci_string.h"
+#include "doc/table_builder.h"
+#include "text/extenso.h"
+#include "text/number_mask.h"
+#include "text/text_helpers.h"
+
+namespace tav::secoes {
+
+bool TemDados(const TdmLicDoc& modulo, const data::Dataset& dataset) {
+  return modulo.cdsLIC.Active() && !modulo.cdsLIC.IsEmpty() && dataset.Active() && !dataset.IsEmpty();
+}
+
+void InsereTabela(SecaoContexto& ctx, Table table, int estilo) {
+  ApplyStandardLayoutSize(ctx.editor.styles(), estilo, ctx.layout_padrao);
+  ctx.editor.InsertTable(std::move(table));
+}
+
+void InsereTexto(SecaoContexto& ctx, std::string_view texto, int estilo) { ctx.editor.InsertText(texto, estilo); }
+
+std::string Texto(const data::Dataset& ds, std::string_view campo) {
+  const auto& v = ds.Get(campo);
+  return v.is_null() ? std::string() : v.AsString();
+}
+
+std::string TextoAparado(const data::Dataset& ds, std::string_view campo) {
+  return Trim(Texto(ds, campo));
+}
+
+double Numero(const data::Dataset& ds, std::string_view campo) {
+  const auto& v = ds.Get(campo);
+  return v.is_null() ? 0.0 : v.AsDouble();
+}
+
+bool Nulo(const data::Dataset& ds, std::string_view campo) { return ds.Get(campo).is_null(); }
+
+std::string Formata(std::string_view mascara, double valor, int decimais) {
+  return text::FormatNumber(mascara, text::Arredonda(valor, decimais));
+}
+
+std::string FormataCampo(const data::Dataset& ds, std::string_view campo, std::string_view mascara, int decimais) {
+  if (Nulo(ds, campo)) return {};
+  return Formata(mascara, Numero(ds, campo), decimais);
+}
+
+std::string Extenso(double valor) {
+  text::TEvExtenso extenso;
+  extenso.SetValue(valor < 0 ? -valor : valor);
+  return extenso.Text();
+}
+
+}  // namespace tav::secoes
