@@ -11,6 +11,7 @@
 #include "data/module/dm_editor.h"
 #include "editor/close_sequence.h"
 #include "editor/editor_form.h"
+#include "merge/gestao.h"
 #include "merge/show_sequence.h"
 #include "startup/program_entry.h"
 
@@ -45,7 +46,7 @@ struct LogicaJanela {
     request.modo = s.linha_comando.run_mode;
     dm = std::make_unique<TdmEditor>(ui, request);
     form = std::make_unique<EditorForm>(*dm, janela, ui, s.handoff.session, s.linha_comando.run_mode, s.where());
-    show = std::make_unique<ShowSequence>(*form);
+    show = std::make_unique<ShowSequence>(*form, RamosGestaoEditor(*form));
     janela.SetFormHandlers(
         [this, &s, &ui, &janela] {
           // The login and the view-only flag are decided after the window
