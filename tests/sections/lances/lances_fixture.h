@@ -1,0 +1,97 @@
+// A document with a 12-point tag style and the section context of the
+// management fixture, plus readers of the tables the generators insert.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc/document.h"
+#include "doc/edit.h"
+#include "lic_fixture.h"
+#include "procurement/sections/secao.h"
+
+namespace tav::test {
+
+class SecoesLancesFixture : public LicFixture {
+ protected:
+  void SetUp() override {
+    LicFixture::SetUp();
+    TextStyle doze;
+    doze.size_pt = 12;
+    estilo_ = doc_.styles.FindOrAddTextStyle(doze);
+    corpo_ = std::make_unique<DocEditor>(doc_);
+  }
+
+  secoes::SecaoContexto Ctx(int numlic) {
+    return secoes::SecaoContexto{*editor_, ui_, *corpo_, LicDocContexto{false, "", std::to_string(numlic)}};
+  }
+
+  // The tables of the body, in document order.
+  std::vector<const Table*> Tabelas() const {
+    std::vector<const Table*> out;
+    for (const Block& b : doc_.body.blocks)
+      if (const Table* t = b.as_table()) out.push_back(t);
+    return out;
+  }
+
+  Document doc_;
+  std::unique_ptr<DocEditor> corpo_;
+  int estilo_ = 0;
+};
+
+// A cell's lines joined by "\n".
+inline std::string CellText(const Cell& cell) {
+  std::string out;
+  for (size_t i = 0; i < cell.content.blocks.size(); ++i) {
+    if (i) out += "\n";
+    if (const Paragraph* p = cell.content.blocks[i].as_paragraph()) out += p->PlainText();
+  }
+  return out;
+}
+
+inline std::vector<std::string> RowTexts(const Table& t, size_t row) {
+  std::vector<std::string> out;
+  for (const Cell& c : t.rows.at(row).cells) out.push_back(CellText(c));
+  return out;
+}
+
+// The paragraph style of each cell of `row`; -1 when the lines of a cell
+// disagree.
+inline std::vector<int> RowParas(const Table& t, size_t row) {
+  std::vector<int> out;
+  for (const Cell& c : t.rows.at(row).cells) {
+    int para = -2;
+    for (const Block& b : c.content.blocks) {
+      const int s = b.as_paragraph() ? b.as_paragraph()->style : -1;
+      para = para == -2 || para == s ? s : -1;
+    }
+    out.push_back(para);
+  }
+  return out;
+}
+
+inline std::vector<bool> RowGrey(const Table& t, size_t row) {
+  std::vector<bool> out;
+  for (const Cell& c : t.rows.at(row).cells) out.push_back(c.background == Color::Grey());
+  return out;
+}
+
+inline std::vector<double> Widths(const Table& t) {
+  std::vector<double> out;
+  for (const Cell& c : t.rows.at(0).cells) out.push_back(c.width.value);
+  return out;
+}
+
+// True when every text run of every cell has text style `style`.
+inline bool AllRunsInStyle(const Table& t, int style) {
+  for (const Row& r : t.rows)
+    for (const Cell& c : r.cells)
+      for (const Block& b : c.content.blocks)
+        if (const Paragraph* p = b.as_paragraph())
+          for (const Run& run : p->runs)
+            if (run.style != style) return false;
+  return true;
+}
+
+}  // namespace tav::test
