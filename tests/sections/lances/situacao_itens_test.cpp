@@ -77,6 +77,8 @@ TEST_F(SituacaoItensTest, PercentageJudgementPutsThePercentageAbovethePrice) {
 TEST_F(SituacaoItensTest, LotAndGlobalLayouts) {
   ProcessoGlobalPorLote();
   Run("UPDATE CADLIC SET DISCR7 = 'Menor Acrescimo Global' WHERE NUMLIC = 20");
+  // Both items of lot 1 closed, so the lot reads as accepted.
+  Bid(20, 1, 2, 1, 101, 1, "F", 0, 100);
   auto ctx = Ctx(20);
   GerarSituacaoItens(ctx, "000020/26", "1", "S", estilo_);
   Run("UPDATE CADPROLIC SET LOTELIC = NULL WHERE NUMLIC = 20 AND ITEM = 4");
@@ -88,9 +90,8 @@ TEST_F(SituacaoItensTest, LotAndGlobalLayouts) {
   EXPECT_EQ(RowTexts(lote, 0), (S{"Item\n", "Lote\nCódigo", "Descrição do Lote\nProponente / Fornecedor",
                                   "% Acréscimo\nMelhor Preço", "\nSituação"}));
   EXPECT_EQ(RowParas(lote, 0), (P{L, L, L, R, L}));
-  // Lot 1 ends without a final bid on its last item: lots 2 and 3 remain.
-  ASSERT_EQ(lote.rows.size(), 3u);
-  EXPECT_EQ(RowTexts(lote, 1), (S{"3\n", "2\n102", "LOTE 2\nBETA", "0\n50,00", "\nAceito"}));
+  ASSERT_EQ(lote.rows.size(), 4u);  // lots 1, 2 and 3
+  EXPECT_EQ(RowTexts(lote, 1), (S{"1\n", "1\n101", "LOTE 1\nALFA", "0\n100,00", "\nAceito"}));
   EXPECT_EQ(RowParas(lote, 1), (P{L, L, L, R, L}));
 
   const Table& global = *tabelas[1];
