@@ -9,7 +9,6 @@
 
 namespace tav::secoes {
 
-using participantes::Coluna;
 using participantes::Colunas;
 using participantes::Encerra;
 using participantes::Filtra;
