@@ -1,5 +1,7 @@
 #include "procurement/sections/secao.h"
 
+#include <cstdio>
+
 #include "common/ci_string.h"
 #include "doc/table_builder.h"
 #include "text/extenso.h"
@@ -19,10 +21,46 @@ void InsereTabela(SecaoContexto& ctx, Table table, int estilo) {
 
 void InsereTexto(SecaoContexto& ctx, std::string_view texto, int estilo) { ctx.editor.InsertText(texto, estilo); }
 
-std::string Texto(const data::Dataset& ds, std::string_view campo) {
-  const auto& v = ds.Get(campo);
-  return v.is_null() ? std::string() : v.AsString();
+namespace {
+
+std::string DataCurta(const fb::Date& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return buf;
 }
+
+std::string Hora(const fb::Time& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return buf;
+}
+
+}  // namespace
+
+std::string TextoExibicao(const fb::Value& v) {
+  switch (v.kind()) {
+    case fb::Value::Kind::kDate:
+      return DataCurta(v.date());
+    case fb::Value::Kind::kTime:
+      return Hora(v.time());
+    case fb::Value::Kind::kTimestamp: {
+      // A moment at midnight shows as its date alone.
+      const fb::Timestamp& t = v.timestamp();
+      if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
+      return DataCurta(t.date) + " " + Hora(t.time);
+    }
+    case fb::Value::Kind::kDouble: {
+      std::string texto = v.AsString();
+      for (char& c : texto)
+        if (c == '.') c = ',';
+      return texto;
+    }
+    default:
+      return v.AsString();
+  }
+}
+
+std::string Texto(const data::Dataset& ds, std::string_view campo) { return TextoExibicao(ds.Get(campo)); }
 
 std::string TextoAparado(const data::Dataset& ds, std::string_view campo) {
   return Trim(Texto(ds, campo));

@@ -59,6 +59,11 @@ void InsereTabela(SecaoContexto& ctx, Table table, int estilo);
 // or LF starts a new paragraph).
 void InsereTexto(SecaoContexto& ctx, std::string_view texto, int estilo);
 
+// A value as the documents print it: dates dd/mm/yyyy, times hh:mm:ss, a
+// timestamp at midnight as its date, numbers in plain decimal with a
+// decimal comma, texts as stored (blanks kept); null gives "".
+std::string TextoExibicao(const fb::Value& v);
+
 // Field values as the tables print them. A null field gives "" (Texto) or 0.
 std::string Texto(const data::Dataset& ds, std::string_view campo);
 std::string TextoAparado(const data::Dataset& ds, std::string_view campo);
