@@ -1,25 +1,12 @@
 #include "procurement/sections/participantes/colunas.h"
 
-#include <cstdio>
-
 #include "common/ci_string.h"
 #include "doc/table_builder.h"
+#include "procurement/sections/secao.h"
 
 namespace tav::secoes::participantes {
 
 namespace {
-
-std::string DataCurta(const fb::Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-std::string Hora(const fb::Time& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
-}
 
 std::vector<double> Larguras(const Colunas& colunas) {
   std::vector<double> larguras;
@@ -40,29 +27,11 @@ void EscreveRegistro(Table& tabela, size_t linha, const Colunas& colunas, const 
 
 }  // namespace
 
-std::string TextoCampo(const data::Dataset& ds, std::string_view campo) {
-  const fb::Value& v = ds.Get(campo);
-  switch (v.kind()) {
-    case fb::Value::Kind::kDate:
-      return DataCurta(v.date());
-    case fb::Value::Kind::kTime:
-      return Hora(v.time());
-    case fb::Value::Kind::kTimestamp: {
-      // A moment at midnight shows as its date alone.
-      const fb::Timestamp& t = v.timestamp();
-      if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
-      return DataCurta(t.date) + " " + Hora(t.time);
-    }
-    default:
-      return v.AsString();
-  }
-}
-
 std::string TextoRegistro(const data::Dataset& ds, const Coluna& coluna) {
   std::string texto;
   for (size_t i = 0; i < coluna.campos.size(); ++i) {
     if (i > 0) texto += coluna.separador;
-    texto += TextoCampo(ds, coluna.campos[i]);
+    texto += Texto(ds, coluna.campos[i]);
   }
   return texto;
 }

@@ -14,9 +14,6 @@
 
 namespace tav::secoes::participantes {
 
-// A field as these sections print it: dates day/month/year, times
-// hh:mm:ss, a null as "".
-std::string TextoCampo(const data::Dataset& ds, std::string_view campo);
 
 // One column: its preferred width in pixels, its heading text, and the
 // fields whose texts, joined by `separador`, fill a record's cell.

@@ -14,7 +14,6 @@ using participantes::Encerra;
 using participantes::Filtra;
 using participantes::FiltroFornecedor;
 using participantes::ModalidadeLeilao;
-using participantes::TextoCampo;
 
 namespace {
 
@@ -99,12 +98,12 @@ std::string GerarDescritivoCredenciamento(SecaoContexto& ctx, std::string_view p
     for (ds.First(); !ds.Eof(); ds.Next()) {
       Separa(texto, ds);
       // The pieces are the suite's own, doubled blanks included.
-      if (!Trim(TextoCampo(ds, "REPRESENTANTE")).empty()) {
-        texto += TextoCampo(ds, "NOME") + " (" + TextoCampo(ds, "INSMF") + ") " + " representada pelo(a) Sr.(a.) " +
-                 TextoCampo(ds, "REPRESENTANTE") + ", CPF nº " + TextoCampo(ds, "CPF") + " e RG nº " +
-                 TextoCampo(ds, "RG");
+      if (!Trim(Texto(ds, "REPRESENTANTE")).empty()) {
+        texto += Texto(ds, "NOME") + " (" + Texto(ds, "INSMF") + ") " + " representada pelo(a) Sr.(a.) " +
+                 Texto(ds, "REPRESENTANTE") + ", CPF nº " + Texto(ds, "CPF") + " e RG nº " +
+                 Texto(ds, "RG");
       } else {
-        texto += TextoCampo(ds, "NOME") + " (" + TextoCampo(ds, "INSMF") + "), " +
+        texto += Texto(ds, "NOME") + " (" + Texto(ds, "INSMF") + "), " +
                  " sem representante para empresa em questão. ";
       }
     }
@@ -127,10 +126,10 @@ void GerarAssinaturaCredenciados(SecaoContexto& ctx, std::string_view proclic, s
         const size_t n = static_cast<size_t>(ds.RecNo());
         std::string texto(kLinhaAssinatura);
         if (leilao) {
-          texto += "Representante: " + TextoCampo(ds, "REPRESENTANTE") + "\n" + "CPF.: " + TextoCampo(ds, "CPF") +
-                   "\n" + "RG.: " + TextoCampo(ds, "RG") + "\n" + "Empresa: " + TextoCampo(ds, "NOME");
+          texto += "Representante: " + Texto(ds, "REPRESENTANTE") + "\n" + "CPF.: " + Texto(ds, "CPF") +
+                   "\n" + "RG.: " + Texto(ds, "RG") + "\n" + "Empresa: " + Texto(ds, "NOME");
         } else {
-          texto += "Empresa: " + TextoCampo(ds, "NOME");
+          texto += "Empresa: " + Texto(ds, "NOME");
         }
         AddCellText(tabela, (n - 1) / 2, (n - 1) % 2, texto, estilo, kParaLeft);
       }
@@ -164,7 +163,7 @@ std::string GerarDescritivoHabilitacao(SecaoContexto& ctx, std::string_view proc
     FiltraFornecedor(ds, codif);
     for (ds.First(); !ds.Eof(); ds.Next()) {
       Separa(texto, ds);
-      texto += TextoCampo(ds, "NOME") + " " + TextoCampo(ds, "SITUACAO");
+      texto += Texto(ds, "NOME") + " " + Texto(ds, "SITUACAO");
     }
     if (!texto.empty()) texto += ".";
     Encerra(ds);

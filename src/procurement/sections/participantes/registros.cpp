@@ -9,7 +9,6 @@ using participantes::Colunas;
 using participantes::Encerra;
 using participantes::LinhaRegistro;
 using participantes::LinhaTitulos;
-using participantes::TextoCampo;
 
 namespace {
 
@@ -110,9 +109,9 @@ std::string GerarDescritivoOcorrencias(SecaoContexto& ctx, std::string_view proc
     if (TemDados(m, ds)) {
       for (ds.First(); !ds.Eof(); ds.Next()) {
         if (!texto.empty()) texto += " ";
-        const std::string descricao = TextoCampo(ds, "DESC_OCORRENCIA");
-        texto += "Às " + TextoCampo(ds, "HR_OCORRENCIA").substr(0, 5) + "h do dia " +
-                 TextoCampo(ds, "DT_OCORRENCIA") + " " + descricao;
+        const std::string descricao = Texto(ds, "DESC_OCORRENCIA");
+        texto += "Às " + Texto(ds, "HR_OCORRENCIA").substr(0, 5) + "h do dia " +
+                 Texto(ds, "DT_OCORRENCIA") + " " + descricao;
         // An empty description has no last character: it gets its "." too.
         if (descricao.empty() || descricao.back() != '.') texto += ".";
       }
