@@ -32,7 +32,8 @@ TEST_F(RodadaLancesTest, ItemJudgementHeadsEachItemAndListsItsBids) {
   EXPECT_EQ(t.cell_border.width, 0);
 
   EXPECT_EQ(RowTexts(t, 0), (S{"Item\n1\nRodada", "\n\nNº Lance", "Código\nP1\nCódigo",
-                               "Descrição do Produto/Serviço\nARROZ\nProponente / Fornecedor", "Unidade\nKG\n% Desconto",
+                               "Descrição do Produto/Serviço\nARROZ\nProponente / Fornecedor",
+                               "Unidade\nKG\n% Desconto",
                                "Quantidade\n10\nVlr. Lance Unit.", "\n\nSituação"}));
   EXPECT_EQ(RowParas(t, 0), (P{L, L, L, L, L, R, L}));
   EXPECT_EQ(RowTexts(t, 1), (S{"1", "1", "101", "ALFA", "1.234,50", "4,50", "Lance"}));

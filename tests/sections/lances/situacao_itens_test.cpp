@@ -139,7 +139,8 @@ TEST_F(SituacaoItensTest, AdjudicationByLotAndGlobal) {
 
   const Table& global = *tabelas[1];
   EXPECT_EQ(Widths(global), (std::vector<double>{25, 200, 35, 100}));
-  EXPECT_EQ(RowTexts(global, 0), (S{"Item\nCódigo", "Descrição\nProponente / Fornecedor", "\nAdjudicado", "\nMotivo"}));
+  EXPECT_EQ(RowTexts(global, 0),
+            (S{"Item\nCódigo", "Descrição\nProponente / Fornecedor", "\nAdjudicado", "\nMotivo"}));
   EXPECT_EQ(RowTexts(global, 1), (S{"1\n101", "Proposta para todos os itens\nALFA", "\nSim", "\n"}));
 }
 
