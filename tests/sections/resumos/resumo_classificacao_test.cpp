@@ -243,5 +243,28 @@ TEST_F(ResumoClassificacaoTest, DescriptiveTextIsEmptyWithoutWinners) {
   EXPECT_EQ(secoes::GerarDescritivoClassificacao(Ctx(10), "999999/26", "1", estilo_, "", "POR_PROPONENTE"), "");
 }
 
+TEST_F(ResumoClassificacaoTest, SecondModelUnderPercentageJudgement) {
+  ProcessoPorItem();
+  Run("UPDATE CADLIC SET DISCR7 = 'Maior Desconto' WHERE NUMLIC = 10");
+  Run("UPDATE CADPRO_LANCE SET PERCL = 7.25 WHERE NUMLIC = 10 AND ITEMP = 1");
+  // Percentages instead of prices; BETA's item came from a written proposal without one.
+  EXPECT_EQ(Descritivo(10, true),
+            "ALFA: ARROZ 7,25 %. BETA: ÓLEO 0 %. O item FEIJÃO foi NÃO ADJUDICADO. O item ARROZ foi FRACASSADO");
+  // The first model writes percentages and a single "." for the process total.
+  EXPECT_EQ(Descritivo(10),
+            "ALFA o item 1, com 7,25 %. BETA o item 3, com 0 %. O item 2 foi NÃO ADJUDICADO. O item 4 foi "
+            "FRACASSADO.");
+}
+
+TEST_F(ResumoClassificacaoTest, ALoaderErrorReachesTheCallerAndInsertsNothing) {
+  ProcessoPorItem();
+  Run("DROP TABLE CADPRO_LANCE");
+  EXPECT_ANY_THROW(secoes::GerarResumoClassificacao(Ctx(10), "000010/26", "1", estilo_));
+  EXPECT_ANY_THROW(Descritivo(10));
+  // The list of every bidder ignores its own failures: nothing to show.
+  secoes::GerarClassificacaoTodosProponentes(Ctx(10), "000010/26", "1", estilo_);
+  EXPECT_TRUE(Tables().empty());
+}
+
 }  // namespace
 }  // namespace tav::test
