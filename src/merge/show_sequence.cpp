@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/ci_string.h"
+#include "data/ini_file.h"
 #include "data/module/document_key.h"
 #include "editor/recovery.h"
 #include "merge/highlight.h"
@@ -135,25 +136,22 @@ void ShowSequence::FormShow() {
     Visualiza();
   } else {
     // 8.
-    if (compras) {
-      if (ramos_.ramo_compras) ramos_.ramo_compras(form_);
-    } else if (s.SessaoModulo == kModoOrcamento) {
-      if (ramos_.ramo_orcamento) ramos_.ramo_orcamento(form_);
+    if (compras || s.SessaoModulo == kModoOrcamento) {
+      if (compras) {
+        if (ramos_.ramo_compras) ramos_.ramo_compras(form_);
+        w.SetPanelVisible(WindowPanel::kMenu, true);
+      } else if (ramos_.ramo_orcamento) {
+        ramos_.ramo_orcamento(form_);
+      }
+      if (!invisivel)
+        Dicionario(IniFile(KorvIniPath(form_.where())).ReadString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO"));
     } else {
       if (ParaInteiro(e.NumeroAtual) > 0 && s.SessaoModulo == "ZLQ") {
         // A copy kept when this document could not be saved is offered back.
         if (MesclaSecretaria(form_, ctx_)) OfereceCopiaRecuperacao(form_);
         w.SetPanelVisible(WindowPanel::kMenu, e.TipoAtual == "xxx");
       }
-      if (!invisivel) {
-        if (form_.LeSis("CARREGAR_DICIONARIO") != "N") {
-          chDicionario_ = false;
-          if (ramos_.carrega_dicionario) w.StartOneShotTimer(100, [this] { ramos_.carrega_dicionario(form_); });
-        } else {
-          chDicionario_ = true;
-        }
-        w.SetDictionaryChecked(chDicionario_);
-      }
+      if (!invisivel) Dicionario(form_.LeSis("CARREGAR_DICIONARIO"));
     }
     // 9. The unattended runs.
     if (s.SessaoModulo == "ZLQ_LOTE") {
@@ -169,8 +167,9 @@ void ShowSequence::FormShow() {
       w.EndProgram(0);
     }
   }
-  // 11. TimerSalvarAbrir saves the merged procurement document.
-  if (compras) w.StartOneShotTimer(100, [this] { form_.rvActionSave1Execute(); });
+  // 11. TimerSalvarAbrir saves the merged procurement document (the
+  // invisible run has saved it and is ending).
+  if (compras && !invisivel) w.StartOneShotTimer(100, [this] { form_.rvActionSave1Execute(); });
   // 12.
   MontaArvoreDados();
   // 13.
@@ -185,6 +184,17 @@ void ShowSequence::FormShow() {
       w.SetPanelVisible(WindowPanel::kDataTree, mostra);
     }
   }
+}
+
+void ShowSequence::Dicionario(const std::string& carregar) {
+  EditorWindow& w = form_.window();
+  if (carregar != "N") {
+    chDicionario_ = false;
+    if (ramos_.carrega_dicionario) w.StartOneShotTimer(100, [this] { ramos_.carrega_dicionario(form_); });
+  } else {
+    chDicionario_ = true;
+  }
+  w.SetDictionaryChecked(chDicionario_);
 }
 
 void ShowSequence::Visualiza() {

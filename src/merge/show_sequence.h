@@ -71,6 +71,9 @@ class ShowSequence {
 
  private:
   void Visualiza();
+  // "CARREGAR_DICIONARIO": anything but "N" starts TimerDicionario and
+  // unticks chDicionario; "N" ticks it.
+  void Dicionario(const std::string& carregar);
   void Cobre(bool barras, std::string caption);
   void MostraCover();
   void PainelDoc();

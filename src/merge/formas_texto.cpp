@@ -1,0 +1,130 @@
+#include "merge/formas_texto.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "merge/placeholders.h"
+#include "text/extenso.h"
+#include "text/number_mask.h"
+
+namespace tav {
+namespace {
+
+std::string DataCurta(const fb::Date& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return buf;
+}
+
+std::string Hora(const fb::Time& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return buf;
+}
+
+double Numero(const fb::Value& v) {
+  if (v.is_null()) return 0;
+  if (v.is_number()) return v.AsDouble();
+  std::string s = v.AsString();
+  for (char& c : s)
+    if (c == ',') c = '.';
+  try {
+    return std::stod(s);
+  } catch (const std::exception&) {
+    throw text::ConversionError("'" + v.AsString() + "' is not a valid floating point value");
+  }
+}
+
+std::string Extenso(double valor) {
+  text::TEvExtenso ev;
+  ev.SetValue(valor < 0 ? -valor : valor);
+  return ev.Text();
+}
+
+}  // namespace
+
+std::string TextoColuna(const fb::Value& v) {
+  switch (v.kind()) {
+    case fb::Value::Kind::kDate:
+      return DataCurta(v.date());
+    case fb::Value::Kind::kTime:
+      return Hora(v.time());
+    case fb::Value::Kind::kTimestamp: {
+      // A midnight time is not written, as the suite shows a date and time.
+      const fb::Timestamp& t = v.timestamp();
+      if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
+      return DataCurta(t.date) + " " + Hora(t.time);
+    }
+    case fb::Value::Kind::kDouble: {
+      std::string s = v.AsString();
+      for (char& c : s)
+        if (c == '.') c = ',';
+      return s;
+    }
+    default:
+      return v.AsString();
+  }
+}
+
+std::string Hoje() {
+  const std::time_t agora = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&agora, &tm);
+  return DataCurta({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday});
+}
+
+std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColuna& linha,
+                                      const Tradutores& tradutores) {
+  auto col = [&](std::string_view nome) -> const fb::Value& { return linha(nome); };
+  switch (campo.forma) {
+    case Forma::kTexto:
+      return TextoColuna(col(campo.coluna));
+    case Forma::kDataExtenso:
+      return text::DataExtenso(TextoColuna(col(campo.coluna)));
+    case Forma::kHoraExtenso:
+      return text::HoraExtenso(TextoColuna(col(campo.coluna)));
+    case Forma::kMoeda:
+      return text::FormatNumber(text::kMascaraMoeda, Numero(col(campo.coluna)));
+    case Forma::kMoeda5:
+      return text::FormatNumber(text::kMascara2a5Decimais, Numero(col(campo.coluna)));
+    case Forma::kValorExtenso:
+      return Extenso(Numero(col(campo.coluna)));
+    case Forma::kHoje:
+      return Hoje();
+    case Forma::kHojeExtenso:
+      return text::DataExtenso(Hoje());
+    case Forma::kCodigoTraduzido:
+      if (!tradutores.traduzir_codigo) return std::nullopt;
+      return tradutores.traduzir_codigo(TextoColuna(col(campo.coluna)), campo.coluna);
+    case Forma::kRegistroPreco:
+      if (!tradutores.registro_preco) return std::nullopt;
+      return tradutores.registro_preco(TextoColuna(col(campo.coluna)));
+    case Forma::kReducao:
+      if (TextoColuna(col("REDUZ")) == "N") return std::string("Não possui");
+      return text::FormatNumber(text::kMascara2a5Decimais, Numero(col("PORCREDUZ")));
+    case Forma::kReducaoExtenso: {
+      if (TextoColuna(col("REDUZ")) == "N") return std::string();
+      const std::string tlance = TextoColuna(col("TLANCE"));
+      if (tlance == "$") return Extenso(Numero(col("PORCREDUZ")));
+      if (tlance == "%") return std::string("%");
+      return std::nullopt;
+    }
+    case Forma::kPrazoEntregaExtenso: {
+      const std::string prazo = TextoColuna(col(campo.coluna));
+      if (TextoColuna(col("REGISTROPRECO")) == "S") return text::DataExtenso(prazo);
+      return prazo;
+    }
+  }
+  return std::nullopt;
+}
+
+void SubstituiCampos(DocEditor& editor, std::span<const CampoTexto> campos, const LeitorColuna& linha,
+                     const Tradutores& tradutores) {
+  for (const CampoTexto& campo : campos) {
+    const std::optional<std::string> valor = ValorCampo(campo, linha, tradutores);
+    if (valor) SubstituiTexto(editor, campo.placeholder, *valor);
+  }
+}
+
+}  // namespace tav
