@@ -49,12 +49,8 @@ std::string TextoExibicao(const fb::Value& v) {
       if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
       return DataCurta(t.date) + " " + Hora(t.time);
     }
-    case fb::Value::Kind::kDouble: {
-      std::string texto = v.AsString();
-      for (char& c : texto)
-        if (c == '.') c = ',';
-      return texto;
-    }
+    case fb::Value::Kind::kDouble:
+      return text::FormatNumber("", v.double_value());
     default:
       return v.AsString();
   }

@@ -61,7 +61,7 @@ void GerarListaComissao(SecaoContexto& ctx, std::string_view proclic, std::strin
     Table tabela = produtos::TabelaLista(
         kColunasComissao, {"Portaria", "Data", "Nome", "Cargo", "CPF", "RG"}, ds, estilo,
         [](const data::Dataset& r) -> std::vector<std::string> {
-          return {Texto(r, "PORTARIA"), produtos::TextoCampo(r, "DATA"), Texto(r, "NOME"),
+          return {Texto(r, "PORTARIA"), Texto(r, "DATA"), Texto(r, "NOME"),
                   Texto(r, "CARGO"),    Texto(r, "CPF"),                  Texto(r, "RG")};
         });
     InsereTabela(ctx, std::move(tabela), estilo);
@@ -83,7 +83,7 @@ void GerarAssinaturaComissao(SecaoContexto& ctx, std::string_view proclic, std::
       if (com_documentos) {
         texto += "CPF.: " + Texto(ds, "CPF") + "\n" + "RG.: " + Texto(ds, "RG") + "\n" + "Cargo: " +
                  Texto(ds, "CARGO") + "\n" + "PORTARIA: " + Texto(ds, "PORTARIA") + " DE " +
-                 produtos::TextoCampo(ds, "DATA");
+                 Texto(ds, "DATA");
       } else {
         texto += "Cargo: " + Texto(ds, "CARGO");
       }

@@ -1,6 +1,5 @@
 #include "procurement/sections/produtos/linhas.h"
 
-#include <cstdio>
 
 #include "text/number_mask.h"
 
@@ -13,18 +12,6 @@ std::vector<double> Larguras(const Colunas& colunas) {
   larguras.reserve(colunas.size());
   for (const Coluna& c : colunas) larguras.push_back(c.largura);
   return larguras;
-}
-
-std::string Data(const fb::Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-std::string Hora(const fb::Time& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
 }
 
 }  // namespace
@@ -56,27 +43,6 @@ Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabeca
   for (ds.First(); !ds.Eof() && linha < tabela.rows.size(); ds.Next(), ++linha)
     EscreveLinha(tabela, linha, colunas, textos(ds), estilo, sombra.NextDataRow());
   return tabela;
-}
-
-std::string TextoCampo(const data::Dataset& ds, std::string_view campo) {
-  const fb::Value& v = ds.Get(campo);
-  switch (v.kind()) {
-    case fb::Value::Kind::kNull:
-      return {};
-    case fb::Value::Kind::kDate:
-      return Data(v.date());
-    case fb::Value::Kind::kTime:
-      return Hora(v.time());
-    case fb::Value::Kind::kTimestamp: {
-      const fb::Timestamp& ts = v.timestamp();
-      if (ts.time == fb::Time{}) return Data(ts.date);
-      return Data(ts.date) + " " + Hora(ts.time);
-    }
-    case fb::Value::Kind::kDouble:
-      return text::FormatNumber("", v.double_value());
-    default:
-      return v.AsString();
-  }
 }
 
 }  // namespace tav::secoes::produtos

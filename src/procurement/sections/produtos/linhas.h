@@ -47,10 +47,6 @@ using TextosDoRegistro = std::function<std::vector<std::string>(const data::Data
 Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabecalho, data::Dataset& ds, int estilo,
                   const TextosDoRegistro& textos);
 
-// A field as the dataset writes it: "" for null, dates dd/mm/yyyy (a
-// timestamp adds hh:mm:ss unless it is midnight), decimal numbers with a
-// decimal comma and no grouping, everything else as it is.
-std::string TextoCampo(const data::Dataset& ds, std::string_view campo);
 
 // Texts compared with a key column go to the server as a parameter cast to
 // this size, so that a value longer than the column finds no row instead of

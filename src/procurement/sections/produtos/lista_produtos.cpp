@@ -51,9 +51,9 @@ std::vector<std::string> CabecalhoLote(const std::string& lote, bool com_valores
 }
 
 std::vector<std::string> ItemLista(const data::Dataset& ds, std::string_view cota, bool com_valores) {
-  std::vector<std::string> textos = {produtos::TextoCampo(ds, "ITEM"),
+  std::vector<std::string> textos = {Texto(ds, "ITEM"),
                                      Texto(ds, "DISC1") + DescricaoDetalhada(Texto(ds, "DISCR1")),
-                                     produtos::TextoCampo(ds, "QUAN1"), Texto(ds, "UNID1"), Texto(ds, "MARCA")};
+                                     Texto(ds, "QUAN1"), Texto(ds, "UNID1"), Texto(ds, "MARCA")};
   // The blank list leaves the price cells for the bidder.
   if (com_valores && cota != kCotaPreencher) {
     textos.push_back(text::FormatNumber(text::kMascara2a5Decimais, Numero(ds, "VAMED1")));
@@ -158,7 +158,7 @@ void GerarListaProdutosDetalhada(SecaoContexto& ctx, std::string_view proclic, s
       const std::string detalhe = Texto(ds, "DISCR1");
       if (!TrimView(detalhe).empty()) descricao += "\n" + detalhe;
       produtos::InsereLinha(ctx, kColunasDetalhada,
-                            {produtos::TextoCampo(ds, "ITEM"), Texto(ds, "CADPRO"), descricao, Texto(ds, "UNID1"),
+                            {Texto(ds, "ITEM"), Texto(ds, "CADPRO"), descricao, Texto(ds, "UNID1"),
                              Formata(text::kMascaraAte5Decimais, Numero(ds, "QUAN1"))},
                             estilo);
     }
@@ -179,7 +179,7 @@ void GerarItensFornecedorDetalhada(SecaoContexto& ctx, std::string_view proclic,
                           true);
     for (ds.First(); !ds.Eof(); ds.Next()) {
       produtos::InsereLinha(ctx, kColunasFornecedor,
-                            {produtos::TextoCampo(ds, "ITEM"), Texto(ds, "CADPRO"), Texto(ds, "DISC1"),
+                            {Texto(ds, "ITEM"), Texto(ds, "CADPRO"), Texto(ds, "DISC1"),
                              Texto(ds, "UNID1"), Formata(text::kMascara2a5Decimais, Numero(ds, "QUAN1")),
                              Formata(text::kMascara2a5Decimais, Numero(ds, "VAUN1")),
                              Formata(text::kMascara2a5Decimais, Numero(ds, "VATO1"))},
