@@ -1,0 +1,66 @@
+// The periodic recovery copy: while the database document is being edited,
+// a recovery copy (recovery.h) is written every few minutes, but only when
+// its text differs from what the database holds and from the last copy.
+// A save removes the copies (the save action does that); the next copy
+// comes only after a further change.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/editor_form.h"
+
+namespace tav {
+
+// The settings key of the interval in minutes: sis.ini "SIS" in the
+// secretariat system, KORV.INI "KORV" in the management system. Blank or
+// not a number: kMinutosCopiaPadrao; 0 or less: no copies.
+inline constexpr std::string_view kChaveCopiaRecuperacao = "COPIA_RECUPERACAO_MINUTOS";
+inline constexpr int kMinutosCopiaPadrao = 5;
+
+// The interval as the settings give it now (read at each use).
+int MinutosCopiaRecuperacao(const EditorForm& form);
+
+// True when the bound document is in edit or insert state and its text is
+// not what the database holds (or the last save failed).
+bool DocumentoNaoGravado(EditorForm& form);
+
+class CopiaPeriodica {
+ public:
+  // `form` must outlive this object; a timer still pending when it is
+  // destroyed does nothing.
+  explicit CopiaPeriodica(EditorForm& form);
+  CopiaPeriodica(const CopiaPeriodica&) = delete;
+  CopiaPeriodica& operator=(const CopiaPeriodica&) = delete;
+
+  // Takes the document as it is now as the last copy (a document only
+  // opened gets none) and starts the one-shot timer with the settings'
+  // interval; 0 starts nothing. The timer reschedules itself after each
+  // run, reading the interval again, so it keeps running: start it only on
+  // a window whose timers wait for their time (the Qt window), never on one
+  // that fires them back to back.
+  void Inicia();
+  // No further copies (the window is closing).
+  void Para();
+  bool Ativa() const { return ativa_; }
+
+  // One run of the timer: writes the copy when it is due, replacing the
+  // previous copy of this run; then schedules the next run. A copy that
+  // cannot be written is tried again next time.
+  void TimerCopiaTimer();
+
+  // The last copy written (empty: none yet, or it was removed by a save).
+  std::filesystem::path UltimaCopia() const;
+
+ private:
+  void Agenda();
+
+  EditorForm& form_;
+  std::shared_ptr<int> vivo_ = std::make_shared<int>(0);
+  bool ativa_ = false;
+  std::string ultima_rtf_;
+  std::filesystem::path ultima_copia_;
+};
+
+}  // namespace tav
