@@ -110,6 +110,7 @@ void TdmLicDoc::CarregaSituacao(const PerfilSituacao& p, std::string_view sessao
   };
 
   Carregando progresso(editor_, "Carregando ...");
+  CargaLances lances(*this);
   try {
     if (p.situacao) {
       ds.Close();  // closing clears the filter

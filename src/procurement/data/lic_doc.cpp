@@ -224,7 +224,120 @@ int64_t ItemNumber(std::string_view item) {
   return n;
 }
 
+// The status condition of a winning-bid query, as the query has it.
+std::string_view CondicaoStatus(std::string_view sql) {
+  const size_t from = sql.find("(CADPRO_LANCE.STATUS = 'F'");
+  constexpr std::string_view kFim = "CADPRO_LANCE.STATUS = 'L')";
+  const size_t to = sql.find(kFim, from);
+  if (from == std::string_view::npos || to == std::string_view::npos)
+    throw std::logic_error("winning-bid query without its status condition");
+  return sql.substr(from, to + kFim.size() - from);
+}
+
 }  // namespace
+
+// A counting bid of an item, as the winning-bid query orders them.
+struct TdmLicDoc::LancesSessao {
+  struct Lance {
+    int64_t rodada;
+    bool subem_nulo;
+    int64_t subem;
+    std::string status;
+    int64_t codif;
+  };
+  // Round descending, rank descending (a null rank last), status ascending.
+  static bool Antes(const Lance& a, const Lance& b) {
+    if (a.rodada != b.rodada) return a.rodada > b.rodada;
+    if (a.subem_nulo != b.subem_nulo) return b.subem_nulo;
+    if (a.subem != b.subem) return a.subem > b.subem;
+    return a.status < b.status;
+  }
+  static bool Empate(const Lance& a, const Lance& b) {
+    return a.rodada == b.rodada && a.subem_nulo == b.subem_nulo && a.subem == b.subem && a.status == b.status;
+  }
+  std::map<int64_t, std::vector<Lance>> por_item;
+};
+
+TdmLicDoc::CargaLances::CargaLances(TdmLicDoc& m) : m_(m) {
+  m_.lances_.clear();
+  m_.lances_ativos_ = true;
+}
+
+TdmLicDoc::CargaLances::~CargaLances() {
+  m_.lances_ativos_ = false;
+  m_.lances_.clear();
+}
+
+void TdmLicDoc::CopiaVencedor(fb::Statement& st) {
+  cdsMenorValorItem.Append();
+  for (const auto& f : cdsMenorValorItem.Fields())
+    if (st.ColumnIndex(f.name) >= 0) Set(cdsMenorValorItem, f.name, st[f.name]);
+  cdsMenorValorItem.Post();
+}
+
+bool TdmLicDoc::VencedorPorCandidatos(std::string_view listKind, int sessao, int64_t item, bool* found) {
+  const std::string kind = Trim(listKind);
+  const std::string sql = preparaMenorValorItem(kind, false);
+  auto& slot = lances_[{kind, sessao}];
+  if (!slot) {
+    slot = std::make_unique<LancesSessao>();
+    // Only the last round in which an item has counting bids can hold its
+    // winner; reading every bid of the session to the client would cost
+    // more than the queries it saves.
+    const std::string cond(CondicaoStatus(sql));
+    fb::Statement& st = Prepara(
+        "SELECT CADPRO_LANCE.ITEMP, CADPRO_LANCE.RODADA, CADPRO_LANCE.SUBEM, CADPRO_LANCE.STATUS, CADPRO_LANCE.CODIF "
+        "FROM (SELECT CADPRO_LANCE.ITEMP, MAX(CADPRO_LANCE.RODADA) AS RODADA FROM CADPRO_LANCE "
+        "WHERE CADPRO_LANCE.NUMLIC = :NUMLIC AND CADPRO_LANCE.SESSAO = :SESSAO AND " + cond +
+        " GROUP BY CADPRO_LANCE.ITEMP) M "
+        "INNER JOIN CADPRO_LANCE ON CADPRO_LANCE.NUMLIC = :NUMLIC AND CADPRO_LANCE.SESSAO = :SESSAO "
+        "AND CADPRO_LANCE.ITEMP = M.ITEMP AND CADPRO_LANCE.RODADA = M.RODADA "
+        // Not a condition an index could serve: the bids are found by key.
+        "WHERE (CASE WHEN " + cond + " THEN 1 ELSE 0 END) = 1");
+    st.SetParam("NUMLIC", ProcessKey());
+    st.SetParam("SESSAO", sessao);
+    st.Open(Leitura());
+    while (st.Fetch()) {
+      const Value& subem = st[2];
+      slot->por_item[st[0].AsInt64()].push_back(
+          {st[1].AsInt64(), subem.is_null(), subem.is_null() ? 0 : subem.AsInt64(), st[3].AsString(), st[4].AsInt64()});
+    }
+    st.Close();
+    for (auto& [_, lances] : slot->por_item) std::stable_sort(lances.begin(), lances.end(), LancesSessao::Antes);
+  }
+  const auto it = slot->por_item.find(item);
+  if (it == slot->por_item.end()) {
+    *found = false;
+    return true;
+  }
+  const std::vector<LancesSessao::Lance>& lances = it->second;
+  // The first bid in that order whose bidder counts wins; each one that
+  // does not count costs a query, so a long run of them goes to the server,
+  // as does a last round where no bidder counts (an earlier round decides).
+  constexpr size_t kTentativas = 4;
+  fb::Statement& st = Prepara(ReplaceOnce(
+      sql, "CADPRO_LANCE.ITEMP = :ITEMP",
+      "CADPRO_LANCE.ITEMP = :ITEMP AND CADPRO_LANCE.RODADA = :RODADA AND CADPRO_LANCE.CODIF = :CODIF"));
+  for (size_t i = 0; i < lances.size(); ++i) {
+    if (i == kTentativas) return false;
+    // Equal bids in order: the server's sort decides between them.
+    if (i + 1 < lances.size() && LancesSessao::Empate(lances[i], lances[i + 1])) return false;
+    st.SetParam("NUMLIC", ProcessKey());
+    st.SetParam("SESSAO", sessao);
+    st.SetParam("ITEMP", item);
+    st.SetParam("RODADA", lances[i].rodada);
+    st.SetParam("CODIF", lances[i].codif);
+    st.Open(Leitura());
+    if (st.Fetch()) {
+      CopiaVencedor(st);
+      st.Close();
+      *found = true;
+      return true;
+    }
+    st.Close();
+  }
+  return false;
+}
 
 void TdmLicDoc::buscaMenorValorItem(std::string_view listKind, int sessao, std::string_view priceStem,
                                     std::string_view product, std::string_view item) {
@@ -233,26 +346,23 @@ void TdmLicDoc::buscaMenorValorItem(std::string_view listKind, int sessao, std::
   const std::string sql = preparaMenorValorItem(listKind, byProduct);
   if (sql.empty()) return;
 
-  // One prepared statement per kind, run once per item: a load asks this
-  // for every item, and preparing each time would dominate.
-  fb::Statement& st = Prepara(sql);
-  st.SetParam("NUMLIC", ProcessKey());
-  st.SetParam("SESSAO", sessao);
-  if (byProduct)
-    st.SetParam("CADPRO", std::string(product));
-  else
-    st.SetParam("ITEMP", ItemNumber(item));
-
   cdsMenorValorItem.CreateDataSet(MenorValorFields());
-  st.Open(Leitura());
-  const bool found = st.Fetch();
-  if (found) {
-    cdsMenorValorItem.Append();
-    for (const auto& f : cdsMenorValorItem.Fields())
-      if (st.ColumnIndex(f.name) >= 0) Set(cdsMenorValorItem, f.name, st[f.name]);
-    cdsMenorValorItem.Post();
+  bool found = false;
+  if (!(lances_ativos_ && !byProduct && VencedorPorCandidatos(listKind, sessao, ItemNumber(item), &found))) {
+    // One prepared statement per kind, run once per item: preparing each
+    // time would dominate.
+    fb::Statement& st = Prepara(sql);
+    st.SetParam("NUMLIC", ProcessKey());
+    st.SetParam("SESSAO", sessao);
+    if (byProduct)
+      st.SetParam("CADPRO", std::string(product));
+    else
+      st.SetParam("ITEMP", ItemNumber(item));
+    st.Open(Leitura());
+    found = st.Fetch();
+    if (found) CopiaVencedor(st);
+    st.Close();
   }
-  st.Close();
   if (!found) menorValorProposta(listKind, sessao, priceStem, product, item, byProduct);
 }
 

@@ -160,6 +160,29 @@ class TdmLicDoc {
   fb::Transaction* Leitura();
   int64_t ProcessKey() const;
 
+  // While a loader runs, the winning bid of each item is picked from the
+  // session's counting bids read once (item, round, bidder, rank, status)
+  // and only the winner's row is asked for, instead of sorting every bid
+  // of every item on the server. Outside a load each call asks the server.
+  class CargaLances {
+   public:
+    explicit CargaLances(TdmLicDoc& m);
+    ~CargaLances();
+    CargaLances(const CargaLances&) = delete;
+    CargaLances& operator=(const CargaLances&) = delete;
+
+   private:
+    TdmLicDoc& m_;
+  };
+  struct LancesSessao;
+  // The winner found that way into cdsMenorValorItem; false when the bids
+  // leave it open (a tie of round, rank and status, or many bids that do
+  // not count) and the full query must decide.
+  bool VencedorPorCandidatos(std::string_view listKind, int sessao, int64_t item, bool* found);
+  void CopiaVencedor(fb::Statement& st);
+  std::map<std::pair<std::string, int>, std::unique_ptr<LancesSessao>> lances_;
+  bool lances_ativos_ = false;
+
   TdmEditor& editor_;
   Ui& ui_;
   LicDocContexto contexto_;

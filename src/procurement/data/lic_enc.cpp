@@ -123,6 +123,7 @@ void TdmLicDoc::impLicEnc(std::string_view, std::string_view proclic, std::strin
     };
 
     Carregando progresso(editor_, "Carregando ...");
+    CargaLances lances(*this);
     try {
       Reset(cdsLicEnc);
       bool agrupado = false;
