@@ -42,6 +42,13 @@ void CopiaPeriodica::Inicia() {
 
 void CopiaPeriodica::Para() { ativa_ = false; }
 
+void CopiaPeriodica::Descarta() {
+  std::error_code ec;
+  if (!ultima_copia_.empty()) std::filesystem::remove(ultima_copia_, ec);
+  ultima_copia_.clear();
+  ultima_rtf_.clear();
+}
+
 void CopiaPeriodica::Agenda() {
   const int minutos = MinutosCopiaRecuperacao(form_);
   if (minutos <= 0) {

@@ -43,6 +43,8 @@ class CopiaPeriodica {
   void Inicia();
   // No further copies (the window is closing).
   void Para();
+  // Removes the last copy written here (the user chose not to save).
+  void Descarta();
   bool Ativa() const { return ativa_; }
 
   // One run of the timer: writes the copy when it is due, replacing the

@@ -50,6 +50,9 @@ void JanelaPrincipal::FormClose(bool nao_carregar_dicionario) {
                             MsgButtons::kOk, true});
   }
   tav::FormClose(form_, nao_carregar_dicionario);
+  // Saved, or left unsaved on purpose: the periodic copy would only offer
+  // the text back next time. A failed save keeps it (and its own copy).
+  if (!form_.SalvamentoPendente()) copia_.Descarta();
 }
 
 void JanelaPrincipal::BitAcharClick() {

@@ -61,7 +61,8 @@ class JanelaPrincipal {
 
   // FormClose: stops the periodic copy, offers the modified file tabs for
   // saving, then runs the close sequence (close_sequence.h) on the bound
-  // document. Never throws.
+  // document; unless the save failed, the periodic copy is removed (the
+  // text was saved, or the user chose not to). Never throws.
   void FormClose(bool nao_carregar_dicionario);
 
   // What the top bar shows: the caption of GroupBox2 and whether BitAchar

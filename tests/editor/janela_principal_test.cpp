@@ -291,5 +291,21 @@ TEST(JanelaPrincipal, CloseOffersFileTabsThenTheDocumentAndStopsTheCopies) {
   EXPECT_TRUE(dados.Copias().empty());
 }
 
+TEST(JanelaPrincipal, ClosingWithoutSavingDropsThePeriodicCopy) {
+  PastaDados dados;
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Prepara(d, "1", "13");
+  JanelaPrincipal j(*d.form, {});
+  j.AposFormShow();
+  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Rascunho"));
+  j.copia().TimerCopiaTimer();
+  ASSERT_EQ(dados.Copias().size(), 1u);
+  d.ui.answers = {MsgAnswer::kNo};
+  j.FormClose(false);
+  EXPECT_EQ(d.ui.texts().front(), "Deseja Salvar Documento Aberto?");
+  EXPECT_TRUE(dados.Copias().empty());
+  EXPECT_EQ(d.TextoDocumento(1, "2026", 13).find("Rascunho"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav::test
