@@ -235,11 +235,13 @@ bool AbasEditor::Ribbon1RecentItemClick(size_t indice) {
   form_.window().FlushDocument();
   if (Vinculada(ativa_)) {
     // The bound editor takes the file as its text; the next save stores it.
-    const Status s = form_.editor().LoadFile(arquivo);
-    if (!s.ok()) {
-      form_.ui().Error(s.message());
-      return false;
-    }
+    BoundEditor& editor = form_.editor();
+    form_.EditaDocumento();
+    editor.document() = std::move(lido.value().documento);
+    editor.editor().Refresh();
+    editor.editor().MoveToStart();
+    form_.window().ShowDocument(&editor.document());
+    editor.Changed();
     abas_[0]->modificado = true;
     Avisa();
     return true;

@@ -272,6 +272,14 @@ TEST(Abas, SaveKeepsTheFileFormatAndRecentItemsLoad) {
   EXPECT_EQ(Texto(j.abas->Documento(2)), "Nova ação");
   EXPECT_EQ(j.Legendas()[2], "nota.txt");
   EXPECT_FALSE(j.abas->Ribbon1RecentItemClick(5));
+
+  // Into the bound tab: its document takes the text.
+  j.abas->SRVTabSet1Change(0);
+  ASSERT_TRUE(j.abas->Ribbon1RecentItemClick(1));
+  EXPECT_EQ(j.abas->Count(), 3u);
+  EXPECT_EQ(Texto(j.form->editor().document()), "Nova ação");
+  EXPECT_EQ(j.window.shown, &j.form->editor().document());
+  EXPECT_TRUE(j.abas->Modificado(0));
 }
 
 TEST(Abas, WindowCloseOffersModifiedFileTabs) {
