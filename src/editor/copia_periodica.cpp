@@ -1,6 +1,7 @@
 #include "editor/copia_periodica.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "common/ci_string.h"
 #include "data/ini_file.h"
@@ -56,8 +57,19 @@ void CopiaPeriodica::Agenda() {
     return;
   }
   std::weak_ptr<int> vivo = vivo_;
-  form_.window().StartOneShotTimer(minutos * 60 * 1000, [this, vivo] {
-    if (vivo.lock()) TimerCopiaTimer();
+  const int intervalo_ms = minutos * 60 * 1000;
+  const auto agendado = std::chrono::steady_clock::now();
+  form_.window().StartOneShotTimer(intervalo_ms, [this, vivo, intervalo_ms, agendado] {
+    if (!vivo.lock()) return;
+    const auto passado = std::chrono::steady_clock::now() - agendado;
+    if (passado < std::chrono::milliseconds(intervalo_ms / 2)) {
+      // A window that fires its timers at once (headless runs) would turn
+      // the rescheduling into a busy loop: one copy, then no more.
+      Copia();
+      ativa_ = false;
+      return;
+    }
+    TimerCopiaTimer();
   });
 }
 
@@ -68,6 +80,12 @@ std::filesystem::path CopiaPeriodica::UltimaCopia() const {
 }
 
 void CopiaPeriodica::TimerCopiaTimer() {
+  if (!ativa_) return;
+  Copia();
+  Agenda();
+}
+
+void CopiaPeriodica::Copia() {
   if (!ativa_) return;
   try {
     if (!ultima_copia_.empty() && UltimaCopia().empty()) {
@@ -90,7 +108,6 @@ void CopiaPeriodica::TimerCopiaTimer() {
   } catch (const std::exception&) {
     // Never in the user's way: the next run tries again.
   }
-  Agenda();
 }
 
 }  // namespace tav

@@ -37,9 +37,9 @@ class CopiaPeriodica {
   // Takes the document as it is now as the last copy (a document only
   // opened gets none) and starts the one-shot timer with the settings'
   // interval; 0 starts nothing. The timer reschedules itself after each
-  // run, reading the interval again, so it keeps running: start it only on
-  // a window whose timers wait for their time (the Qt window), never on one
-  // that fires them back to back.
+  // run, reading the interval again. A window that fires the timer long
+  // before its time (the headless and recording windows fire timers back
+  // to back) gets one run and no rescheduling.
   void Inicia();
   // No further copies (the window is closing).
   void Para();
@@ -57,6 +57,7 @@ class CopiaPeriodica {
 
  private:
   void Agenda();
+  void Copia();
 
   EditorForm& form_;
   std::shared_ptr<int> vivo_ = std::make_shared<int>(0);

@@ -235,6 +235,20 @@ TEST(CopiaPeriodica, WrittenOnlyAfterAChangeAndRemovedBySave) {
   EXPECT_EQ(std::count(d.window.calls.begin(), d.window.calls.end(), "StartOneShotTimer:300000"), 7);
 }
 
+TEST(CopiaPeriodica, AWindowThatFiresTimersAtOnceGetsOneRun) {
+  PastaDados dados;
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Prepara(d, "1", "13");
+  JanelaPrincipal j(*d.form, {});
+  d.window.on_show = [&] {
+    j.AposFormShow();
+    ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Mudança"));
+  };
+  EXPECT_EQ(d.window.Run(), 0);
+  EXPECT_FALSE(j.copia().Ativa());
+  EXPECT_EQ(dados.Copias().size(), 1u);
+}
+
 TEST(CopiaPeriodica, IntervalFromTheSettings) {
   PastaDados dados;
   struct Case {
