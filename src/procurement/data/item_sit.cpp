@@ -34,6 +34,47 @@ constexpr std::string_view kPrimeiroFornecedor =
     "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
+// The item-situation queries read every bidder's proposal of an item and
+// ask the bids of that item once per proposal before DISTINCT folds them
+// into one row. The subqueries depend only on the item's key, so the
+// proposals are folded first (under the name CADPRO_PROPOSTA, which the
+// subqueries read) and each item asks once: the same rows, a fraction of
+// the work. `colunas` are the plain columns the outer list reads, named as
+// `trocas` renames them.
+struct UmaVezPorItem {
+  std::string_view colunas;
+  std::initializer_list<std::pair<std::string_view, std::string_view>> trocas;
+};
+
+const UmaVezPorItem kSitItensUmaVez{
+    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, CADPROLIC.CADPRO, "
+    "CADEST.DISC1, CADEST.UNID1, CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC, CADLOTELIC.DESCR AS NLOTELIC",
+    {{"CADPROLIC.CADPRO,", "CADPRO_PROPOSTA.CADPRO,"},
+     {"CADEST.DISC1,", "CADPRO_PROPOSTA.DISC1,"},
+     {"CADEST.UNID1,", "CADPRO_PROPOSTA.UNID1,"},
+     {"CADLOTELIC.DESCR AS NLOTELIC,", "CADPRO_PROPOSTA.NLOTELIC,"}}};
+
+const UmaVezPorItem kSitPorItemUmaVez{
+    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, CADPROLIC.VAMED1, "
+    "CADPROLIC.VATOMED1, CADPRO_STATUS.ACEITO",
+    {{"CADPROLIC.VAMED1,", "CADPRO_PROPOSTA.VAMED1,"},
+     {"CADPROLIC.VATOMED1,", "CADPRO_PROPOSTA.VATOMED1,"},
+     {"WHEN CADPRO_STATUS.ACEITO = 'F'", "WHEN CADPRO_PROPOSTA.ACEITO = 'F'"},
+     {"WHEN CADPRO_STATUS.ACEITO = 'D'", "WHEN CADPRO_PROPOSTA.ACEITO = 'D'"}}};
+
+// `sql` (ending in "WHERE CADPRO_PROPOSTA.NUMLIC = ") + `condicao` + `ordem`,
+// with the proposals folded before the subqueries run.
+std::string DobraPropostas(std::string_view sql, const UmaVezPorItem& u, const std::string& condicao,
+                           std::string_view ordem) {
+  constexpr std::string_view kFrom = " FROM CADPRO_PROPOSTA INNER JOIN ";
+  const size_t from = sql.find(kFrom);
+  if (from == std::string_view::npos) throw std::logic_error("item query without its proposals");
+  std::string lista(sql.substr(0, from));
+  for (const auto& [de, para] : u.trocas) lista = ReplaceOnce(lista, de, para);
+  return lista + " FROM (SELECT DISTINCT " + std::string(u.colunas) + std::string(sql.substr(from)) + condicao +
+         ") CADPRO_PROPOSTA " + std::string(ordem);
+}
+
 }  // namespace
 
 void TdmLicDoc::impSituacaoItens(std::string_view, std::string_view proclic, std::string_view sessao,
@@ -167,11 +208,16 @@ void TdmLicDoc::CarregaSituacao(const PerfilSituacao& p, std::string_view sessao
     }
 
     if (!agrupado) {
-      Abre(ds, std::string(p.itens) + chave + (dada ? std::string(p.sessao_itens) : "") + std::string(p.ordem_itens),
+      const std::string cond_itens = chave + (dada ? std::string(p.sessao_itens) : "");
+      Abre(ds,
+           p.situacao ? DobraPropostas(p.itens, kSitItensUmaVez, cond_itens, p.ordem_itens)
+                      : std::string(p.itens) + cond_itens + std::string(p.ordem_itens),
            {{"NUMLIC", numlic}, {"SESSAO", sessao}});
       if (!vGlobal_) {
         ds.SetIndexFieldNames("NUMLIC;ITEM");
-        Abre(cdsAux, std::string(p.por_item) + chave + cond_sessao + std::string(kOrdemProposta),
+        Abre(cdsAux,
+             p.situacao ? DobraPropostas(p.por_item, kSitPorItemUmaVez, chave + cond_sessao, kOrdemProposta)
+                        : std::string(p.por_item) + chave + cond_sessao + std::string(kOrdemProposta),
              {{"NUMLIC", numlic}, {"SESSAO", sessao}});
         progresso.Etapa("Aguarde...", cdsAux.RecordCount());
         for (cdsAux.First(); !cdsAux.Eof(); cdsAux.Next()) {
