@@ -78,6 +78,15 @@ std::string FormataCampo(const data::Dataset& ds, std::string_view campo, std::s
   return Formata(mascara, Numero(ds, campo), decimais);
 }
 
+void EscreveLinha(Table& table, size_t row, const Linha& linha, int estilo) {
+  for (size_t c = 0; c < linha.size(); ++c) AddCellText(table, row, c, linha[c].texto, estilo, linha[c].alinhamento);
+}
+
+Julgamento CasoJulgamento(const TdmLicDoc& modulo) {
+  if (!modulo.vGlobal()) return Julgamento::kItem;
+  return modulo.vGlobalPorLote() ? Julgamento::kLote : Julgamento::kGlobal;
+}
+
 std::string Extenso(double valor) {
   text::TEvExtenso extenso;
   extenso.SetValue(valor < 0 ? -valor : valor);

@@ -15,12 +15,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/ui.h"
 #include "data/dataset/dataset.h"
 #include "data/module/dm_editor.h"
 #include "doc/document.h"
 #include "doc/edit.h"
+#include "doc/table_builder.h"
 #include "procurement/data/lic_doc.h"
 
 namespace tav::secoes {
@@ -76,6 +78,27 @@ std::string Formata(std::string_view mascara, double valor, int decimais = 5);
 // The same for a field; "" when the field is null (TextoSeNaoNulo).
 std::string FormataCampo(const data::Dataset& ds, std::string_view campo, std::string_view mascara,
                          int decimais = 5);
+
+// One table row as a list of cells: text and paragraph alignment.
+struct Celula {
+  std::string texto;
+  int alinhamento = kParaLeft;
+};
+using Linha = std::vector<Celula>;
+inline Celula Direita(std::string texto) { return {std::move(texto), kParaRight}; }
+inline Celula Centro(std::string texto) { return {std::move(texto), kParaCentered}; }
+
+// Writes cell c of `linha` into column c of row `row`, in text style
+// `estilo`; an empty text still gives its cell one line in that style.
+void EscreveLinha(Table& table, size_t row, const Linha& linha, int estilo);
+
+// The judgement that picks a layout: global proposals by lot, one global
+// proposal for all items, or item by item.
+enum class Julgamento : uint8_t { kLote, kGlobal, kItem };
+Julgamento CasoJulgamento(const TdmLicDoc& modulo);
+
+// Judged by a percentage (highest discount or lowest increase).
+inline bool PorPercentual(const TdmLicDoc& modulo) { return modulo.vMaiorDesconto() || modulo.vMenorAcrescimo(); }
 
 // Amount in words of `valor` (evExtenso: negative values are made positive).
 std::string Extenso(double valor);

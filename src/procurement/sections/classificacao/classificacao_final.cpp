@@ -17,9 +17,6 @@ namespace tav::secoes {
 
 namespace {
 
-using classificacao::Celula;
-using classificacao::Julgamento;
-using classificacao::Linha;
 
 // What a global proposal stands for in place of a product.
 constexpr std::string_view kTodosOsItens = "Proposta para todos os itens";
@@ -72,8 +69,6 @@ std::string Percentual(double v) { return Formata(text::kMascaraAte2Decimais, v)
 std::string Valor(double v) { return Formata(text::kMascara2a5Decimais, v); }
 std::string Quantidade(double v) { return Formata(text::kMascaraAte5Decimais, v); }
 
-Celula Direita(std::string texto) { return {std::move(texto), kParaRight}; }
-
 // Keeps only supplier `codif`'s rows, on top of the loader's filter.
 void RestringeFornecedor(data::Dataset& ds, std::string_view codif) {
   int64_t numero = 0;
@@ -93,7 +88,7 @@ void RestringeFornecedor(data::Dataset& ds, std::string_view codif) {
 class Layout {
  public:
   Layout(const TdmLicDoc& m, Forma forma, bool detalhado, bool proponente2)
-      : caso_(classificacao::CasoJulgamento(m)),
+      : caso_(CasoJulgamento(m)),
         forma_(forma),
         detalhado_(detalhado),
         proponente2_(proponente2),
@@ -161,11 +156,11 @@ class Layout {
 
   Table Lista(const std::vector<Registro>& registros, int estilo) const {
     Table table = MakeTable(registros.size() + 1, LargurasLista());
-    classificacao::EscreveLinha(table, 0, CabecalhoLista(), estilo);
+    EscreveLinha(table, 0, CabecalhoLista(), estilo);
     ShadeRow(table, 0);
     RowShading sombra;
     for (size_t i = 0; i < registros.size(); ++i) {
-      classificacao::EscreveLinha(table, i + 1, DadosLista(registros[i]), estilo);
+      EscreveLinha(table, i + 1, DadosLista(registros[i]), estilo);
       if (sombra.NextDataRow()) ShadeRow(table, i + 1);
     }
     return table;
@@ -270,14 +265,14 @@ class Layout {
       const GroupedRow& linha = plano[i];
       switch (linha.kind) {
         case GroupedRowKind::kHeading:
-          classificacao::EscreveLinha(table, i, CabecalhoGrupo(registros[linha.record]), estilo);
+          EscreveLinha(table, i, CabecalhoGrupo(registros[linha.record]), estilo);
           ShadeRow(table, i);
           break;
         case GroupedRowKind::kData:
-          classificacao::EscreveLinha(table, i, DadosGrupo(registros[linha.record]), estilo);
+          EscreveLinha(table, i, DadosGrupo(registros[linha.record]), estilo);
           break;
         case GroupedRowKind::kTotal:
-          classificacao::EscreveLinha(table, i, Total(linha.total), estilo);
+          EscreveLinha(table, i, Total(linha.total), estilo);
           break;
       }
     }

@@ -13,8 +13,6 @@ namespace tav::secoes {
 
 namespace {
 
-using classificacao::Julgamento;
-using classificacao::Linha;
 
 // One record of cdsClassProposta, read once.
 struct Proposta {
@@ -49,7 +47,7 @@ std::string Valor(double v) { return Formata(text::kMascara2a5Decimais, v); }
 class Layout {
  public:
   explicit Layout(const TdmLicDoc& m)
-      : caso_(classificacao::CasoJulgamento(m)), percentual_(classificacao::NomePercentual(m)) {}
+      : caso_(CasoJulgamento(m)), percentual_(classificacao::NomePercentual(m)) {}
 
   std::vector<double> Larguras() const {
     if (caso_ == Julgamento::kItem) return {20, 35, 145, 50, 35, 35, 40};
@@ -128,10 +126,10 @@ void GerarClassificacaoPropostaEscrita(SecaoContexto& ctx, std::string_view proc
     for (size_t i = 0; i < plano.size(); ++i) {
       const Proposta& p = propostas[plano[i].record];
       if (plano[i].kind == GroupedRowKind::kHeading) {
-        classificacao::EscreveLinha(table, i, layout.Cabecalho(p), estilo);
+        EscreveLinha(table, i, layout.Cabecalho(p), estilo);
         ShadeRow(table, i);
       } else {
-        classificacao::EscreveLinha(table, i, layout.Dados(p), estilo);
+        EscreveLinha(table, i, layout.Dados(p), estilo);
       }
     }
     InsereTabela(ctx, std::move(table), estilo);

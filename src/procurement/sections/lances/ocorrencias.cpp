@@ -87,7 +87,7 @@ void GerarItensComOcorrencias(SecaoContexto& ctx, std::string_view proclic, std:
     m.impOcorrencia("N", proclic, sessao);
     data::Dataset& ds = m.cdsOcorrencia;
     if (!TemDados(m, ds)) return;
-    const Julgamento julg = JulgamentoDe(m);
+    const Julgamento julg = CasoJulgamento(m);
     const LayoutOcorrencia layout = LayoutDe(julg);
 
     InsereLinha(ctx, layout, layout.cabecalho, 0, estilo);

@@ -66,7 +66,7 @@ void GerarRodadaLances(SecaoContexto& ctx, std::string_view proclic, std::string
     m.impRodadaLances("N", proclic, sessao, "RODADA_LANCES");
     data::Dataset& ds = m.cdsCadProLance;
     if (!TemDados(m, ds)) return;
-    const Julgamento julg = JulgamentoDe(m);
+    const Julgamento julg = CasoJulgamento(m);
 
     // One heading row per item and one row per bid: the table has exactly
     // the rows it fills, whatever the item numbers are.

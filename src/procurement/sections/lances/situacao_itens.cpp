@@ -153,7 +153,7 @@ void GerarSituacaoItens(SecaoContexto& ctx, std::string_view proclic, std::strin
     m.impSituacaoItens("N", proclic, sessao, situacao);
     data::Dataset& ds = m.cdsItemSit;
     if (!TemDados(m, ds)) return;
-    const LayoutSituacao layout{JulgamentoDe(m), ctx.mostra_preco_medio, m.vMaiorDesconto(), m.vMenorAcrescimo()};
+    const LayoutSituacao layout{CasoJulgamento(m), ctx.mostra_preco_medio, m.vMaiorDesconto(), m.vMenorAcrescimo()};
     Table tabela = ListaSombreada(
         ds, {40, 35, 185, 40, 60}, CabecalhoSituacao(layout),
         [&](const data::Dataset& d) { return Situacao(layout, d); }, estilo);
@@ -168,7 +168,7 @@ void GerarAdjudicacao(SecaoContexto& ctx, std::string_view proclic, std::string_
     m.impItemAdj("N", proclic, sessao);
     data::Dataset& ds = m.cdsItemAdj;
     if (!TemDados(m, ds)) return;
-    const Julgamento julg = JulgamentoDe(m);
+    const Julgamento julg = CasoJulgamento(m);
     Table tabela = ListaSombreada(
         ds, julg == Julgamento::kGlobal ? kLargurasAdjudicacaoGlobal : kLargurasAdjudicacao,
         CabecalhoAdjudicacao(julg), [&](const data::Dataset& d) { return Adjudicacao(julg, d); }, estilo);

@@ -19,21 +19,6 @@ using text::kMascaraMilharAte5Decimais;
 using text::kMascaraMoeda;
 using text::kMascaraMoedaCurta;
 
-// One cell's text and paragraph alignment.
-struct Celula {
-  std::string texto;
-  int alinhamento = kParaLeft;
-};
-
-// Writes `celulas` into row `linha` from its first column, in the tag style.
-void Escreve(Table& tabela, size_t linha, const std::vector<Celula>& celulas, int estilo) {
-  for (size_t c = 0; c < celulas.size(); ++c)
-    AddCellText(tabela, linha, c, celulas[c].texto, estilo, celulas[c].alinhamento);
-}
-
-Celula Direita(std::string texto) { return {std::move(texto), kParaRight}; }
-Celula Centro(std::string texto) { return {std::move(texto), kParaCentered}; }
-
 // --------------------------------------------------------- every bidder
 
 const std::vector<double> kLarguraTodos = {15, 195, 40, 30, 40, 40};
@@ -46,12 +31,12 @@ void LinhaVencedor(Table& t, const data::Dataset& ds, int estilo) {
   std::vector<Celula> item = {Centro(Texto(ds, "ITEMP")), {descricao}, {Texto(ds, "UNID1")}};
   // Without a quantity the cell keeps only its first empty line.
   if (quantidade > 0) item.push_back(Direita(Formata(kMascaraMilharAte5Decimais, quantidade)));
-  Escreve(t, t.rows.size() - 1, item, estilo);
+  EscreveLinha(t, t.rows.size() - 1, item, estilo);
 
   IncluirLinha(t, 6, true);
   const double valor = Numero(ds, "VALOR");
   const double total = quantidade <= 0 ? text::Arredonda(valor, 5) : text::Arredonda(quantidade * valor, 5);
-  Escreve(t, t.rows.size() - 1,
+  EscreveLinha(t, t.rows.size() - 1,
           {{""}, {Texto(ds, "NOME")}, {"Vencedor"}, {""}, Direita(Formata(kMascara2a5Decimais, valor)),
            Direita(text::FormatNumber(kMascaraMoeda, total))},
           estilo);
@@ -59,7 +44,7 @@ void LinhaVencedor(Table& t, const data::Dataset& ds, int estilo) {
 
 void LinhaProponente(Table& t, const data::Dataset& ds, int classificacao, int estilo) {
   IncluirLinha(t, 6, true);
-  Escreve(t, t.rows.size() - 1,
+  EscreveLinha(t, t.rows.size() - 1,
           {{""}, {Texto(ds, "NOME")}, {std::to_string(classificacao) + "º"}, {""},
            Direita(Formata(kMascara2a5Decimais, Numero(ds, "VALOR"))), {""}},
           estilo);
@@ -75,8 +60,6 @@ std::vector<Celula> LinhaTotal(std::string_view rotulo, double qtd, double total
 }
 
 // --------------------------------------------------------- descriptive text
-
-bool JulgamentoPercentual(const TdmLicDoc& m) { return m.vMaiorDesconto() || m.vMenorAcrescimo(); }
 
 // Keeps only `codif`'s rows, on top of the loader's own filter.
 void FiltraFornecedor(data::Dataset& ds, std::string_view codif) {
@@ -129,7 +112,7 @@ void FinalGlobal(std::string& b, bool pct, double p, std::string_view fim) {
 // total. Relies on the rows of a bidder being consecutive.
 std::string PorBlocos(TdmLicDoc& m, const Unidade& u) {
   data::Dataset& ds = m.cdsLicEnc;
-  const bool pct = JulgamentoPercentual(m);
+  const bool pct = PorPercentual(m);
   std::string b;
   std::optional<std::string> fornecedor;
   double soma_fornecedor = 0, soma_processo = 0;
@@ -169,7 +152,7 @@ std::string PorBlocos(TdmLicDoc& m, const Unidade& u) {
 // before them are the same lot and are told (and added) once.
 std::string LoteUnico(TdmLicDoc& m) {
   data::Dataset& ds = m.cdsLicEnc;
-  const bool pct = JulgamentoPercentual(m);
+  const bool pct = PorPercentual(m);
   std::string b;
   double soma = 0;
   std::optional<std::string> fornecedor;
@@ -190,7 +173,7 @@ std::string LoteUnico(TdmLicDoc& m) {
 // with unit prices; no totals.
 std::string ProdutosPorFornecedor(TdmLicDoc& m) {
   data::Dataset& ds = m.cdsLicEnc;
-  const bool pct = JulgamentoPercentual(m);
+  const bool pct = PorPercentual(m);
   std::string b;
   std::optional<std::string> fornecedor;
   int itens = 0;
@@ -235,7 +218,7 @@ void GerarClassificacaoTodosProponentes(SecaoContexto& ctx, std::string_view pro
     if (!TemDados(m, ds)) return;
 
     Table t = MakeTable(1, kLarguraTodos, TableGrid::kRuled);
-    Escreve(t, 0,
+    EscreveLinha(t, 0,
             {Centro("Item\n"), Centro("Descrição do Item\nProponente / Fornecedor"), Centro("Unidade\nClassificação"),
              Centro("QTD\n"), Centro("Valor Unitário (R$)"), Centro("Valor Total (R$)")},
             estilo);
@@ -253,7 +236,7 @@ void GerarClassificacaoTodosProponentes(SecaoContexto& ctx, std::string_view pro
     }
 
     IncluirLinha(t, 6, false);
-    Escreve(t, t.rows.size() - 1,
+    EscreveLinha(t, t.rows.size() - 1,
             {{""}, {"Total Geral"}, {""}, Centro(""), Centro(""),
              Direita(Formata(kMascaraMoeda, Numero(m.cdsLIC, "VALOR1")))},
             estilo);
@@ -293,7 +276,7 @@ void GerarResumoClassificacao(SecaoContexto& ctx, std::string_view proclic, std:
       }
     }
     Table t = MakeTable(static_cast<size_t>(ds.RecordCount()) + fornecedores + 2, kLarguraResumo);
-    Escreve(t, 0,
+    EscreveLinha(t, 0,
             {{por_lote ? "Lote" : ""}, {"Proponente/Fornecedor"}, Direita("Qtde. Itens"),
              Direita("Média Descto(%)"), Direita("Total dos Itens")},
             estilo);
@@ -305,7 +288,7 @@ void GerarResumoClassificacao(SecaoContexto& ctx, std::string_view proclic, std:
     std::optional<std::string> fornecedor;
     const auto total_do_fornecedor = [&] {
       if (total_fornecedor > 0)
-        Escreve(t, linha++, LinhaTotal("Total do Proponente", qtd_fornecedor, total_fornecedor), estilo);
+        EscreveLinha(t, linha++, LinhaTotal("Total do Proponente", qtd_fornecedor, total_fornecedor), estilo);
       qtd_fornecedor = total_fornecedor = 0;
     };
     for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -314,14 +297,14 @@ void GerarResumoClassificacao(SecaoContexto& ctx, std::string_view proclic, std:
         if (fornecedor && *fornecedor != codif) total_do_fornecedor();
         fornecedor = codif;
       }
-      Escreve(t, linha++, dados(), estilo);
+      EscreveLinha(t, linha++, dados(), estilo);
       qtd += Numero(ds, "QTD");
       total += Numero(ds, "TOTAL");
       qtd_fornecedor += Numero(ds, "QTD");
       total_fornecedor += Numero(ds, "TOTAL");
     }
     if (por_lote) total_do_fornecedor();
-    if (total > 0) Escreve(t, linha, LinhaTotal("Total", qtd, total), estilo);
+    if (total > 0) EscreveLinha(t, linha, LinhaTotal("Total", qtd, total), estilo);
 
     InsereTabela(ctx, std::move(t), estilo);
     ds.SetIndexFieldNames("");
