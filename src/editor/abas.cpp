@@ -232,7 +232,8 @@ bool AbasEditor::Ribbon1RecentItemClick(size_t indice) {
     form_.ui().Error(lido.message());
     return false;
   }
-  form_.window().FlushDocument();
+  // The file replaces the active document: its changes are offered first.
+  if (!PodeFechar(ativa_)) return false;
   if (Vinculada(ativa_)) {
     // The bound editor takes the file as its text; the next save stores it.
     BoundEditor& editor = form_.editor();

@@ -119,8 +119,10 @@ class AbasEditor {
   bool rvActionOpen1Execute();
   // Ribbon1RecentItemClick: loads recent entry `indice` into the active
   // editor with the format of the entry whose caption equals the file's
-  // name (case ignored; the first entry's when none does). False when the
-  // file cannot be read (a box says why) or there is no such entry.
+  // name (case ignored; the first entry's when none does). Unsaved changes
+  // of the active document are offered first, as for closing it. False
+  // when the file cannot be read (a box says why), the user keeps the
+  // document, or there is no such entry.
   bool Ribbon1RecentItemClick(size_t indice);
 
   // SRVTabSet1Change: N clamped to 0..count-1; the view's edits go into the

@@ -264,22 +264,29 @@ TEST(Abas, SaveKeepsTheFileFormatAndRecentItemsLoad) {
   EXPECT_EQ(j.abas->Abas()[1].imagem, 2);
   EXPECT_EQ(ReadFile(j.pasta / "nota.rtf").rfind("{\\rtf1", 0), 0u);
 
-  // A recent entry loads into the active tab.
+  // A recent entry loads into the active tab, once its changes are let go.
   j.abas->rvActionNew1Execute();
+  j.abas->DocumentoAlterado();
   ASSERT_EQ(j.abas->Recentes().size(), 2u);
+  j.ui.answers = {MsgAnswer::kCancel, MsgAnswer::kNo};
+  EXPECT_FALSE(j.abas->Ribbon1RecentItemClick(1));
+  EXPECT_EQ(j.Legendas()[2], "Sem título (*)");
   ASSERT_TRUE(j.abas->Ribbon1RecentItemClick(1));
   EXPECT_EQ(j.abas->Count(), 3u);
   EXPECT_EQ(Texto(j.abas->Documento(2)), "Nova ação");
   EXPECT_EQ(j.Legendas()[2], "nota.txt");
   EXPECT_FALSE(j.abas->Ribbon1RecentItemClick(5));
 
-  // Into the bound tab: its document takes the text.
+  // Into the bound tab (unchanged: nothing asked): its document takes the
+  // text.
   j.abas->SRVTabSet1Change(0);
+  j.ui.messages.clear();
   ASSERT_TRUE(j.abas->Ribbon1RecentItemClick(1));
   EXPECT_EQ(j.abas->Count(), 3u);
   EXPECT_EQ(Texto(j.form->editor().document()), "Nova ação");
   EXPECT_EQ(j.window.shown, &j.form->editor().document());
   EXPECT_TRUE(j.abas->Modificado(0));
+  EXPECT_TRUE(j.ui.messages.empty());
 }
 
 TEST(Abas, WindowCloseOffersModifiedFileTabs) {
