@@ -70,7 +70,8 @@ FormatoArquivo FormatoPorNome(const fs::path& file) {
 
 Result<ArquivoLido> LeArquivoDocumento(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in || fs::is_directory(file)) return Result<ArquivoLido>::Error("Não foi possível abrir o arquivo " + file.string());
+  if (!in || fs::is_directory(file))
+    return Result<ArquivoLido>::Error("Não foi possível abrir o arquivo " + file.string());
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::string dados = bytes.str();

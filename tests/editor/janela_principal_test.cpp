@@ -132,7 +132,9 @@ TEST(BitAcharClick, MissingTemplateRowIsCreatedWithTextAndSaved) {
   EXPECT_EQ(d.dm->cdsRTF.Get("ANO_RTF").AsString(), "9999");
   EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
   EXPECT_EQ(TextoPlano(WriteRtf(d.form->editor().document())), "Escreva Aqui...");
-  EXPECT_FALSE(Chamou(d.window, "SetStatusPanel:4:") );
+  // No template file: status panel 4 is left alone.
+  EXPECT_TRUE(std::none_of(d.window.calls.begin(), d.window.calls.end(),
+                           [](const std::string& c) { return c.rfind("SetStatusPanel:4:", 0) == 0; }));
 
   // Picked again: no second row, and an edit of it is saved to that row.
   j.BitAcharClick();
