@@ -34,46 +34,34 @@ constexpr std::string_view kPrimeiroFornecedor =
     "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
-// The item-situation queries read every bidder's proposal of an item and
-// ask the bids of that item once per proposal before DISTINCT folds them
-// into one row. The subqueries depend only on the item's key, so the
-// proposals are folded first (under the name CADPRO_PROPOSTA, which the
-// subqueries read) and each item asks once: the same rows, a fraction of
-// the work. `colunas` are the plain columns the outer list reads, named as
-// `trocas` renames them.
-struct UmaVezPorItem {
-  std::string_view colunas;
-  std::initializer_list<std::pair<std::string_view, std::string_view>> trocas;
-};
-
-const UmaVezPorItem kSitItensUmaVez{
-    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, CADPROLIC.CADPRO, "
-    "CADEST.DISC1, CADEST.UNID1, CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC, CADLOTELIC.DESCR AS NLOTELIC",
-    {{"CADPROLIC.CADPRO,", "CADPRO_PROPOSTA.CADPRO,"},
-     {"CADEST.DISC1,", "CADPRO_PROPOSTA.DISC1,"},
-     {"CADEST.UNID1,", "CADPRO_PROPOSTA.UNID1,"},
-     {"CADLOTELIC.DESCR AS NLOTELIC,", "CADPRO_PROPOSTA.NLOTELIC,"}}};
-
-const UmaVezPorItem kSitPorItemUmaVez{
-    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, CADPROLIC.VAMED1, "
-    "CADPROLIC.VATOMED1, CADPRO_STATUS.ACEITO",
-    {{"CADPROLIC.VAMED1,", "CADPRO_PROPOSTA.VAMED1,"},
-     {"CADPROLIC.VATOMED1,", "CADPRO_PROPOSTA.VATOMED1,"},
-     {"WHEN CADPRO_STATUS.ACEITO = 'F'", "WHEN CADPRO_PROPOSTA.ACEITO = 'F'"},
-     {"WHEN CADPRO_STATUS.ACEITO = 'D'", "WHEN CADPRO_PROPOSTA.ACEITO = 'D'"}}};
-
-// `sql` (ending in "WHERE CADPRO_PROPOSTA.NUMLIC = ") + `condicao` + `ordem`,
-// with the proposals folded before the subqueries run.
-std::string DobraPropostas(std::string_view sql, const UmaVezPorItem& u, const std::string& condicao,
+// The item-situation queries read every bidder's proposal of an item, join
+// it to the item's tables and ask the bids of that item once per proposal,
+// before DISTINCT folds the proposals into one row. The joins and the
+// subqueries depend only on the proposal's item, session, quantity and lot,
+// so the proposals are folded first (under the name CADPRO_PROPOSTA, which
+// the rest of the query reads) and the rest runs once per item: the same
+// rows, a fraction of the work. `colunas` are the proposal columns the
+// rest reads.
+std::string DobraPropostas(std::string_view sql, std::string_view colunas, const std::string& condicao,
                            std::string_view ordem) {
-  constexpr std::string_view kFrom = " FROM CADPRO_PROPOSTA INNER JOIN ";
-  const size_t from = sql.find(kFrom);
-  if (from == std::string_view::npos) throw std::logic_error("item query without its proposals");
-  std::string lista(sql.substr(0, from));
-  for (const auto& [de, para] : u.trocas) lista = ReplaceOnce(lista, de, para);
-  return lista + " FROM (SELECT DISTINCT " + std::string(u.colunas) + std::string(sql.substr(from)) + condicao +
-         ") CADPRO_PROPOSTA " + std::string(ordem);
+  constexpr std::string_view kPropostas =
+      " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
+  constexpr std::string_view kOnde = "WHERE CADPRO_PROPOSTA.NUMLIC = ";
+  const size_t from = sql.find(kPropostas);
+  const size_t onde = sql.rfind(kOnde);
+  if (from == std::string_view::npos || onde == std::string_view::npos || onde + kOnde.size() != sql.size())
+    throw std::logic_error("item query without its proposals");
+  const std::string_view juncoes = sql.substr(from + kPropostas.size(), onde - from - kPropostas.size());
+  return std::string(sql.substr(0, from)) + " FROM (SELECT DISTINCT " + std::string(colunas) +
+         std::string(kPropostas) + std::string(kOnde) + condicao + ") CADPRO_PROPOSTA " + std::string(juncoes) +
+         std::string(ordem);
 }
+
+constexpr std::string_view kColunasItens =
+    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, "
+    "CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC";
+constexpr std::string_view kColunasPorItem =
+    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM";
 
 }  // namespace
 
@@ -210,13 +198,13 @@ void TdmLicDoc::CarregaSituacao(const PerfilSituacao& p, std::string_view sessao
     if (!agrupado) {
       const std::string cond_itens = chave + (dada ? std::string(p.sessao_itens) : "");
       Abre(ds,
-           p.situacao ? DobraPropostas(p.itens, kSitItensUmaVez, cond_itens, p.ordem_itens)
+           p.situacao ? DobraPropostas(p.itens, kColunasItens, cond_itens, p.ordem_itens)
                       : std::string(p.itens) + cond_itens + std::string(p.ordem_itens),
            {{"NUMLIC", numlic}, {"SESSAO", sessao}});
       if (!vGlobal_) {
         ds.SetIndexFieldNames("NUMLIC;ITEM");
         Abre(cdsAux,
-             p.situacao ? DobraPropostas(p.por_item, kSitPorItemUmaVez, chave + cond_sessao, kOrdemProposta)
+             p.situacao ? DobraPropostas(p.por_item, kColunasPorItem, chave + cond_sessao, kOrdemProposta)
                         : std::string(p.por_item) + chave + cond_sessao + std::string(kOrdemProposta),
              {{"NUMLIC", numlic}, {"SESSAO", sessao}});
         progresso.Etapa("Aguarde...", cdsAux.RecordCount());
