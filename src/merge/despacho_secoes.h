@@ -58,8 +58,9 @@ std::span<const LinhaDespacho> DespachoComissao();
 // Supplier block.
 std::span<const LinhaDespacho> DespachoFornecedor();
 
-// The coded descriptions of the contract and process values.
-const Tradutores& TradutoresCompras();
+// The coded descriptions of the contract and process values; they read the
+// entity record through `dm`, which must outlive them.
+Tradutores TradutoresCompras(TdmEditor& dm);
 
 // Runs every row of `linhas` in order on ctx.editor. Whatever a generator
 // throws reaches the caller.

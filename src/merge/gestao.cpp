@@ -396,7 +396,7 @@ struct Mescla {
   void Contrato() {
     data::Dataset& b = dm.cdsBusca;
     if (!Consulta(dm, b, kSqlContrato, {{"CHAVE", p.CHAVE}})) return;
-    SubstituiCampos(editor, kContrato, Linha(b), TradutoresCompras());
+    SubstituiCampos(editor, kContrato, Linha(b), TradutoresCompras(dm));
     // Kept before the generators run: they may use the same vehicles.
     ArgumentosSecao a = Args();
     a.contrato = TextoColuna(b.Get("CODIGO"));
@@ -453,7 +453,7 @@ struct Mescla {
     ExecutaDespacho(DespachoProcessoSolicitacoes(), ctx, a);
     // The text sections above may have used the vehicle: read the row again.
     if (!Consulta(dm, b, kSqlProcesso, {{"NUMLIC", numlic}})) return;
-    SubstituiCampos(editor, kProcesso, Linha(b), TradutoresCompras());
+    SubstituiCampos(editor, kProcesso, Linha(b), TradutoresCompras(dm));
     ExecutaDespacho(DespachoProcessoResumos(), ctx, a);
     ExecutaDespacho(DespachoProcesso(), ctx, a);
 

@@ -81,6 +81,9 @@ TEST(MesclaCompras, TheMinutesAreMergedAndSavedByTheTimer) {
   EXPECT_TRUE(Tem(t, "Valor total após o encerramento: R$ 25.910,00 (vinte e cinco mil, novecentos e dez reais).")) << t;
   EXPECT_TRUE(Tem(t, "encerrada às 11:30 horas")) << t;
   EXPECT_TRUE(Tem(t, "VILA SERENA, 20 de março de 2026.")) << t;
+  // Every section tag and text section of the minutes has its generator.
+  EXPECT_TRUE(Tem(t, "reuniram-se a pregoeira BEATRIZ LOPES CARDOSO e a equipe")) << t;
+  EXPECT_FALSE(Tem(t, "{{")) << t;
 }
 
 TEST(MesclaCompras, InvisibleRunMergesSavesAndEndsWithoutDictionary) {
@@ -168,6 +171,8 @@ TEST(MesclaCompras, ContractValuesAndTheProcessWithoutSession) {
   // The contract's process is found; it has no session.
   EXPECT_EQ(c.estado->parametros.NRO_PROCLIC, "000012/26");
   EXPECT_EQ(c.estado->parametros.NRO_SESSAO, "");
+  // Its item list is still generated, and every other tag of the contract.
+  EXPECT_FALSE(Tem(t, "{{")) << t;
 }
 
 TEST(MesclaCompras, TheAddendumIsFoundByTermAndDateAndBadKeysAreReported) {
