@@ -1,0 +1,192 @@
+// The editor's main window TFrmEditorRibbon on Qt Widgets: the ribbon, the
+// top bar pnMenu, the paginated view of the bound document, the data panel
+// PnlDados, the cover pnlEsconde and the ten-panel status bar. It draws what
+// the window logic asks through `EditorWindow` and hands what the user does
+// to the logic through `AcoesJanela`; it decides nothing itself.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "common/editor_window.h"
+#include "doc/document.h"
+#include "render/page_number.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSocketNotifier;
+class QSplitter;
+class QTabWidget;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QToolButton;
+class QTreeWidget;
+
+namespace tav::qt {
+
+class PaginaEditor;
+
+// What the window hands to its logic. An unset action leaves its button
+// disabled.
+struct AcoesJanela {
+  // rvActionSave1Execute (Ctrl+S); the view's edits are in the document.
+  std::function<void()> salvar;
+  // The insert button of cboInserte and the data tree's double click, with
+  // the chosen text and the caret's place in the document.
+  std::function<void(const std::string& item, const Position& caret)> inserir_campo;
+  std::function<void(const std::string& node, const Position& caret)> inserir_no;
+  // BitAcharClick: pick a type and open its template.
+  std::function<void()> escolher_modelo;
+  // "Inserir Cabeçalho/ Rodapé do Modelo" and "Inserir Margens do Modelo".
+  std::function<void()> cabecalho_modelo;
+  std::function<void()> margens_modelo;
+  // "Gerar Lote" and "Gerar HTML" on the cover.
+  std::function<void()> gerar_lote;
+  std::function<void()> gerar_html;
+  // The spelling check of the document.
+  std::function<void()> ortografia;
+  // The page-number settings of the document type (asked at each paint).
+  std::function<render::PageNumbering()> numeracao;
+};
+
+// The online help page on template header and footer configuration.
+inline constexpr const char* kAjudaCabecalhoUrl = "https://ajuda.tavernel.com.br/editor/cabecalho-e-rodape";
+
+class JanelaEditor : public QMainWindow, public EditorWindow {
+ public:
+  // `modo` is the command-line run mode: the management modes show the data
+  // panel and hide the field group (FormCreate).
+  explicit JanelaEditor(const std::string& modo = {}, QWidget* parent = nullptr);
+  ~JanelaEditor() override;
+
+  void SetAcoes(AcoesJanela acoes);
+
+  // --- EditorWindow ---
+  void SetStatusPanel(int index, const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetSidePanelsVisible(bool visible) override;
+  void SetCoverVisible(bool visible) override;
+  void FocusEditor() override;
+  void StartOneShotTimer(int interval_ms, std::function<void()> on_fire) override;
+  Status LoadFile(const std::filesystem::path& path) override;
+  void ShowDocument(Document* document) override;
+  void FlushDocument() override;
+  void DocumentChanged() override;
+  void SetPanelVisible(WindowPanel panel, bool visible) override;
+  void SetCover(const CoverState& cover) override;
+  void SetFieldList(const std::vector<std::string>& items) override;
+  void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
+  void SetDictionaryChecked(bool checked) override;
+  void ShowPreview(const Document& document, const PreviewMargins& margins) override;
+  void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) override;
+  void Raise() override;
+  void WatchReadable(int fd, std::function<void()> on_readable) override;
+  void EndProgram(int exit_code) override;
+  int Run() override;
+
+  // The check box "Não Carregar Dicionário" as the user left it.
+  bool NaoCarregarDicionario() const;
+  // The template label lblModelo and the hidden title edit edTitulo.
+  void SetModelo(const std::string& titulo);
+
+  // Widgets, for the program's tests and screenshots.
+  PaginaEditor& editor() { return *editor_; }
+  QTabWidget& ribbon() { return *ribbon_; }
+  QLabel& painel(int index) { return *paineis_[index]; }
+  QFrame& pnMenu() { return *pnMenu_; }
+  QGroupBox& GroupBoxInserir() { return *GroupBoxInserir_; }
+  QWidget& PnlDados() { return *PnlDados_; }
+  QFrame& pnlEsconde() { return *pnlEsconde_; }
+  QLabel& lblDoc() { return *lblDoc_; }
+  QLabel& lblContato() { return *lblContato_; }
+  QLabel& lblCaptionCapa() { return *lblCapa_; }
+  QWidget& pnlBarras() { return *pnlBarras_; }
+  QProgressBar& ProgressLote() { return *ProgressLote_; }
+  QComboBox& cboInserte() { return *cboInserte_; }
+  QTreeWidget& TreeView1() { return *TreeView1_; }
+  QCheckBox& chDicionario() { return *chDicionario_; }
+  QAction* acao(const QString& object_name) const;
+  // The document shown (null: none).
+  Document* documento() const { return doc_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void MontaJanela();
+  void MontaRibbon();
+  QAction* NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
+                    std::function<void()> run);
+  void AtualizaStatus();
+  void AtualizaCombos();
+  void AplicaFormato(const QTextCharFormat& format);
+  void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
+  void Lista(bool numerada);
+  void Localizar();
+  void Imprimir();
+  void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
+  void DialogoMargens();
+  void InserirTabela();
+  void InserirImagem();
+  void VisualizarImpressao();
+  void Inserir(const std::string& texto, bool no_da_arvore);
+  render::PageNumbering Numeracao() const;
+  void Informa(const QString& text);
+
+  std::string modo_;
+  AcoesJanela acoes_;
+  Document* doc_ = nullptr;
+
+  PaginaEditor* editor_ = nullptr;
+  QTabWidget* ribbon_ = nullptr;
+  QFrame* pnMenu_ = nullptr;
+  QLabel* lblModelo_ = nullptr;
+  QToolButton* BitAchar_ = nullptr;
+  QGroupBox* GroupBoxModelo_ = nullptr;
+  QGroupBox* GroupBoxInserir_ = nullptr;
+  QComboBox* cboInserte_ = nullptr;
+  QPushButton* BitCopiar_ = nullptr;
+  QPushButton* btnPublicacao_ = nullptr;
+  QLineEdit* edTitulo_ = nullptr;
+  QSplitter* Splitter2_ = nullptr;
+  QWidget* PnlDados_ = nullptr;
+  QTreeWidget* TreeView1_ = nullptr;
+  QFrame* pnlEsconde_ = nullptr;
+  QLabel* lblCapa_ = nullptr;
+  QWidget* pnlBarras_ = nullptr;
+  QLabel* lblDoc_ = nullptr;
+  QLabel* lblContato_ = nullptr;
+  QProgressBar* ProgressLote_ = nullptr;
+  QPushButton* btnGerarLote_ = nullptr;
+  QPushButton* btnGerarHTML_ = nullptr;
+  QLabel* paineis_[10] = {};
+  QCheckBox* chDicionario_ = nullptr;
+  QFontComboBox* cmbFont_ = nullptr;
+  QComboBox* cmbFontSize_ = nullptr;
+  QComboBox* cmbPapel_ = nullptr;
+  QComboBox* cmbZoom_ = nullptr;
+  bool UpdatingCombos_ = false;
+
+  std::function<void()> on_show_;
+  std::function<void()> on_close_;
+  std::vector<QSocketNotifier*> notifiers_;
+  bool shown_ = false;
+  bool closing_ = false;
+  bool in_loop_ = false;
+  bool ended_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace tav::qt

@@ -1,0 +1,722 @@
+// The ribbon of the main window: a tab bar of tool groups with the standard
+// editing commands, and the commands themselves (they work on the view's
+// text; page set-up changes go into the shown document).
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QFrame>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGraphicsTextItem>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "editor/qt/janela_editor.h"
+#include "editor/qt/pagina_editor.h"
+#include "render/page_layout.h"
+#include "render/units.h"
+
+namespace tav::qt {
+
+namespace {
+
+// A ribbon group: its tools over its caption.
+struct Grupo {
+  QWidget* widget;
+  QToolBar* barra;
+};
+
+Grupo NovoGrupo(QWidget* page, const QString& name, const QString& caption) {
+  auto* g = new QWidget(page);
+  g->setObjectName(name);
+  auto* v = new QVBoxLayout(g);
+  v->setContentsMargins(4, 2, 4, 0);
+  v->setSpacing(0);
+  auto* bar = new QToolBar(g);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setIconSize(QSize(16, 16));
+  auto* label = new QLabel(caption, g);
+  label->setAlignment(Qt::AlignCenter);
+  QFont f = label->font();
+  f.setPointSizeF(f.pointSizeF() * 0.85);
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color: #555;"));
+  v->addWidget(bar, 1);
+  v->addWidget(label);
+  page->layout()->addWidget(g);
+  auto* sep = new QFrame(page);
+  sep->setFrameShape(QFrame::VLine);
+  sep->setFrameShadow(QFrame::Sunken);
+  page->layout()->addWidget(sep);
+  return {g, bar};
+}
+
+QWidget* NovaPagina(QTabWidget* ribbon, const QString& name, const QString& caption) {
+  auto* page = new QWidget(ribbon);
+  page->setObjectName(name);
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(2, 2, 2, 2);
+  h->setSpacing(2);
+  ribbon->addTab(page, caption);
+  return page;
+}
+
+void Fecha(QWidget* page) { static_cast<QHBoxLayout*>(page->layout())->addStretch(1); }
+
+const PaperSize kPapeis[] = {PaperSize::kA4, PaperSize::kA5, PaperSize::kA3, PaperSize::kLetter, PaperSize::kLegal};
+
+}  // namespace
+
+void JanelaEditor::MontaRibbon() {
+  PaginaEditor* ed = editor_;
+
+  // --- Página Inicial
+  QWidget* inicio = NovaPagina(ribbon_, QStringLiteral("PaginaInicial"), QStringLiteral("Página Inicial"));
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpClipboard"), QStringLiteral("Área de Transferência"));
+    g.barra->addAction(NovaAcao(QStringLiteral("actColar"), QStringLiteral("Colar"), QKeySequence::Paste, [ed] {
+      QTextCursor c = ed->cursor();
+      const QMimeData* mime = QApplication::clipboard()->mimeData();
+      if (!mime) return;
+      if (mime->hasHtml()) c.insertFragment(QTextDocumentFragment::fromHtml(mime->html()));
+      else if (mime->hasText()) c.insertText(mime->text());
+      ed->SetCursor(c);
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actRecortar"), QStringLiteral("Recortar"), QKeySequence::Cut, [ed] {
+      QTextCursor c = ed->cursor();
+      if (!c.hasSelection()) return;
+      auto* mime = new QMimeData;
+      mime->setHtml(c.selection().toHtml());
+      mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
+      QApplication::clipboard()->setMimeData(mime);
+      c.removeSelectedText();
+      ed->SetCursor(c);
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), QKeySequence::Copy, [ed] {
+      const QTextCursor c = ed->cursor();
+      if (!c.hasSelection()) return;
+      auto* mime = new QMimeData;
+      mime->setHtml(c.selection().toHtml());
+      mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
+      QApplication::clipboard()->setMimeData(mime);
+    }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpFont"), QStringLiteral("Fonte"));
+    cmbFont_ = new QFontComboBox(g.widget);
+    cmbFont_->setObjectName(QStringLiteral("cmbFont"));
+    cmbFont_->setMaximumWidth(170);
+    cmbFontSize_ = new QComboBox(g.widget);
+    cmbFontSize_->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize_->setEditable(true);
+    for (int s : {7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+      cmbFontSize_->addItem(QString::number(s));
+    cmbFontSize_->setMaximumWidth(60);
+    g.barra->addWidget(cmbFont_);
+    g.barra->addWidget(cmbFontSize_);
+    connect(cmbFont_, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
+      if (UpdatingCombos_) return;
+      QTextCharFormat cf;
+      cf.setFontFamilies({f.family()});
+      AplicaFormato(cf);
+    });
+    connect(cmbFontSize_, &QComboBox::textActivated, this, [this](const QString& t) {
+      if (UpdatingCombos_) return;
+      bool ok = false;
+      const double size = QString(t).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
+      if (!ok || size <= 0) {
+        QApplication::beep();
+        return;
+      }
+      QTextCharFormat cf;
+      cf.setFontPointSize(size);
+      AplicaFormato(cf);
+    });
+    auto toggle = [this, ed](const QString& name, const QString& text, const QKeySequence& key,
+                             std::function<void(QTextCharFormat&, const QTextCharFormat&)> set) {
+      QAction* a = NovaAcao(name, text, key, [this, ed, set] {
+        QTextCharFormat cf;
+        set(cf, ed->cursor().charFormat());
+        AplicaFormato(cf);
+      });
+      return a;
+    };
+    g.barra->addAction(toggle(QStringLiteral("actNegrito"), QStringLiteral("N"), QKeySequence::Bold,
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+                              }));
+    g.barra->addAction(toggle(QStringLiteral("actItalico"), QStringLiteral("I"), QKeySequence::Italic,
+                              [](QTextCharFormat& f, const QTextCharFormat& now) { f.setFontItalic(!now.fontItalic()); }));
+    g.barra->addAction(toggle(QStringLiteral("actSublinhado"), QStringLiteral("S"), QKeySequence::Underline,
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setFontUnderline(!now.fontUnderline());
+                              }));
+    g.barra->addAction(toggle(QStringLiteral("actTachado"), QStringLiteral("abc"), QKeySequence(),
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setFontStrikeOut(!now.fontStrikeOut());
+                              }));
+    g.barra->addAction(toggle(QStringLiteral("actMaiusculas"), QStringLiteral("AA"), QKeySequence(),
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setFontCapitalization(now.fontCapitalization() == QFont::AllUppercase
+                                                            ? QFont::MixedCase
+                                                            : QFont::AllUppercase);
+                              }));
+    g.barra->addAction(toggle(QStringLiteral("actSobrescrito"), QStringLiteral("x²"), QKeySequence(),
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSuperScript
+                                                           ? QTextCharFormat::AlignNormal
+                                                           : QTextCharFormat::AlignSuperScript);
+                              }));
+    g.barra->addAction(toggle(QStringLiteral("actSubscrito"), QStringLiteral("x₂"), QKeySequence(),
+                              [](QTextCharFormat& f, const QTextCharFormat& now) {
+                                f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSubScript
+                                                           ? QTextCharFormat::AlignNormal
+                                                           : QTextCharFormat::AlignSubScript);
+                              }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actCorTexto"), QStringLiteral("Cor"), QKeySequence(), [this] {
+      const QColor c = QColorDialog::getColor(editor_->cursor().charFormat().foreground().color(), this,
+                                              QStringLiteral("Cor do Texto"));
+      if (!c.isValid()) return;
+      QTextCharFormat cf;
+      cf.setForeground(c);
+      AplicaFormato(cf);
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actRealce"), QStringLiteral("Realce"), QKeySequence(), [this] {
+      const QColor c = QColorDialog::getColor(Qt::yellow, this, QStringLiteral("Cor do Realce"));
+      if (!c.isValid()) return;
+      QTextCharFormat cf;
+      cf.setBackground(c);
+      AplicaFormato(cf);
+    }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpParagraph"), QStringLiteral("Parágrafo"));
+    auto align = [this](const QString& name, const QString& text, const QKeySequence& key, Qt::Alignment a) {
+      return NovaAcao(name, text, key, [this, a] { AplicaBloco([a](QTextBlockFormat& f) { f.setAlignment(a); }); });
+    };
+    g.barra->addAction(align(QStringLiteral("actEsquerda"), QStringLiteral("Esquerda"),
+                             QKeySequence(Qt::CTRL | Qt::Key_L), Qt::AlignLeft));
+    g.barra->addAction(align(QStringLiteral("actCentro"), QStringLiteral("Centro"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                             Qt::AlignHCenter));
+    g.barra->addAction(align(QStringLiteral("actDireita"), QStringLiteral("Direita"),
+                             QKeySequence(Qt::CTRL | Qt::Key_R), Qt::AlignRight));
+    g.barra->addAction(align(QStringLiteral("actJustificado"), QStringLiteral("Justificado"),
+                             QKeySequence(Qt::CTRL | Qt::Key_J), Qt::AlignJustify));
+    g.barra->addAction(NovaAcao(QStringLiteral("actAumentaRecuo"), QStringLiteral("Recuo +"), QKeySequence(), [this] {
+      AplicaBloco([](QTextBlockFormat& f) { f.setLeftMargin(f.leftMargin() + render::TwipsToPx(720)); });
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actDiminuiRecuo"), QStringLiteral("Recuo −"), QKeySequence(), [this] {
+      AplicaBloco([](QTextBlockFormat& f) {
+        f.setLeftMargin(std::max(0.0, f.leftMargin() - render::TwipsToPx(720)));
+      });
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actEspaco15"), QStringLiteral("Espaço 1,5"), QKeySequence(), [this] {
+      AplicaBloco([](QTextBlockFormat& f) {
+        if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() == 150)
+          f.setLineHeight(100, QTextBlockFormat::SingleHeight);
+        else
+          f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+      });
+    }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpList"), QStringLiteral("Lista"));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actMarcadores"), QStringLiteral("Marcadores"), QKeySequence(), [this] { Lista(false); }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actNumeracao"), QStringLiteral("Numeração"), QKeySequence(), [this] { Lista(true); }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpEditing"), QStringLiteral("Edição"));
+    g.barra->addAction(NovaAcao(QStringLiteral("actDesfazer"), QStringLiteral("Desfazer"), QKeySequence::Undo, [ed] {
+      QTextCursor c = ed->cursor();
+      ed->corpo().undo(&c);
+      ed->SetCursor(c);
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actRefazer"), QStringLiteral("Refazer"),
+                                QKeySequence(Qt::CTRL | Qt::Key_Y), [ed] {
+                                  QTextCursor c = ed->cursor();
+                                  ed->corpo().redo(&c);
+                                  ed->SetCursor(c);
+                                }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("Localizar"), QKeySequence::Find, [this] { Localizar(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actSelecionarTudo"), QStringLiteral("Selecionar Tudo"),
+                                QKeySequence::SelectAll, [ed] {
+                                  QTextCursor c = ed->cursor();
+                                  c.select(QTextCursor::Document);
+                                  ed->SetCursor(c);
+                                }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpImprimir"), QStringLiteral("Imprimir"));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actImprimir"), QStringLiteral("Imprimir"), QKeySequence::Print, [this] { Imprimir(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actVisualizarImpressao"), QStringLiteral("Visualizar"), QKeySequence(),
+                                [this] { VisualizarImpressao(); }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpOpcoes"), QStringLiteral("Opções"));
+    QAction* salvar = NovaAcao(QStringLiteral("rvActionSave1"), QStringLiteral("Salvar"), QKeySequence::Save, [this] {
+      if (acoes_.salvar) acoes_.salvar();
+    });
+    salvar->setEnabled(false);
+    g.barra->addAction(salvar);
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actExit"), QStringLiteral("Sair"), QKeySequence(), [this] { close(); }));
+  }
+  {
+    Grupo g = NovoGrupo(inicio, QStringLiteral("grpRevisao"), QStringLiteral("Revisão"));
+    QAction* a = NovaAcao(QStringLiteral("actOrtografia"), QStringLiteral("Ortografia"), QKeySequence(Qt::Key_F7), [this] {
+      if (!acoes_.ortografia) return;
+      FlushDocument();
+      acoes_.ortografia();
+    });
+    a->setEnabled(false);
+    g.barra->addAction(a);
+  }
+  Fecha(inicio);
+
+  // --- Avançado
+  QWidget* avancado = NovaPagina(ribbon_, QStringLiteral("PaginaAvancado"), QStringLiteral("Avançado"));
+  {
+    Grupo g = NovoGrupo(avancado, QStringLiteral("grpInsert"), QStringLiteral("Inserir"));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actInserirImagem"), QStringLiteral("Imagem"), QKeySequence(), [this] { InserirImagem(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actQuebraPagina"), QStringLiteral("Quebra de Página"),
+                                QKeySequence(Qt::CTRL | Qt::Key_Return), [ed] {
+                                  QTextCursor c = ed->cursor();
+                                  QTextBlockFormat f = c.blockFormat();
+                                  f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                                  c.insertBlock(f);
+                                  ed->SetCursor(c);
+                                }));
+  }
+  {
+    Grupo g = NovoGrupo(avancado, QStringLiteral("grpPageSetup"), QStringLiteral("Configurar Página"));
+    cmbPapel_ = new QComboBox(g.widget);
+    cmbPapel_->setObjectName(QStringLiteral("cmbPapel"));
+    for (PaperSize p : kPapeis) cmbPapel_->addItem(QString::fromLatin1(PaperSizeName(p)));
+    g.barra->addWidget(cmbPapel_);
+    connect(cmbPapel_, &QComboBox::activated, this, [this](int i) {
+      ConfiguraPagina([i](PageSetup& p) { p.SetPaper(kPapeis[i]); });
+    });
+    g.barra->addAction(NovaAcao(QStringLiteral("actRetrato"), QStringLiteral("Retrato"), QKeySequence(), [this] {
+      ConfiguraPagina([](PageSetup& p) { p.orientation = Orientation::kPortrait; });
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actPaisagem"), QStringLiteral("Paisagem"), QKeySequence(), [this] {
+      ConfiguraPagina([](PageSetup& p) { p.orientation = Orientation::kLandscape; });
+    }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actMargens"), QStringLiteral("Margens"), QKeySequence(), [this] { DialogoMargens(); }));
+  }
+  Fecha(avancado);
+
+  // --- Exibir
+  QWidget* exibir = NovaPagina(ribbon_, QStringLiteral("PaginaExibir"), QStringLiteral("Exibir"));
+  {
+    Grupo g = NovoGrupo(exibir, QStringLiteral("grpZoom"), QStringLiteral("Zoom"));
+    cmbZoom_ = new QComboBox(g.widget);
+    cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
+    cmbZoom_->setEditable(true);
+    for (int z : {50, 75, 100, 125, 150, 200, 300}) cmbZoom_->addItem(QStringLiteral("%1%").arg(z));
+    g.barra->addWidget(cmbZoom_);
+    connect(cmbZoom_, &QComboBox::textActivated, this, [ed](const QString& t) {
+      bool ok = false;
+      const int z = QString(t).remove(QChar(u'%')).trimmed().toInt(&ok);
+      if (ok) ed->SetZoom(z);
+      else QApplication::beep();
+    });
+    g.barra->addAction(NovaAcao(QStringLiteral("actZoomMais"), QStringLiteral("Ampliar"), QKeySequence::ZoomIn,
+                                [ed] { ed->SetZoom(ed->zoom() + 10); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actZoomMenos"), QStringLiteral("Reduzir"), QKeySequence::ZoomOut,
+                                [ed] { ed->SetZoom(ed->zoom() - 10); }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actZoom100"), QStringLiteral("100%"), QKeySequence(), [ed] { ed->SetZoom(100); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actLarguraPagina"), QStringLiteral("Largura da Página"), QKeySequence(),
+                                [ed] { ed->SetZoom(ed->ZoomLarguraPagina()); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actPaginaInteira"), QStringLiteral("Página Inteira"), QKeySequence(),
+                                [ed] { ed->SetZoom(ed->ZoomPaginaInteira()); }));
+    ed->on_zoom = [this](int z) { cmbZoom_->setEditText(QStringLiteral("%1%").arg(z)); };
+  }
+  {
+    Grupo g = NovoGrupo(exibir, QStringLiteral("grpOptions"), QStringLiteral("Opções"));
+    QAction* dados = NovaAcao(QStringLiteral("actArvoreDados"), QStringLiteral("Árvore de Dados"), QKeySequence(),
+                              [this] { PnlDados_->setVisible(!PnlDados_->isVisible()); });
+    g.barra->addAction(dados);
+  }
+  {
+    Grupo g = NovoGrupo(exibir, QStringLiteral("grpCabecalho"), QStringLiteral("Cabeçalho e Rodapé"));
+    QAction* cab = NovaAcao(QStringLiteral("actInsertCabecalho"), QStringLiteral("Inserir Cabeçalho/ Rodapé do Modelo"),
+                            QKeySequence(), [this] {
+                              if (!acoes_.cabecalho_modelo) return;
+                              FlushDocument();
+                              acoes_.cabecalho_modelo();
+                            });
+    QAction* mar = NovaAcao(QStringLiteral("actMargemModel"), QStringLiteral("Inserir Margens do Modelo"), QKeySequence(),
+                            [this] {
+                              if (!acoes_.margens_modelo) return;
+                              FlushDocument();
+                              acoes_.margens_modelo();
+                            });
+    cab->setEnabled(false);
+    mar->setEnabled(false);
+    g.barra->addAction(cab);
+    g.barra->addAction(mar);
+  }
+  Fecha(exibir);
+
+  // --- Tabela
+  QWidget* tabela = NovaPagina(ribbon_, QStringLiteral("PaginaTabela"), QStringLiteral("Tabela"));
+  auto com_tabela = [ed](std::function<void(QTextTable&, const QTextTableCell&, QTextCursor&)> f) {
+    return [ed, f] {
+      QTextCursor c = ed->cursor();
+      QTextTable* t = c.currentTable();
+      if (!t) {
+        QApplication::beep();
+        return;
+      }
+      f(*t, t->cellAt(c), c);
+      ed->SetCursor(c);
+    };
+  };
+  {
+    Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaInsert"), QStringLiteral("Inserir"));
+    g.barra->addAction(NovaAcao(QStringLiteral("rvActionInsertTable1"), QStringLiteral("Tabela"), QKeySequence(),
+                                [this] { InserirTabela(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actLinhaAcima"), QStringLiteral("Linha Acima"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  t.insertRows(c.row(), 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actLinhaAbaixo"), QStringLiteral("Linha Abaixo"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  t.insertRows(c.row() + c.rowSpan(), 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actColunaEsquerda"), QStringLiteral("Coluna à Esquerda"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  t.insertColumns(c.column(), 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actColunaDireita"), QStringLiteral("Coluna à Direita"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  t.insertColumns(c.column() + c.columnSpan(), 1);
+                                })));
+  }
+  {
+    Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaDelete"), QStringLiteral("Excluir"));
+    g.barra->addAction(NovaAcao(QStringLiteral("actExcluirLinha"), QStringLiteral("Linha"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  if (t.rows() > 1) t.removeRows(c.row(), 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actExcluirColuna"), QStringLiteral("Coluna"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  if (t.columns() > 1) t.removeColumns(c.column(), 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actExcluirTabela"), QStringLiteral("Tabela"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell&, QTextCursor& c) {
+                                  c.setPosition(t.firstPosition() - 1);
+                                  c.setPosition(t.lastPosition() + 1, QTextCursor::KeepAnchor);
+                                  c.removeSelectedText();
+                                })));
+  }
+  {
+    Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaOperations"), QStringLiteral("Operações"));
+    g.barra->addAction(NovaAcao(QStringLiteral("actMesclar"), QStringLiteral("Mesclar Células"), QKeySequence(), [ed] {
+      QTextCursor c = ed->cursor();
+      if (QTextTable* t = c.currentTable()) t->mergeCells(c);
+      ed->SetCursor(c);
+    }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actDividir"), QStringLiteral("Dividir Célula"), QKeySequence(),
+                                com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
+                                  t.splitCell(c.row(), c.column(), 1, 1);
+                                })));
+    g.barra->addAction(NovaAcao(QStringLiteral("actCorCelula"), QStringLiteral("Cor da Célula"), QKeySequence(), [this] {
+      QTextCursor c = editor_->cursor();
+      QTextTable* t = c.currentTable();
+      if (!t) {
+        QApplication::beep();
+        return;
+      }
+      const QColor cor = QColorDialog::getColor(Qt::lightGray, this, QStringLiteral("Cor da Célula"));
+      if (!cor.isValid()) return;
+      QTextTableCell cell = t->cellAt(c);
+      QTextCharFormat f = cell.format();
+      f.setBackground(cor);
+      cell.setFormat(f);
+    }));
+  }
+  Fecha(tabela);
+
+  // --- Parâmetros
+  QWidget* parametros = NovaPagina(ribbon_, QStringLiteral("PaginaParametros"), QStringLiteral("Parâmetros"));
+  {
+    Grupo g = NovoGrupo(parametros, QStringLiteral("grpDicionario"), QStringLiteral("Dicionário"));
+    chDicionario_ = new QCheckBox(QStringLiteral("Não Carregar Dicionário"), g.widget);
+    chDicionario_->setObjectName(QStringLiteral("chDicionario"));
+    g.barra->addWidget(chDicionario_);
+  }
+  Fecha(parametros);
+  ribbon_->setFixedHeight(ribbon_->sizeHint().height());
+}
+
+void JanelaEditor::AplicaFormato(const QTextCharFormat& format) {
+  QTextCursor c = editor_->cursor();
+  if (!c.hasSelection()) {
+    // Like word processors: the word at the caret, or what is typed next.
+    QTextCursor w = c;
+    w.select(QTextCursor::WordUnderCursor);
+    if (w.hasSelection() && w.selectionStart() < c.position() && c.position() < w.selectionEnd()) {
+      w.mergeCharFormat(format);
+    }
+  }
+  c.mergeCharFormat(format);
+  editor_->SetCursor(c);
+  editor_->Foca();
+}
+
+void JanelaEditor::AplicaBloco(const std::function<void(QTextBlockFormat&)>& change) {
+  QTextCursor c = editor_->cursor();
+  QTextCursor walk(&editor_->corpo());
+  const int start = c.selectionStart();
+  const int end = c.selectionEnd();
+  walk.setPosition(start);
+  walk.beginEditBlock();
+  QTextBlock b = walk.block();
+  const QTextBlock last = editor_->corpo().findBlock(end);
+  while (b.isValid()) {
+    QTextCursor bc(b);
+    QTextBlockFormat f = b.blockFormat();
+    change(f);
+    bc.setBlockFormat(f);
+    if (b == last) break;
+    b = b.next();
+  }
+  walk.endEditBlock();
+  editor_->SetCursor(c);
+  editor_->Foca();
+}
+
+void JanelaEditor::Lista(bool numerada) {
+  // The document model has no list objects: a list is its marker text and
+  // a hanging indent, as plain RTF writes it.
+  QTextCursor c = editor_->cursor();
+  QTextDocument& d = editor_->corpo();
+  QTextBlock b = d.findBlock(c.selectionStart());
+  const QTextBlock last = d.findBlock(c.selectionEnd());
+  QTextCursor edit(&d);
+  edit.beginEditBlock();
+  int n = 1;
+  while (b.isValid()) {
+    QTextCursor bc(b);
+    QTextBlockFormat f = b.blockFormat();
+    f.setLeftMargin(f.leftMargin() + render::TwipsToPx(360));
+    f.setTextIndent(-render::TwipsToPx(360));
+    bc.setBlockFormat(f);
+    bc.movePosition(QTextCursor::StartOfBlock);
+    bc.insertText(numerada ? QStringLiteral("%1.\t").arg(n++) : QStringLiteral("•\t"));
+    if (b == last) break;
+    b = b.next();
+  }
+  edit.endEditBlock();
+  editor_->SetCursor(editor_->cursor());
+}
+
+void JanelaEditor::Localizar() {
+  QTextCursor c = editor_->cursor();
+  QString first = c.selectedText().section(QChar::ParagraphSeparator, 0, 0);
+  bool ok = false;
+  const QString what =
+      QInputDialog::getText(this, QStringLiteral("Localizar"), QStringLiteral("Localizar:"), QLineEdit::Normal, first, &ok);
+  if (!ok || what.isEmpty()) return;
+  const QTextCursor hit = editor_->corpo().find(what, c);
+  if (hit.isNull()) {
+    Informa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
+    return;
+  }
+  editor_->SetCursor(hit);
+  editor_->Foca();
+}
+
+void JanelaEditor::Imprimir() {
+  if (!doc_) return;
+  FlushDocument();
+  const render::PageLayout layout(*doc_);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setFullPage(true);
+  printer.setPageSize(QPageSize(QSizeF(doc_->page.paper_width_mm, doc_->page.paper_height_mm), QPageSize::Millimeter));
+  printer.setPageOrientation(doc_->page.orientation == Orientation::kLandscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+  printer.setFromTo(1, layout.page_count());
+  QPrintDialog dlg(&printer, this);
+  dlg.setWindowTitle(QStringLiteral("Imprimir"));
+  if (dlg.exec() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    Informa(QStringLiteral("Não foi possível imprimir."));
+    return;
+  }
+  const double scale = printer.resolution() / render::kLayoutDpi;
+  int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+  int to = printer.toPage() > 0 ? printer.toPage() - 1 : layout.page_count() - 1;
+  for (int i = from; i <= to; ++i) {
+    if (i > from) printer.newPage();
+    painter.save();
+    painter.scale(scale, scale);
+    layout.PaintPage(painter, i, Numeracao());
+    painter.restore();
+  }
+  painter.end();
+}
+
+void JanelaEditor::VisualizarImpressao() {
+  if (!doc_) return;
+  FlushDocument();
+  PreviewMargins m;
+  m.top = doc_->page.margin_top_mm;
+  m.left = doc_->page.margin_left_mm;
+  m.right = doc_->page.margin_right_mm;
+  m.bottom = doc_->page.margin_bottom_mm;
+  ShowPreview(*doc_, m);
+}
+
+void JanelaEditor::ConfiguraPagina(const std::function<void(PageSetup&)>& change) {
+  if (!doc_) return;
+  FlushDocument();
+  PageSetup p = doc_->page;
+  change(p);
+  if (p == doc_->page) return;
+  doc_->page = p;
+  DocumentChanged();
+  // The change is the document's: the next save must store it.
+  editor_->corpo().setModified(true);
+}
+
+void JanelaEditor::DialogoMargens() {
+  if (!doc_) return;
+  QDialog dlg(this);
+  dlg.setWindowTitle(QStringLiteral("Margens (mm)"));
+  auto* form = new QFormLayout(&dlg);
+  auto spin = [&dlg](double v) {
+    auto* s = new QDoubleSpinBox(&dlg);
+    s->setRange(0, 200);
+    s->setDecimals(1);
+    s->setValue(v);
+    return s;
+  };
+  const PageSetup& p = doc_->page;
+  QDoubleSpinBox* esq = spin(p.margin_left_mm);
+  QDoubleSpinBox* dir = spin(p.margin_right_mm);
+  QDoubleSpinBox* sup = spin(p.margin_top_mm);
+  QDoubleSpinBox* inf = spin(p.margin_bottom_mm);
+  form->addRow(QStringLiteral("Esquerda:"), esq);
+  form->addRow(QStringLiteral("Direita:"), dir);
+  form->addRow(QStringLiteral("Superior:"), sup);
+  form->addRow(QStringLiteral("Inferior:"), inf);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(box);
+  if (dlg.exec() != QDialog::Accepted) return;
+  ConfiguraPagina([&](PageSetup& q) {
+    q.margin_left_mm = esq->value();
+    q.margin_right_mm = dir->value();
+    q.margin_top_mm = sup->value();
+    q.margin_bottom_mm = inf->value();
+  });
+}
+
+void JanelaEditor::InserirTabela() {
+  QDialog dlg(this);
+  dlg.setWindowTitle(QStringLiteral("Inserir Tabela"));
+  auto* form = new QFormLayout(&dlg);
+  auto* linhas = new QSpinBox(&dlg);
+  linhas->setRange(1, 500);
+  linhas->setValue(2);
+  auto* colunas = new QSpinBox(&dlg);
+  colunas->setRange(1, 40);
+  colunas->setValue(3);
+  form->addRow(QStringLiteral("Linhas:"), linhas);
+  form->addRow(QStringLiteral("Colunas:"), colunas);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(box);
+  if (dlg.exec() != QDialog::Accepted) return;
+  QTextTableFormat tf;
+  tf.setBorderCollapse(true);
+  tf.setBorder(1);
+  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  tf.setCellPadding(2);
+  tf.setCellSpacing(0);
+  tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  QTextCursor c = editor_->cursor();
+  c.insertTable(linhas->value(), colunas->value(), tf);
+  editor_->SetCursor(c);
+  editor_->Foca();
+}
+
+void JanelaEditor::InserirImagem() {
+  const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Inserir Imagem"), QString(),
+                                                    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
+  if (file.isEmpty()) return;
+  QImage image(file);
+  if (image.isNull()) {
+    Informa(QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(file));
+    return;
+  }
+  static int serial = 0;
+  const QString name = QStringLiteral("tavimg:%1").arg(++serial);
+  editor_->corpo().addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat f;
+  f.setName(name);
+  // Not wider than the text area.
+  const double max = render::MmToPx(editor_->pagina().text_width_mm());
+  const double w = std::min<double>(image.width(), max);
+  f.setWidth(w);
+  f.setHeight(image.height() * w / std::max(1, image.width()));
+  QTextCursor c = editor_->cursor();
+  c.insertImage(f);
+  editor_->SetCursor(c);
+}
+
+void JanelaEditor::AtualizaCombos() {
+  UpdatingCombos_ = true;
+  const QTextCharFormat f = editor_->cursor().charFormat();
+  const QStringList families = f.fontFamilies().toStringList();
+  if (!families.isEmpty()) cmbFont_->setCurrentFont(QFont(families.front()));
+  if (f.fontPointSize() > 0) cmbFontSize_->setEditText(QString::number(f.fontPointSize()));
+  if (doc_) {
+    const int i = std::find(std::begin(kPapeis), std::end(kPapeis), doc_->page.paper()) - std::begin(kPapeis);
+    if (i < cmbPapel_->count()) cmbPapel_->setCurrentIndex(i);
+  }
+  UpdatingCombos_ = false;
+}
+
+}  // namespace tav::qt

@@ -1,0 +1,54 @@
+// The way back from the editor's view: a QTextDocument that the user edited
+// becomes a model Story again. Formatting is folded into the style sheet
+// (equal character formats share one text style, equal paragraph formats
+// one paragraph style; styles that exist are reused, new ones are added),
+// paragraph alignment and spacing are kept, tables come back with their
+// cells, merges, colours and widths, pictures with their original bytes.
+//
+// The header, the footer and the page set-up are not in the edited
+// QTextDocument; callers keep them from the model.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "doc/document.h"
+
+class QTextDocument;
+
+namespace tav::render {
+
+// What an editable body was made from, so that the way back can give the
+// model what QTextDocument cannot hold: the pictures' own bytes and the
+// table properties Qt folds away (pixel widths shared out as percentages,
+// cell borders and paddings, row heights).
+class BodyBinding {
+ public:
+  // Fills `target`, which must be empty, with the body of `doc`
+  // (FillTextDocument) and marks its tables and cells with where they came
+  // from. The fill is no undo step and leaves `target` unmodified.
+  void Fill(QTextDocument& target, const Document& doc);
+
+  // The story `source` holds now, its formatting folded into `styles`.
+  // When `qt_position` is a position of `source` and `position` is given,
+  // `*position` becomes the model position of that place (for the caret).
+  Story ToStory(const QTextDocument& source, StyleSheet& styles, int qt_position = -1,
+                Position* position = nullptr) const;
+
+  // Forgets what the last Fill remembered.
+  void Clear();
+
+ private:
+  friend class StoryReader;
+  std::map<QString, std::shared_ptr<const Picture>> pictures_;
+  std::vector<Table> tables_;  // the model tables, indexed by the marks
+};
+
+// `base` with its body (and style sheet) taken from `body`, as `binding`
+// filled it; header, footer and page set-up stay those of `base`.
+Document DocumentWithBody(const Document& base, const QTextDocument& body, const BodyBinding& binding);
+
+}  // namespace tav::render

@@ -1,0 +1,284 @@
+// The main window offscreen: it shows the bound document on pages, typing
+// and undo reach the document, the status bar and the cover follow the
+// window logic, message boxes answer with the button pressed, and the
+// program's run ends as the logic asks.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGraphicsTextItem>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "editor/qt/janela_editor.h"
+#include "editor/qt/pagina_editor.h"
+#include "editor/qt/qt_ui.h"
+#include "formats/rtf/rtf_reader.h"
+#include "render/page_layout.h"
+#include "render/units.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+using qt::JanelaEditor;
+using qt::QtUi;
+
+Document Paragraphs(std::initializer_list<const char*> texts) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (const char* t : texts) doc.body.blocks.emplace_back(Paragraph{0, {Run::Text(t)}});
+  return doc;
+}
+
+TEST(JanelaEditor, TypingAndUndoReachTheShownDocument) {
+  JanelaEditor w;
+  Document doc = Paragraphs({"Primeiro parágrafo", "Segundo"});
+  w.ShowDocument(&doc);
+  w.show();
+  w.FocusEditor();
+  EXPECT_EQ(w.editor().corpo().toPlainText(), QStringLiteral("Primeiro parágrafo\nSegundo"));
+
+  // Nothing typed: nothing written back.
+  const Document before = doc;
+  w.FlushDocument();
+  EXPECT_EQ(doc, before);
+
+  QTest::keyClick(&w.editor(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&w.editor(), " editado");
+  w.FlushDocument();
+  EXPECT_EQ(doc.body.blocks[1].paragraph().PlainText(), "Segundo editado");
+
+  // Undo through the ribbon's action, as Ctrl+Z does.
+  w.acao(QStringLiteral("actDesfazer"))->trigger();
+  w.FlushDocument();
+  EXPECT_EQ(doc.body.blocks[1].paragraph().PlainText(), "Segundo");
+  EXPECT_EQ(w.painel(3).text(), QStringLiteral("Coluna: 8"));
+}
+
+TEST(JanelaEditor, SaveShortcutAndFieldInsertGoToTheLogic) {
+  JanelaEditor w;
+  Document doc = Paragraphs({"Texto do documento"});
+  int saves = 0;
+  std::string item;
+  Position caret;
+  qt::AcoesJanela acoes;
+  acoes.salvar = [&] { ++saves; };
+  acoes.inserir_campo = [&](const std::string& i, const Position& p) {
+    item = i;
+    caret = p;
+  };
+  w.SetAcoes(acoes);
+  w.ShowDocument(&doc);
+  w.SetFieldList({"===SISTEMA===", "{{PREFEITO}}", "{{MUNICIPIO}}"});
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  w.FocusEditor();
+  QTest::keyClick(&w.editor(), Qt::Key_Right);
+  QTest::keyClick(&w.editor(), Qt::Key_Right);
+  QTest::keyClick(&w.editor(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+
+  w.cboInserte().setCurrentIndex(2);
+  w.findChild<QPushButton*>(QStringLiteral("BitCopiar"))->click();
+  EXPECT_EQ(item, "{{MUNICIPIO}}");
+  EXPECT_EQ(caret.block, 0u);
+  EXPECT_EQ(caret.offset, 2u);
+}
+
+TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (int i = 0; i < 120; ++i)
+    doc.body.blocks.emplace_back(
+        Paragraph{0, {Run::Text("Parágrafo " + std::to_string(i) + " de um documento longo, com texto bastante para "
+                                "ocupar mais de uma linha na largura da página A4.")}});
+  doc.header.blocks.emplace_back(Paragraph{1, {Run::Text("CÂMARA MUNICIPAL")}});
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  const render::PageLayout layout(doc);
+  ASSERT_GT(layout.page_count(), 2);
+  EXPECT_EQ(w.editor().Paginas(), layout.page_count());
+  EXPECT_EQ(w.painel(1).text(), QStringLiteral("Página 1 de %1").arg(layout.page_count()));
+
+  // The first line of page 2 starts below the top margin of the second sheet.
+  const QTextDocument& body = w.editor().corpo();
+  QTextBlock b = body.begin();
+  const QRectF sheet2 = w.editor().FolhaNaCena(1);
+  while (b.isValid() && body.documentLayout()->blockBoundingRect(b).top() < sheet2.top()) b = b.next();
+  ASSERT_TRUE(b.isValid());
+  const double top = body.documentLayout()->blockBoundingRect(b).top();
+  EXPECT_GE(top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm) - 0.5);
+  EXPECT_LT(top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm) + 20);
+}
+
+TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
+  JanelaEditor w;
+  w.show();
+  w.SetStatusPanel(5, "Exercício: 2026");
+  w.SetStatusPanel(6, "ADMIN");
+  w.SetStatusPanel(9, "Câmara Municipal de Vila Serena");
+  EXPECT_EQ(w.painel(5).text(), QStringLiteral("Exercício: 2026"));
+  EXPECT_EQ(w.painel(6).text(), QStringLiteral("ADMIN"));
+  EXPECT_EQ(w.painel(9).text(), QStringLiteral("Câmara Municipal de Vila Serena"));
+  w.SetCaption("[ 12/2026  (LEI ORDINÁRIA) ] - Editor Tarvenel Software");
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("[ 12/2026  (LEI ORDINÁRIA) ] - Editor Tarvenel Software"));
+
+  EXPECT_FALSE(w.pnlEsconde().isVisible());
+  CoverState cover;
+  cover.visible = true;
+  cover.bars = true;
+  cover.total = 4;
+  cover.done = 1;
+  cover.documento = "Decreto 3/2026";
+  cover.contato = "Maria da Silva";
+  w.SetCover(cover);
+  EXPECT_TRUE(w.pnlEsconde().isVisible());
+  EXPECT_TRUE(w.pnlBarras().isVisible());
+  EXPECT_EQ(w.lblDoc().text(), QStringLiteral("Decreto 3/2026"));
+  EXPECT_EQ(w.lblContato().text(), QStringLiteral("Maria da Silva"));
+  EXPECT_EQ(w.ProgressLote().maximum(), 4);
+  EXPECT_EQ(w.ProgressLote().value(), 1);
+  // The cover lies over the whole work area.
+  EXPECT_EQ(w.pnlEsconde().geometry(), w.centralWidget()->rect());
+
+  CoverState view;
+  view.visible = true;
+  view.caption = "Visualizando Documento...";
+  w.SetCover(view);
+  EXPECT_FALSE(w.pnlBarras().isVisible());
+  EXPECT_EQ(w.lblCaptionCapa().text(), QStringLiteral("Visualizando Documento..."));
+  w.SetCoverVisible(false);
+  EXPECT_FALSE(w.pnlEsconde().isVisible());
+
+  w.SetPanelVisible(WindowPanel::kFieldInsert, false);
+  w.SetPanelVisible(WindowPanel::kDataTree, false);
+  EXPECT_FALSE(w.GroupBoxInserir().isVisible());
+  EXPECT_FALSE(w.PnlDados().isVisible());
+  EXPECT_TRUE(w.pnMenu().isVisible());
+  w.SetPanelVisible(WindowPanel::kMenu, false);
+  EXPECT_FALSE(w.pnMenu().isVisible());
+
+  w.SetDataTree({{"ENTIDADE", {"PREFEITO", "MUNICIPIO"}}, {"DOCUMENTO", {"NUMERO"}}});
+  ASSERT_EQ(w.TreeView1().topLevelItemCount(), 2);
+  EXPECT_TRUE(w.TreeView1().topLevelItem(0)->isExpanded());
+  EXPECT_FALSE(w.TreeView1().topLevelItem(1)->isExpanded());
+  w.SetDictionaryChecked(true);
+  EXPECT_TRUE(w.NaoCarregarDicionario());
+}
+
+TEST(JanelaEditor, ManagementModesShowTheDataPanelAndHideTheFieldGroup) {
+  JanelaEditor compras("KORV_COMPRAS");
+  compras.show();
+  EXPECT_TRUE(compras.PnlDados().isVisible());
+  EXPECT_FALSE(compras.GroupBoxInserir().isVisible());
+  JanelaEditor secretaria("ZLQ");
+  secretaria.show();
+  EXPECT_TRUE(secretaria.GroupBoxInserir().isVisible());
+}
+
+// Presses the button labelled `label` of the next message box, and keeps
+// what the box showed.
+struct Resposta {
+  explicit Resposta(QString l) : label(std::move(l)) {}
+  QString label;
+  QString caption, text;
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  void Arma() {
+    QTimer::singleShot(0, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == label) b->click();
+    });
+  }
+};
+
+TEST(QtUi, MessageBoxesAnswerWithTheButtonPressed) {
+  QtUi ui;
+  {
+    Resposta r(QStringLiteral("&Não"));
+    r.Arma();
+    const MsgAnswer a = ui.ShowMessage({"Atenção", "Deseja Salvar Documento Aberto?", MsgIcon::kQuestion,
+                                        MsgButtons::kYesNo, true});
+    EXPECT_EQ(a, MsgAnswer::kNo);
+    EXPECT_EQ(r.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(r.text, QStringLiteral("Deseja Salvar Documento Aberto?"));
+    EXPECT_EQ(r.icon, QMessageBox::Question);
+  }
+  {
+    // Relabelled buttons answer as the buttons they stand for; "\r" breaks lines.
+    Resposta r(QStringLiteral("Do S&istema"));
+    r.Arma();
+    MessageRequest req{"Importar", "De onde?\r\rEscolha", MsgIcon::kQuestion, MsgButtons::kYesNoCancel, true,
+                       {"Do &Disco", "Do S&istema", "Cancelar"}};
+    EXPECT_EQ(ui.ShowMessage(req), MsgAnswer::kNo);
+    EXPECT_TRUE(r.buttons.contains(QStringLiteral("Do &Disco")));
+    EXPECT_EQ(r.text, QStringLiteral("De onde?\n\nEscolha"));
+  }
+}
+
+TEST(QtUi, ProgressWindowsShowTitleAndPercentage) {
+  QtUi ui;
+  ui.SetProgress({true, "Carregando Itens...", true, 8, 2});
+  qt::JanelaProgresso& p = ui.Carregando();
+  EXPECT_TRUE(p.isVisible());
+  EXPECT_EQ(p.size(), QSize(395, 98));
+  EXPECT_EQ(p.titulo()->text(), QStringLiteral("Carregando Itens..."));
+  EXPECT_EQ(p.percentual()->text(), QStringLiteral("25 %"));
+  ui.SetProgress({});
+  EXPECT_FALSE(p.isVisible());
+
+  ui.SetDictionaryProgress(true, " Abrindo Dicionário ...");
+  EXPECT_TRUE(ui.Dicionario().isVisible());
+  EXPECT_FALSE(ui.Dicionario().barra()->isVisible());
+  ui.SetDictionaryProgress(false, "");
+  EXPECT_FALSE(ui.Dicionario().isVisible());
+}
+
+TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
+  {
+    JanelaEditor w;
+    std::vector<std::string> seen;
+    w.SetFormHandlers(
+        [&] {
+          seen.push_back("show");
+          w.StartOneShotTimer(10, [&] {
+            seen.push_back("timer");
+            w.EndProgram(3);
+          });
+        },
+        [&] { seen.push_back("close"); });
+    EXPECT_EQ(w.Run(), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"show", "timer"})) << "an ended program runs no close handler";
+  }
+  {
+    // Closed by the user: the close handler runs once.
+    JanelaEditor w;
+    int closes = 0;
+    w.SetFormHandlers([&] { QTimer::singleShot(10, &w, [&] { w.close(); }); }, [&] { ++closes; });
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_EQ(closes, 1);
+  }
+}
+
+}  // namespace
+}  // namespace tav
