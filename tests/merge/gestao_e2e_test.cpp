@@ -79,7 +79,7 @@ TEST(GestaoEndToEnd, InvisibleProcurementRunMergesSavesAndEnds) {
   EXPECT_TRUE(Tem(t, "ATA DA SESSÃO PÚBLICA Nº 1 DO PREGÃO PRESENCIAL Nº 5/2026")) << t;
   EXPECT_TRUE(Tem(t, "Valor total após o encerramento: R$ 25.910,00 (vinte e cinco mil, novecentos e dez reais).")) << t;
   EXPECT_TRUE(Tem(t, "VILA SERENA, 20 de março de 2026.")) << t;
-  EXPECT_FALSE(Tem(t, "{{MODALIDADE}}")) << t;
+  EXPECT_FALSE(Tem(t, "{{")) << "every value and section merged: " << t;
 }
 
 }  // namespace
