@@ -34,29 +34,11 @@ constexpr std::string_view kPrimeiroFornecedor =
     "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
-// The item-situation queries read every bidder's proposal of an item, join
-// it to the item's tables and ask the bids of that item once per proposal,
-// before DISTINCT folds the proposals into one row. The joins and the
-// subqueries depend only on the proposal's item, session, quantity and lot,
-// so the proposals are folded first (under the name CADPRO_PROPOSTA, which
-// the rest of the query reads) and the rest runs once per item: the same
-// rows, a fraction of the work. `colunas` are the proposal columns the
-// rest reads.
-std::string DobraPropostas(std::string_view sql, std::string_view colunas, const std::string& condicao,
-                           std::string_view ordem) {
-  constexpr std::string_view kPropostas =
-      " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
-  constexpr std::string_view kOnde = "WHERE CADPRO_PROPOSTA.NUMLIC = ";
-  const size_t from = sql.find(kPropostas);
-  const size_t onde = sql.rfind(kOnde);
-  if (from == std::string_view::npos || onde == std::string_view::npos || onde + kOnde.size() != sql.size())
-    throw std::logic_error("item query without its proposals");
-  const std::string_view juncoes = sql.substr(from + kPropostas.size(), onde - from - kPropostas.size());
-  return std::string(sql.substr(0, from)) + " FROM (SELECT DISTINCT " + std::string(colunas) +
-         std::string(kPropostas) + std::string(kOnde) + condicao + ") CADPRO_PROPOSTA " + std::string(juncoes) +
-         std::string(ordem);
-}
-
+// The proposals with their process (the modality condition reads it), and
+// the proposal columns the rest of each item-situation query reads once
+// they are folded (see DobraPropostas).
+constexpr std::string_view kPropostasComModalidade =
+    " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
 constexpr std::string_view kColunasItens =
     "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, "
     "CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC";
@@ -198,13 +180,13 @@ void TdmLicDoc::CarregaSituacao(const PerfilSituacao& p, std::string_view sessao
     if (!agrupado) {
       const std::string cond_itens = chave + (dada ? std::string(p.sessao_itens) : "");
       Abre(ds,
-           p.situacao ? DobraPropostas(p.itens, kColunasItens, cond_itens, p.ordem_itens)
+           p.situacao ? DobraPropostas(p.itens, kPropostasComModalidade, kColunasItens, cond_itens, p.ordem_itens)
                       : std::string(p.itens) + cond_itens + std::string(p.ordem_itens),
            {{"NUMLIC", numlic}, {"SESSAO", sessao}});
       if (!vGlobal_) {
         ds.SetIndexFieldNames("NUMLIC;ITEM");
         Abre(cdsAux,
-             p.situacao ? DobraPropostas(p.por_item, kColunasPorItem, chave + cond_sessao, kOrdemProposta)
+             p.situacao ? DobraPropostas(p.por_item, kPropostasComModalidade, kColunasPorItem, chave + cond_sessao, kOrdemProposta)
                         : std::string(p.por_item) + chave + cond_sessao + std::string(kOrdemProposta),
              {{"NUMLIC", numlic}, {"SESSAO", sessao}});
         progresso.Etapa("Aguarde...", cdsAux.RecordCount());

@@ -64,6 +64,9 @@ void LimpaVencedor(Dataset& ds) {
 
 constexpr std::string_view kOrdemProposta = "ORDER BY CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP";
 constexpr std::string_view kCondSessaoProposta = "AND CADPRO_PROPOSTA.SESSAO = :SESSAO ";
+// What the per-item query reads of the proposals once they are folded.
+constexpr std::string_view kColunasPorItem =
+    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM";
 constexpr std::string_view kCauda1Lote =
     "AND CADPRO_PROPOSTA.CODIF = (SELECT FIRST 1 P1.CODIF FROM CADPRO_PROPOSTA P1                              WHERE "
     "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
@@ -179,7 +182,8 @@ void TdmLicDoc::impLicEnc(std::string_view, std::string_view proclic, std::strin
                               "LEFT JOIN CADPROLIC_DETALHE ON CADPROLIC_DETALHE.NUMLIC = CADPROLIC.NUMLIC AND "
                               "CADPROLIC_DETALHE.ITEM_CADPROLIC = CADPROLIC.ITEM WHERE CADPRO_PROPOSTA.NUMLIC = ");
           }
-          Abre(cdsAux, sql + ":NUMLIC " + cond_sessao + std::string(kOrdemProposta),
+          Abre(cdsAux, DobraPropostas(sql, " FROM CADPRO_PROPOSTA ", kColunasPorItem, ":NUMLIC " + cond_sessao,
+                                      kOrdemProposta),
                {{"NUMLIC", numlic}, {"SESSAO", sessao}});
           progresso.Etapa("Aguarde...", cdsAux.RecordCount());
           for (cdsAux.First(); !cdsAux.Eof(); cdsAux.Next()) {

@@ -83,6 +83,27 @@ void TrimComputedTexts(Dataset& ds) {
   ds.First();
 }
 
+std::string DobraPropostas(std::string_view sql, std::string_view propostas, std::string_view colunas,
+                           std::string_view condicao, std::string_view ordem) {
+  constexpr std::string_view kOnde = "WHERE CADPRO_PROPOSTA.NUMLIC = ";
+  const size_t from = sql.find(propostas);
+  const size_t onde = sql.rfind(kOnde);
+  if (from == std::string_view::npos || onde == std::string_view::npos || onde < from + propostas.size() ||
+      onde + kOnde.size() != sql.size())
+    throw std::logic_error("item query without its proposals");
+  const std::string_view juncoes = sql.substr(from + propostas.size(), onde - from - propostas.size());
+  std::string out(sql.substr(0, from));
+  out += " FROM (SELECT DISTINCT ";
+  out += colunas;
+  out += propostas;
+  out += kOnde;
+  out += condicao;
+  out += ") CADPRO_PROPOSTA ";
+  out += juncoes;
+  out += ordem;
+  return out;
+}
+
 void Reset(Dataset& ds) {
   ds.SetFiltered(false);
   ds.SetFilter("");

@@ -42,6 +42,21 @@ std::string ReplaceQuotes(std::string_view text);
 // behind them) are dropped.
 void TrimComputedTexts(Dataset& ds);
 
+// Several item queries read every bidder's proposal of an item, join it to
+// the item's tables (and ask the item's bids) once per proposal, before
+// DISTINCT folds the proposals into one row per item. When everything after
+// the proposals depends only on the proposal columns `colunas`, folding the
+// proposals first gives the same rows for a fraction of the work: the
+// proposals are read under the name CADPRO_PROPOSTA, which the rest of the
+// query keeps reading.
+//   sql: the query up to and ending with "WHERE CADPRO_PROPOSTA.NUMLIC = ";
+//   propostas: its text from " FROM CADPRO_PROPOSTA " up to the joins that
+//     may run after folding (tables the condition reads stay inside);
+//   condicao, ordem: what the caller appends after the process key.
+// A text without those pieces is a fault of ours (std::logic_error).
+std::string DobraPropostas(std::string_view sql, std::string_view propostas, std::string_view colunas,
+                           std::string_view condicao, std::string_view ordem);
+
 // Unfilters, clears the index and closes.
 void Reset(Dataset& ds);
 
