@@ -40,6 +40,10 @@ QTableWidget* NovaGrade(QWidget* parent, const QStringList& titulos, CoresGrade 
   return grade;
 }
 
+void AjustaColunas(QTableWidget& grade) {
+  for (int c = 0; c + 1 < grade.columnCount(); ++c) grade.resizeColumnToContents(c);
+}
+
 void SelecionaLinha(QTableWidget& grade, int row) {
   if (row < 0 || row >= grade.rowCount()) return;
   grade.setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -27,6 +27,9 @@ class GradeDelegate : public QStyledItemDelegate {
 // A table set up as the windows' grid, with these column titles.
 QTableWidget* NovaGrade(QWidget* parent, const QStringList& titulos, CoresGrade cores);
 
+// Fits every column but the last (which takes the rest) to its contents.
+void AjustaColunas(QTableWidget& grade);
+
 // Selects row `row` of `grade` as the current one (nothing when out of range).
 void SelecionaLinha(QTableWidget& grade, int row);
 

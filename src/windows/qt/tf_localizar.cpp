@@ -209,6 +209,7 @@ void TFLocalizar::PreencheGrade() {
     }
   }
   preenchendo_ = false;
+  AjustaColunas(*DBGrid1_);
   SelecionaLinha(*DBGrid1_, logica_.atual());
 }
 

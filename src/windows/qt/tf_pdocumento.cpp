@@ -98,6 +98,7 @@ void TFPDocumento::FormShow() {
   }
   ds.First();
   preenchendo_ = false;
+  AjustaColunas(*DBGrid1_);
   SelecionaLinha(*DBGrid1_, 0);
 }
 

@@ -106,6 +106,7 @@ TEST_F(LocalizarQtTest, WordsTypedInTheBoxFillTheGrid) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Use pelo menos um filtro para efetuar a pesquisa!");
   EXPECT_EQ(Grade(janela).rowCount(), antes);
+  test::SaveShot(janela, "tflocalizar");
 }
 
 TEST_F(LocalizarQtTest, ThreeClicksOnATitleOrderUpDownUp) {
@@ -224,6 +225,7 @@ TEST_F(LocalizarQtTest, PickerReturnsTheDoubleClickedType) {
     const QRect atual = grade.visualRect(grade.model()->index(0, 0));
     EXPECT_EQ(ToRgb(test::PixelAt(*grade.viewport(), QPoint(atual.right() - 3, atual.center().y()))),
               (Rgb{83, 166, 167}));
+    test::SaveShot(w, "tfpdocumento");
     const QRect cell = grade.visualRect(grade.model()->index(2, 1));
     DoubleClick(grade, cell.center());
     if (w.isVisible()) static_cast<QDialog&>(w).reject();

@@ -42,6 +42,13 @@ QColor PixelAt(QWidget& widget, const QPoint& point) {
   return image.pixelColor(QPoint(static_cast<int>(point.x() * ratio), static_cast<int>(point.y() * ratio)));
 }
 
+void SaveShot(QWidget& widget, const char* name) {
+  const QString dir = qEnvironmentVariable("TAV_SCREENSHOTS");
+  if (dir.isEmpty()) return;
+  QApplication::processEvents();
+  widget.grab().save(dir + "/" + name + ".png");
+}
+
 void WhenModal(std::function<void(QWidget&)> action) {
   auto timer = std::make_shared<QElapsedTimer>();
   timer->start();

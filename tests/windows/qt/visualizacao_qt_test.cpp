@@ -140,6 +140,7 @@ TEST_F(VisualizacaoQtTest, PageButtonsCountThePagesOfTheStoredDocument) {
   QLabel& contador = janela.painel().Label1();
   QTest::mouseClick(&Botao(janela, "BitLast"), Qt::LeftButton);
   EXPECT_EQ(contador.text(), "3 of 3");
+  test::SaveShot(janela, "tfvisualizacao");
   QTest::mouseClick(&Botao(janela, "BitNext"), Qt::LeftButton);
   EXPECT_EQ(contador.text(), "3 of 3");
   QTest::mouseClick(&Botao(janela, "BitPrev"), Qt::LeftButton);
@@ -201,6 +202,7 @@ TEST(PreviewImpressaoTest, BodyOnTheReportMargins) {
     EXPECT_NEAR(layout.page_size().height() - layout.body_rect().bottom(), render::MmToPx(10), 0.5);
     EXPECT_GT(layout.page_size().width(), layout.page_size().height());
     EXPECT_TRUE(layout.header_rect().isEmpty());
+    test::SaveShot(janela, "preview_impressao");
     QTest::mouseClick(janela.findChild<QPushButton*>("BitSair"), Qt::LeftButton);
   });
   MostraPreviewImpressao(nullptr, doc, PreviewMargins{});
