@@ -2,6 +2,7 @@
 // window and Ui: the procurement branch with its blocks, the invisible run
 // and the budget branch.
 #include "merge/gestao.h"
+#include "merge/despacho_secoes.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,43 @@ TEST(MesclaCompras, SupplierAndRepresentativeNeedTheirKeys) {
     const std::string t = c.NoEditor();
     EXPECT_TRUE(Tem(t, "Representante: Fernanda Lima Rezende, CPF 246.357.468-91, RG MG-22.333.444.")) << t;
   }
+}
+
+TEST(DespachoSecoes, EachKindOfRowAndAnEmptyGenerator) {
+  DemoEditor d(SessaoDemo("KORV_COMPRAS", "1", "1"), "KORV_COMPRAS");
+  DocEditor& ed = d.form->editor().editor();
+  ed.InsertText("{{VAZIA}} {{TEXTO}} {{TABELA}} fim {{TABELA}}");
+  secoes::SecaoContexto ctx{*d.dm, d.ui, ed, {}, false, false};
+  int tabelas = 0, textos = 0, descritivos = 0;
+  const LinhaDespacho linhas[] = {
+      {"VAZIA", TipoSecao::kSecao, {}},
+      {"TABELA", TipoSecao::kSecao,
+       [&](secoes::SecaoContexto& c, const ArgumentosSecao& a, int) {
+         ++tabelas;
+         c.editor.InsertText("[" + a.proclic + "]");
+         return std::string("ignorado");
+       }},
+      {"TEXTO", TipoSecao::kTexto, [&](secoes::SecaoContexto&, const ArgumentosSecao& a, int) {
+         ++textos;
+         return a.sessao;
+       }},
+      {"AUSENTE", TipoSecao::kTextoComEstilo, [&](secoes::SecaoContexto&, const ArgumentosSecao&, int) {
+         ++descritivos;
+         return std::string("x");
+       }},
+  };
+  ArgumentosSecao a;
+  a.proclic = "000012/26";
+  a.sessao = "2";
+  ExecutaDespacho(linhas, ctx, a);
+  TextWriteOptions o;
+  o.crlf = false;
+  std::string r = RenderText(ed.document(), o);
+  while (!r.empty() && r.back() == '\n') r.pop_back();
+  EXPECT_EQ(r, "{{VAZIA}} 2  fim [000012/26]");
+  EXPECT_EQ(tabelas, 1) << "a tag found twice is expanded once, at the second place";
+  EXPECT_EQ(textos, 1);
+  EXPECT_EQ(descritivos, 1) << "a text section is asked for its text also when its tag is absent";
 }
 
 TEST(MesclaOrcamento, TotalsOfAnEmptyExpenseBudget) {
