@@ -1,5 +1,5 @@
+#include "../secao_fixture.h"
 #include "doc/table_builder.h"
-#include "lances_fixture.h"
 #include "procurement/sections/lances/lances.h"
 
 namespace tav {
@@ -13,7 +13,7 @@ using P = std::vector<int>;
 using G = std::vector<bool>;
 constexpr int L = kParaLeft, R = kParaRight;
 
-class OcorrenciasTest : public test::SecoesLancesFixture {};
+class OcorrenciasTest : public test::SecaoFixture {};
 
 TEST_F(OcorrenciasTest, ItemLinesBidderHeadingsAndReasons) {
   ProcessoPorItem();

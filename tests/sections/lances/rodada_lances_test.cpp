@@ -1,6 +1,6 @@
 #include "data/fb/db_error.h"
+#include "../secao_fixture.h"
 #include "doc/table_builder.h"
-#include "lances_fixture.h"
 #include "procurement/sections/lances/lances.h"
 
 namespace tav {
@@ -14,7 +14,7 @@ using P = std::vector<int>;
 using G = std::vector<bool>;
 constexpr int L = kParaLeft, R = kParaRight;
 
-class RodadaLancesTest : public test::SecoesLancesFixture {};
+class RodadaLancesTest : public test::SecaoFixture {};
 
 TEST_F(RodadaLancesTest, ItemJudgementHeadsEachItemAndListsItsBids) {
   ProcessoPorItem();

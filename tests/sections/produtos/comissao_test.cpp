@@ -19,7 +19,7 @@ const std::string kLinha = "\n\n\n" + std::string(51, '_') + "\n";
 class ComissaoTest : public test::ProdutosFixture {};
 
 TEST_F(ComissaoTest, ListOfTheMembersWithTheOrdinanceDate) {
-  auto ctx = Ctx(true);
+  auto ctx = Ctx(10, true);
   secoes::GerarListaComissao(ctx, "000010/26", "1", estilo_);
   const auto t = Tabelas();
   ASSERT_EQ(t.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(ComissaoTest, ContractSignatoriesEntityOrSupplier) {
   Ins("CPFCONTRATOS", "CONTRATO, CODIGO, CPF, NOME, TIPOASSINATURA", "'001/2026', 2, '222', 'REP BETA', 'F'");
   Ins("CPFCONTRATOS", "CONTRATO, CODIGO, CPF, NOME, TIPOASSINATURA", "'001/2026', 1, '111', 'PREFEITO', 'E'");
   Ins("CPFCONTRATOS", "CONTRATO, CODIGO, CPF, NOME, TIPOASSINATURA", "'001/2026', 3, '333', 'TESTEMUNHA', NULL");
-  auto ctx = Ctx(true);
+  auto ctx = Ctx(10, true);
   secoes::GerarCpfAssinantes(ctx, "001/2026", estilo_);
   secoes::GerarCpfAssinantes(ctx, "", estilo_);
   secoes::GerarCpfAssinantes(ctx, "999/2026", estilo_);

@@ -27,7 +27,7 @@ TEST(DescricaoDetalhadaTest, BlankOrDotGivesNothingElseANewLine) {
 }
 
 TEST_F(ListaProdutosTest, WithValuesIsOneRuledTableOfSevenColumns) {
-  auto ctx = Ctx(/*layout_padrao=*/true);
+  auto ctx = Ctx(10, /*layout_padrao=*/true);
   secoes::GerarListaProdutos(ctx, "000010/26", "1", estilo_, "TODOS", true, false);
   const auto tabelas = Tabelas();
   ASSERT_EQ(tabelas.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ListaProdutosTest, NothingWithoutItemsOfTheQuotaOrWithoutTheProcess) {
 
 TEST_F(ListaProdutosTest, DetailedListIsLinesWithALotLineBeforeEachLot) {
   Lotes();
-  auto ctx = Ctx(true);
+  auto ctx = Ctx(10, true);
   secoes::GerarListaProdutosDetalhada(ctx, "000010/26", "1", estilo_, "TODOS");
   const auto t = Tabelas();
   ASSERT_EQ(t.size(), 7u);
@@ -196,7 +196,7 @@ class PedidosTest : public test::ProdutosFixture {
 };
 
 TEST_F(PedidosTest, OrderedItemsSummedByProductInAShadedList) {
-  auto ctx = Ctx(true);
+  auto ctx = Ctx(10, true);
   secoes::GerarItensPedidosAgrupados(ctx, "001/2026", false, estilo_);
   const auto t = Tabelas();
   ASSERT_EQ(t.size(), 1u);

@@ -10,21 +10,18 @@
 // 10. Contract "001/2026" with the orders and signatories each test adds.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "doc/document.h"
-#include "doc/edit.h"
-#include "lic_fixture.h"
+#include "../secao_fixture.h"
 #include "procurement/sections/produtos/produtos.h"
 
 namespace tav::test {
 
-class ProdutosFixture : public LicFixture {
+class ProdutosFixture : public SecaoFixture {
  protected:
   void SetUp() override {
-    LicFixture::SetUp();
+    SecaoFixture::SetUp();
     ProcessoPorItem();
     Run("UPDATE CADEST SET DISCR1 = 'Tipo 1' WHERE CADPRO = 'P1'");
     Run("UPDATE CADEST SET DISCR1 = '.' WHERE CADPRO = 'P2'");
@@ -37,7 +34,6 @@ class ProdutosFixture : public LicFixture {
     Membro(3, "Membro", "RUI");
     Ins("LICITCOMISS", "NUMLIC, CODCOMISS", "10, 3");
     Ins("CONTRATOS", "CODIGO", "'001/2026'");
-    NovoDocumento();
   }
 
   // Member `codigo` of commission 3, with CPF "CPF<codigo>" and RG "RG<codigo>".
@@ -54,99 +50,6 @@ class ProdutosFixture : public LicFixture {
     Run("UPDATE CADPROLIC SET LOTELIC = '1' WHERE NUMLIC = 10 AND ITEM IN (1, 2)");
     Run("UPDATE CADPROLIC SET LOTELIC = '2' WHERE NUMLIC = 10 AND ITEM = 3");
   }
-
-  // An empty document whose tag style (estilo_) is 12 points.
-  void NovoDocumento() {
-    corpo_.reset();
-    doc_ = Document();
-    TextStyle doze;
-    doze.size_pt = 12;
-    estilo_ = doc_.styles.FindOrAddTextStyle(doze);
-    corpo_ = std::make_unique<DocEditor>(doc_);
-  }
-
-  secoes::SecaoContexto Ctx(bool layout_padrao = false) {
-    return secoes::SecaoContexto{*editor_, ui_, *corpo_, LicDocContexto{false, "", "10"}, layout_padrao};
-  }
-
-  // The tables of the body, in document order.
-  std::vector<const Table*> Tabelas() const {
-    std::vector<const Table*> out;
-    for (const Block& b : doc_.body.blocks)
-      if (const Table* t = b.as_table()) out.push_back(t);
-    return out;
-  }
-
-  Document doc_;
-  std::unique_ptr<DocEditor> corpo_;
-  int estilo_ = 0;
 };
-
-// A cell's lines joined by "\n".
-inline std::string CellText(const Cell& cell) {
-  std::string out;
-  for (size_t i = 0; i < cell.content.blocks.size(); ++i) {
-    if (i) out += "\n";
-    if (const Paragraph* p = cell.content.blocks[i].as_paragraph()) out += p->PlainText();
-  }
-  return out;
-}
-
-inline std::vector<std::string> RowTexts(const Table& t, size_t row) {
-  std::vector<std::string> out;
-  for (const Cell& c : t.rows.at(row).cells) out.push_back(CellText(c));
-  return out;
-}
-
-// One column of texts, top to bottom.
-inline std::vector<std::string> ColumnTexts(const Table& t, size_t column) {
-  std::vector<std::string> out;
-  for (const Row& r : t.rows) out.push_back(CellText(r.cells.at(column)));
-  return out;
-}
-
-// The paragraph style of each cell of `row`; -1 when the lines of a cell
-// disagree.
-inline std::vector<int> RowParas(const Table& t, size_t row) {
-  std::vector<int> out;
-  for (const Cell& c : t.rows.at(row).cells) {
-    int para = -2;
-    for (const Block& b : c.content.blocks) {
-      const int s = b.as_paragraph() ? b.as_paragraph()->style : -1;
-      para = para == -2 || para == s ? s : -1;
-    }
-    out.push_back(para);
-  }
-  return out;
-}
-
-// Which rows are grey: 'G' for a row grey in every cell, '-' for one with
-// no grey cell, '?' for a mix.
-inline std::string GreyRows(const Table& t) {
-  std::string out;
-  for (const Row& r : t.rows) {
-    size_t grey = 0;
-    for (const Cell& c : r.cells) grey += c.background == Color::Grey() ? 1 : 0;
-    out += grey == r.cells.size() ? 'G' : grey == 0 ? '-' : '?';
-  }
-  return out;
-}
-
-inline std::vector<double> Widths(const Table& t) {
-  std::vector<double> out;
-  for (const Cell& c : t.rows.at(0).cells) out.push_back(c.width.value);
-  return out;
-}
-
-// True when every text run of every cell has text style `style`.
-inline bool AllRunsInStyle(const Table& t, int style) {
-  for (const Row& r : t.rows)
-    for (const Cell& c : r.cells)
-      for (const Block& b : c.content.blocks)
-        if (const Paragraph* p = b.as_paragraph())
-          for (const Run& run : p->runs)
-            if (run.style != style) return false;
-  return true;
-}
 
 }  // namespace tav::test

@@ -36,8 +36,8 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfEveryItemWithItsRank) {
   ProcessoPorItem();
   Run("UPDATE CADLIC SET VALOR1 = 1234.5 WHERE NUMLIC = 10");
   secoes::GerarClassificacaoTodosProponentes(Ctx(10, true), "000010/26", "1", estilo_);
-  ASSERT_EQ(Tables().size(), 1u);
-  const Table& t = *Tables()[0];
+  ASSERT_EQ(Tabelas().size(), 1u);
+  const Table& t = *Tabelas()[0];
   // A winner's item row keeps its first empty line; bidders cheaper than the
   // winner come first with their rank; ranks go on until the next winner.
   const Linhas esperado = {
@@ -63,7 +63,7 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfEveryItemWithItsRank) {
   };
   EXPECT_EQ(AllTexts(t), esperado);
 
-  EXPECT_EQ(Larguras(t), (std::vector<double>{15, 195, 40, 30, 40, 40}));
+  EXPECT_EQ(Widths(t), (std::vector<double>{15, 195, 40, 30, 40, 40}));
   // Ruled grid: grey rules of width 1 around every cell.
   EXPECT_EQ(t.cell_border.width, 1);
   EXPECT_EQ(t.cell_border.color, Color::Grey());
@@ -78,7 +78,7 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfEveryItemWithItsRank) {
   EXPECT_EQ(Alinhamento(t.rows[3].cells[5]), kParaRight);
   EXPECT_EQ(Alinhamento(t.rows.back().cells[3]), kParaCentered);
   EXPECT_TRUE(TudoNoEstilo(t, estilo_));
-  EXPECT_EQ(doc_->styles.text_styles[estilo_].size_pt, 7);
+  EXPECT_EQ(doc_.styles.text_styles[estilo_].size_pt, 7);
 }
 
 TEST_F(ResumoClassificacaoTest, EveryBidderOfALotAndAnItemWithoutQuantity) {
@@ -87,7 +87,7 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfALotAndAnItemWithoutQuantity) {
   Run("UPDATE CADPRO_PROPOSTA SET ITEMLANCE = 'N' WHERE NUMLIC = 20 AND ITEMP <> 3");
   Run("DELETE FROM CADPRO_LANCE WHERE NUMLIC = 20");
   secoes::GerarClassificacaoTodosProponentes(Ctx(20), "000020/26", "1", estilo_);
-  ASSERT_EQ(Tables().size(), 1u);
+  ASSERT_EQ(Tabelas().size(), 1u);
   // Without a quantity nothing is written and the total is the unit value.
   const Linhas esperado = {
       {"Item\n", "Descrição do Item\nProponente / Fornecedor", "Unidade\nClassificação", "QTD\n",
@@ -98,8 +98,8 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfALotAndAnItemWithoutQuantity) {
       {"", "BETA", "Vencedor", "", "2,60", "2,60"},
       {"\n", "\nTotal Geral", "\n", "\n", "\n", "\n0,00"},
   };
-  EXPECT_EQ(AllTexts(*Tables()[0]), esperado);
-  EXPECT_EQ(doc_->styles.text_styles[estilo_].size_pt, 12);  // not the standard layout
+  EXPECT_EQ(AllTexts(*Tabelas()[0]), esperado);
+  EXPECT_EQ(doc_.styles.text_styles[estilo_].size_pt, 12);  // not the standard layout
 }
 
 TEST_F(ResumoClassificacaoTest, NothingIsInsertedWithoutBidsOrWinners) {
@@ -114,8 +114,8 @@ TEST_F(ResumoClassificacaoTest, NothingIsInsertedWithoutBidsOrWinners) {
   secoes::GerarResumoClassificacao(Ctx(10), "999999/26", "1", estilo_);
   Run("UPDATE CADPRO_STATUS SET ACEITO = 'F'");  // no item won
   secoes::GerarResumoClassificacao(Ctx(10), "000010/26", "1", estilo_);
-  EXPECT_TRUE(Tables().empty());
-  EXPECT_EQ(doc_->body.blocks.size(), 1u);
+  EXPECT_TRUE(Tabelas().empty());
+  EXPECT_EQ(doc_.body.blocks.size(), 1u);
 }
 
 // ------------------------------------------------------------ summary
@@ -123,8 +123,8 @@ TEST_F(ResumoClassificacaoTest, NothingIsInsertedWithoutBidsOrWinners) {
 TEST_F(ResumoClassificacaoTest, SummaryPerBidder) {
   ProcessoPorItem();
   secoes::GerarResumoClassificacao(Ctx(10, true), "000010/26", "1", estilo_);
-  ASSERT_EQ(Tables().size(), 1u);
-  const Table& t = *Tables()[0];
+  ASSERT_EQ(Tabelas().size(), 1u);
+  const Table& t = *Tabelas()[0];
   const Linhas esperado = {
       {"", "Proponente/Fornecedor", "Qtde. Itens", "Média Descto(%)", "Total dos Itens"},
       {"", "101-ALFA", "1", "0,00", "43,00"},
@@ -132,7 +132,7 @@ TEST_F(ResumoClassificacaoTest, SummaryPerBidder) {
       {"", "Total", "2", "", "81,00"},
   };
   EXPECT_EQ(AllTexts(t), esperado);
-  EXPECT_EQ(Larguras(t), (std::vector<double>{40, 200, 30, 40, 50}));
+  EXPECT_EQ(Widths(t), (std::vector<double>{40, 200, 30, 40, 50}));
   EXPECT_EQ(t.cell_border.width, 0);  // plain grid
   EXPECT_TRUE(Cinza(t, 0));
   EXPECT_FALSE(Cinza(t, 1));
@@ -144,13 +144,13 @@ TEST_F(ResumoClassificacaoTest, SummaryPerBidder) {
   EXPECT_EQ(Alinhamento(t.rows[3].cells[4]), kParaRight);
   EXPECT_EQ(Alinhamento(t.rows[1].cells[1]), kParaLeft);
   EXPECT_TRUE(TudoNoEstilo(t, estilo_));
-  EXPECT_EQ(doc_->styles.text_styles[estilo_].size_pt, 7);
+  EXPECT_EQ(doc_.styles.text_styles[estilo_].size_pt, 7);
 }
 
 TEST_F(ResumoClassificacaoTest, SummaryPerBidderAndLotWithBidderTotals) {
   ProcessoPorLoteComItens();
   secoes::GerarResumoClassificacao(Ctx(20), "000020/26", "1", estilo_);
-  ASSERT_EQ(Tables().size(), 1u);
+  ASSERT_EQ(Tabelas().size(), 1u);
   const Linhas esperado = {
       {"Lote", "Proponente/Fornecedor", "Qtde. Itens", "Média Descto(%)", "Total dos Itens"},
       {"1", "101-ALFA", "2", "0,00", "100,00"},
@@ -160,8 +160,8 @@ TEST_F(ResumoClassificacaoTest, SummaryPerBidderAndLotWithBidderTotals) {
       {"", "Total do Proponente", "1", "", "50,00"},
       {"", "Total", "3", "", "180,00"},
   };
-  EXPECT_EQ(AllTexts(*Tables()[0]), esperado);
-  EXPECT_TRUE(Cinza(*Tables()[0], 0));
+  EXPECT_EQ(AllTexts(*Tabelas()[0]), esperado);
+  EXPECT_TRUE(Cinza(*Tabelas()[0], 0));
 }
 
 // ------------------------------------------------------------ descriptive text
@@ -263,7 +263,7 @@ TEST_F(ResumoClassificacaoTest, ALoaderErrorReachesTheCallerAndInsertsNothing) {
   EXPECT_ANY_THROW(Descritivo(10));
   // The list of every bidder ignores its own failures: nothing to show.
   secoes::GerarClassificacaoTodosProponentes(Ctx(10), "000010/26", "1", estilo_);
-  EXPECT_TRUE(Tables().empty());
+  EXPECT_TRUE(Tabelas().empty());
 }
 
 }  // namespace

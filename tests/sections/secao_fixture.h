@@ -1,5 +1,6 @@
-// A document with a 12-point tag style and the section context of the
-// management fixture, plus readers of the tables the generators insert.
+// What the section generator tests share: the management fixture with an
+// empty document whose tag style (estilo_) is 12 points, the generator
+// context on it, and readers of the tables the generators insert.
 #pragma once
 
 #include <memory>
@@ -13,18 +14,27 @@
 
 namespace tav::test {
 
-class SecoesLancesFixture : public LicFixture {
+class SecaoFixture : public LicFixture {
  protected:
   void SetUp() override {
     LicFixture::SetUp();
+    NovoDocumento();
+  }
+
+  // Starts again on an empty document.
+  void NovoDocumento() {
+    corpo_.reset();
+    doc_ = Document();
     TextStyle doze;
     doze.size_pt = 12;
     estilo_ = doc_.styles.FindOrAddTextStyle(doze);
     corpo_ = std::make_unique<DocEditor>(doc_);
   }
 
-  secoes::SecaoContexto Ctx(int numlic) {
-    return secoes::SecaoContexto{*editor_, ui_, *corpo_, LicDocContexto{false, "", std::to_string(numlic)}};
+  // The context of a generator call on process `numlic`.
+  secoes::SecaoContexto Ctx(int numlic = 10, bool layout_padrao = false) {
+    return secoes::SecaoContexto{*editor_, ui_, *corpo_, LicDocContexto{false, "", std::to_string(numlic)},
+                                 layout_padrao};
   }
 
   // The tables of the body, in document order.
@@ -56,6 +66,13 @@ inline std::vector<std::string> RowTexts(const Table& t, size_t row) {
   return out;
 }
 
+// One column of texts, top to bottom.
+inline std::vector<std::string> ColumnTexts(const Table& t, size_t column) {
+  std::vector<std::string> out;
+  for (const Row& r : t.rows) out.push_back(CellText(r.cells.at(column)));
+  return out;
+}
+
 // The paragraph style of each cell of `row`; -1 when the lines of a cell
 // disagree.
 inline std::vector<int> RowParas(const Table& t, size_t row) {
@@ -74,6 +91,18 @@ inline std::vector<int> RowParas(const Table& t, size_t row) {
 inline std::vector<bool> RowGrey(const Table& t, size_t row) {
   std::vector<bool> out;
   for (const Cell& c : t.rows.at(row).cells) out.push_back(c.background == Color::Grey());
+  return out;
+}
+
+// Which rows are grey: 'G' for a row grey in every cell, '-' for one with
+// no grey cell, '?' for a mix.
+inline std::string GreyRows(const Table& t) {
+  std::string out;
+  for (const Row& r : t.rows) {
+    size_t grey = 0;
+    for (const Cell& c : r.cells) grey += c.background == Color::Grey() ? 1 : 0;
+    out += grey == r.cells.size() ? 'G' : grey == 0 ? '-' : '?';
+  }
   return out;
 }
 
