@@ -222,6 +222,12 @@ TEST(MesclaCompras, SupplierAndRepresentativeNeedTheirKeys) {
     EXPECT_TRUE(Tem(c.NoEditor(), "Representante: {{REPRESENTANTE_FORN_NOME}}"));
   }
   {
+    // Nor the session of the minutes, nor the process.
+    Compras c("1", "1", "NRO_SESSAO=1\r\nNRO_LICITACAO=\r\nCHAVE=000012/26\r\n");
+    c.show->FormShow();
+    EXPECT_TRUE(Tem(c.NoEditor(), "ATA DA SESSÃO PÚBLICA Nº {{NRO_SESSAO}} DO {{MODALIDADE}}")) << c.NoEditor();
+  }
+  {
     Compras c("5", "5", "NRO_SESSAO=1\r\nNRO_LICITACAO=1\r\nCHAVE=000012/26\r\nNRO_FORNECEDOR=102\r\n");
     c.show->FormShow();
     const std::string t = c.NoEditor();
