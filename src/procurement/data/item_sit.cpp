@@ -35,8 +35,8 @@ constexpr std::string_view kPrimeiroFornecedor =
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
 // The proposals with their process (the modality condition reads it), and
-// the proposal columns the rest of each item-situation query reads once
-// they are folded (see DobraPropostas).
+// the proposal columns the rest of the item queries and the per-item
+// queries of both loaders read once they are folded (see DobraPropostas).
 constexpr std::string_view kPropostasComModalidade =
     " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
 constexpr std::string_view kColunasItens =
@@ -186,8 +186,7 @@ void TdmLicDoc::CarregaSituacao(const PerfilSituacao& p, std::string_view sessao
       if (!vGlobal_) {
         ds.SetIndexFieldNames("NUMLIC;ITEM");
         Abre(cdsAux,
-             p.situacao ? DobraPropostas(p.por_item, kPropostasComModalidade, kColunasPorItem, chave + cond_sessao, kOrdemProposta)
-                        : std::string(p.por_item) + chave + cond_sessao + std::string(kOrdemProposta),
+             DobraPropostas(p.por_item, kPropostasComModalidade, kColunasPorItem, chave + cond_sessao, kOrdemProposta),
              {{"NUMLIC", numlic}, {"SESSAO", sessao}});
         progresso.Etapa("Aguarde...", cdsAux.RecordCount());
         for (cdsAux.First(); !cdsAux.Eof(); cdsAux.Next()) {
