@@ -1,6 +1,7 @@
 // tavernel-editor: the editor program. The host that starts it passes the
 // instance switch and its run mode on the command line.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/console_ui.h"
@@ -15,6 +16,14 @@
 #include "merge/show_sequence.h"
 #include "startup/program_entry.h"
 
+#ifdef TAV_TELA_QT
+#include <QApplication>
+
+#include "editor/qt/janela_editor.h"
+#include "editor/qt/ligacao.h"
+#include "editor/qt/qt_ui.h"
+#endif
+
 namespace {
 
 // The main window's logic: the data module, the current document and the
@@ -23,6 +32,12 @@ struct LogicaJanela {
   std::unique_ptr<tav::TdmEditor> dm;
   std::unique_ptr<tav::EditorForm> form;
   std::unique_ptr<tav::ShowSequence> show;
+  // The window's "Não Carregar Dicionário" as the user left it, when the
+  // window has the check box.
+  std::function<bool()> nao_carregar;
+#ifdef TAV_TELA_QT
+  std::unique_ptr<tav::qt::LigacaoJanela> ligacao;
+#endif
 
   // Settings that name no database (a bare program folder): the window
   // runs without opening a document.
@@ -62,7 +77,7 @@ struct LogicaJanela {
             ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, true});
           }
         },
-        [this] { FormClose(*form, show->chDicionario()); });
+        [this] { FormClose(*form, nao_carregar ? nao_carregar() : show->chDicionario()); });
   }
 };
 
@@ -73,7 +88,19 @@ int main(int argc, char** argv) {
   StartupState state;
   state.linha_comando = ParseCommandLine(argc, argv);
 
-  app::ConsoleUi ui;
+  app::ConsoleUi console;
+#ifdef TAV_TELA_QT
+  // With a screen the editor shows its window; without one it runs headless.
+  std::unique_ptr<QApplication> aplicacao;
+  std::unique_ptr<qt::QtUi> qt_ui;
+  if (qt::TemTela()) {
+    aplicacao = std::make_unique<QApplication>(argc, argv);
+    qt_ui = std::make_unique<qt::QtUi>();
+  }
+  Ui& ui = qt_ui ? static_cast<Ui&>(*qt_ui) : console;
+#else
+  Ui& ui = console;
+#endif
   LogicaJanela logica;
   SocketSingleInstance instancia;
   SocketHostTransport host(LoadHandoffTimeout(state.where()));
@@ -93,7 +120,23 @@ int main(int argc, char** argv) {
           },
   };
   const auto hold = app::HeadlessWindow::HoldFromEnvironment();
-  StartupPorts ports{ui, instancia, host, login, [hold, &ui, &logica](StartupState& s) -> std::unique_ptr<EditorWindow> {
+  StartupPorts ports{ui, instancia, host, login, [&, hold](StartupState& s) -> std::unique_ptr<EditorWindow> {
+#ifdef TAV_TELA_QT
+                       if (qt_ui) {
+                         auto janela = std::make_unique<qt::JanelaEditor>(s.linha_comando.run_mode);
+                         qt_ui->SetOwner(janela.get());
+                         if (hold.count() > 0) {
+                           const char* captura = std::getenv("TAVERNEL_CAPTURA");
+                           janela->FechaApos(static_cast<int>(hold.count()), captura ? captura : "");
+                         }
+                         logica.Cria(ui, *janela, s);
+                         if (logica.form) {
+                           logica.ligacao = std::make_unique<qt::LigacaoJanela>(*janela, *logica.form, *logica.show);
+                           logica.nao_carregar = [j = janela.get()] { return j->NaoCarregarDicionario(); };
+                         }
+                         return janela;
+                       }
+#endif
                        auto janela = std::make_unique<app::HeadlessWindow>(s, hold);
                        logica.Cria(ui, *janela, s);
                        return janela;

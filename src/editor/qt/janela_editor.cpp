@@ -447,8 +447,19 @@ void JanelaEditor::EndProgram(int exit_code) {
   if (in_loop_) QCoreApplication::exit(exit_code);
 }
 
+void JanelaEditor::FechaApos(int ms, std::string captura) {
+  fecha_apos_ms_ = ms;
+  captura_ = std::move(captura);
+}
+
 int JanelaEditor::Run() {
   showMaximized();
+  if (fecha_apos_ms_ > 0) {
+    QTimer::singleShot(fecha_apos_ms_, this, [this] {
+      if (!captura_.empty()) grab().save(QString::fromStdString(captura_), "PNG");
+      close();
+    });
+  }
   if (!shown_) {
     shown_ = true;
     if (on_show_) on_show_();

@@ -96,6 +96,11 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void EndProgram(int exit_code) override;
   int Run() override;
 
+  // Unattended runs and reviews: `ms` after Run starts the window is closed
+  // as a user would close it, first saved as a PNG picture to `captura`
+  // when that is not empty.
+  void FechaApos(int ms, std::string captura = {});
+
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
   // The template label lblModelo and the hidden title edit edTitulo.
@@ -182,6 +187,8 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   std::function<void()> on_show_;
   std::function<void()> on_close_;
   std::vector<QSocketNotifier*> notifiers_;
+  int fecha_apos_ms_ = 0;
+  std::string captura_;
   bool shown_ = false;
   bool closing_ = false;
   bool in_loop_ = false;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -23,6 +24,21 @@ namespace tav::qt {
 
 using render::MmToPx;
 
+namespace {
+
+// The body's text item, without the dashed frame Qt draws around a focused
+// item: the sheets already show where the text is.
+class TextoCorpo : public QGraphicsTextItem {
+ public:
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+  }
+};
+
+}  // namespace
+
 PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   setObjectName(QStringLiteral("SRichViewEdit1"));
   cena_ = new QGraphicsScene(this);
@@ -32,7 +48,7 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   setFocusPolicy(Qt::StrongFocus);
-  item_ = new QGraphicsTextItem();
+  item_ = new TextoCorpo();
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   cena_->addItem(item_);
   corpo_ = nullptr;
@@ -88,6 +104,7 @@ void PaginaEditor::Mostra(const Document* doc) {
   c.movePosition(QTextCursor::Start);
   item_->setTextCursor(c);
   AtualizaCena();
+  verticalScrollBar()->setValue(verticalScrollBar()->minimum());
   Avisa();
 }
 

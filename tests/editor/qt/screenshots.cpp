@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   app.processEvents();
   w.FocusEditor();
   w.editor().SetZoom(w.editor().ZoomLarguraPagina());
+  w.editor().verticalScrollBar()->setValue(0);
   app.processEvents();
   bool ok = Save(w.grab(), out / "janela.png");
 

@@ -1,0 +1,66 @@
+#include "editor/qt/ligacao.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/janela_principal.h"
+#include "windows/qt/tf_pdocumento.h"
+
+namespace tav::qt {
+
+namespace {
+
+bool Definida(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+bool TemTela() {
+  const char* sem = std::getenv("TAVERNEL_SEM_TELA");
+  if (sem && std::strcmp(sem, "1") == 0) return false;
+  return Definida("QT_QPA_PLATFORM") || Definida("DISPLAY") || Definida("WAYLAND_DISPLAY");
+}
+
+LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequence& show) {
+  PortasJanela portas;
+  portas.escolhe_tipo = [&form, &janela]() -> std::optional<int> {
+    return windows::TFPDocumento::Escolhe(form.ui(), form.dm().Conexao(), &janela);
+  };
+  principal_ = std::make_unique<JanelaPrincipal>(form, std::move(portas));
+
+  AcoesJanela a;
+  a.salvar = [&form] { form.rvActionSave1Execute(); };
+  // The view's edits are in the document; the field goes where the caret is.
+  a.inserir_campo = [&form, &show](const std::string& item, const Position& caret) {
+    form.editor().editor().Refresh();
+    form.editor().editor().SetCaret(caret);
+    show.BitCopiarClick(item);
+  };
+  a.inserir_no = [&form, &show](const std::string& node, const Position& caret) {
+    form.editor().editor().Refresh();
+    form.editor().editor().SetCaret(caret);
+    show.TreeView1DblClick(node);
+  };
+  if (form.Secretaria()) {
+    a.escolher_modelo = [this, &janela, &form] {
+      principal_->BitAcharClick();
+      janela.SetModelo(form.estado.TituloDocumento);
+    };
+  }
+  a.gerar_lote = [&show] { show.btnGerarLoteClick(); };
+  a.gerar_html = [&show] { show.btnGerarHTMLClick(); };
+  a.numeracao = [&form] {
+    render::PageNumbering n;
+    n.numero_pagina = form.estado.NumeroPagina;
+    n.posicao_numero = form.estado.PosicaoNumero;
+    n.procurement = form.modo() == kModoCompras;
+    return n;
+  };
+  janela.SetAcoes(std::move(a));
+}
+
+LigacaoJanela::~LigacaoJanela() = default;
+
+}  // namespace tav::qt

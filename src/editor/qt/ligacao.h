@@ -1,0 +1,36 @@
+// The Qt main window wired to the window logic: what the ribbon and the top
+// bar hand over (save, field insert, data tree, template picker, cover
+// buttons) and the page numbers of the document type. The editor program
+// makes one per window.
+#pragma once
+
+#include <memory>
+
+#include "editor/editor_form.h"
+#include "editor/qt/janela_editor.h"
+#include "merge/show_sequence.h"
+
+namespace tav {
+class JanelaPrincipal;
+}
+
+namespace tav::qt {
+
+class LigacaoJanela {
+ public:
+  // All three must outlive the wiring.
+  LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequence& show);
+  ~LigacaoJanela();
+  LigacaoJanela(const LigacaoJanela&) = delete;
+  LigacaoJanela& operator=(const LigacaoJanela&) = delete;
+
+ private:
+  std::unique_ptr<JanelaPrincipal> principal_;
+};
+
+// True when the editor has a screen to show its window on: a Qt platform
+// is chosen (QT_QPA_PLATFORM) or a display is there (DISPLAY,
+// WAYLAND_DISPLAY). TAVERNEL_SEM_TELA=1 runs without one anyway.
+bool TemTela();
+
+}  // namespace tav::qt
