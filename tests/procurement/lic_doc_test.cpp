@@ -178,10 +178,11 @@ TEST_F(LicDocTest, BidUnderTheSmallBusinessRuleCountsByScreen) {
 }
 
 
-// The loaders pick each item's winner from the session's bids read once;
-// outside a load the winning-bid query decides alone. Both must agree on
-// awkward bids: ties, a last round nobody qualified bid in, many bids of
-// disqualified bidders, a null rank, bids under the small-business rule.
+// The loaders pick each item's winner from the session's bids read once
+// (after the first few items); outside a load the winning-bid query decides
+// alone. Both must agree on awkward bids: ties, a last round nobody
+// qualified bid in, many bids of disqualified bidders, a null rank, bids
+// under the small-business rule.
 TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
   for (int codif = 104; codif <= 108; ++codif)
     Ins("DESFOR", "CODIF, NOMEFOR", std::to_string(codif) + ", 'FORNECEDOR " + std::to_string(codif) + "'");
@@ -193,44 +194,48 @@ TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
   // proposals marked so for the item-situation list too.
   for (int codif = 101; codif <= 108; ++codif)
     Bidder(30, 1, codif, codif == 101 || codif == 102 || codif == 104 ? "S" : "N");
-  constexpr int kItens = 8;
+  // Plain items first, more than a load asks the server for directly; the
+  // awkward ones follow as items kAntes + 1 to kAntes + 8.
+  constexpr int kAntes = 40;
+  constexpr int kItens = kAntes + 8;
+  const auto item = [](int n) { return kAntes + n; };
   for (int i = 1; i <= kItens; ++i) {
     Ins("CADPROLIC", "NUMLIC, ITEM, CADPRO, QUAN1, VAMED1, VATOMED1",
         "30, " + std::to_string(i) + ", 'P9', 10, 5, 50");
     Status(30, 1, i, i);
     for (int codif = 101; codif <= 108; ++codif) Proposal(30, 1, codif, i, i, 10, 6 + codif * 0.01, codif - 100);
     // A final bid of round 1, so that every item but 6 counts as held.
-    if (i != 6) Bid(30, 1, i, 1, 104, 0, "F", 5.9, 59);
+    if (i != item(6)) Bid(30, 1, i, 1, 104, 0, "F", 5.9, 59);
   }
   Run("UPDATE CADPRO_PROPOSTA SET STATUSFOR = 'I' WHERE NUMLIC = 30 AND CODIF = 103");
   // 1: two equal bids in the last round.
-  Bid(30, 1, 1, 2, 101, 1, "L", 5.1, 51);
-  Bid(30, 1, 1, 2, 102, 1, "L", 5.2, 52);
+  Bid(30, 1, item(1), 2, 101, 1, "L", 5.1, 51);
+  Bid(30, 1, item(1), 2, 102, 1, "L", 5.2, 52);
   // 2: only a disqualified bidder in round 3; round 2 decides.
-  Bid(30, 1, 2, 2, 101, 2, "L", 5.3, 53);
-  Bid(30, 1, 2, 2, 102, 1, "L", 5.2, 52);
-  Bid(30, 1, 2, 3, 103, 1, "F", 5.0, 50);
+  Bid(30, 1, item(2), 2, 101, 2, "L", 5.3, 53);
+  Bid(30, 1, item(2), 2, 102, 1, "L", 5.2, 52);
+  Bid(30, 1, item(2), 3, 103, 1, "F", 5.0, 50);
   // 3: five disqualified bids ahead of the qualified one.
   for (int codif = 103; codif <= 108; ++codif)
-    if (codif != 104) Bid(30, 1, 3, 2, codif, codif, "L", 5.0, 50);
-  Bid(30, 1, 3, 2, 101, 0, "L", 5.5, 55);
+    if (codif != 104) Bid(30, 1, item(3), 2, codif, codif, "L", 5.0, 50);
+  Bid(30, 1, item(3), 2, 101, 0, "L", 5.5, 55);
   // 4: a null rank goes last.
   Run("INSERT INTO CADPRO_LANCE (NUMLIC, SESSAO, ITEMP, RODADA, CODIF, SUBEM, STATUS, VAUNL, VATOL) "
-      "VALUES (30, 1, 4, 2, 101, NULL, 'F', 5.1, 51)");
-  Bid(30, 1, 4, 2, 102, 1, "L", 5.2, 52);
+      "VALUES (30, 1, " + std::to_string(item(4)) + ", 2, 101, NULL, 'F', 5.1, 51)");
+  Bid(30, 1, item(4), 2, 102, 1, "L", 5.2, 52);
   // 5: an E bid typed on the bidding screen counts for every list; one
   // typed elsewhere only where qualification counts.
-  Bid(30, 1, 5, 2, 101, 2, "E", 5.1, 51, "L");
-  Bid(30, 1, 5, 2, 102, 1, "L", 5.2, 52);
-  Bid(30, 1, 5, 3, 102, 1, "E", 5.0, 50, "X");
+  Bid(30, 1, item(5), 2, 101, 2, "E", 5.1, 51, "L");
+  Bid(30, 1, item(5), 2, 102, 1, "L", 5.2, 52);
+  Bid(30, 1, item(5), 3, 102, 1, "E", 5.0, 50, "X");
   // 6: no bids at all: the proposals decide.
   // 7: equal rank, the smaller status letter first.
-  Bid(30, 1, 7, 2, 102, 1, "L", 5.0, 50);
-  Bid(30, 1, 7, 2, 101, 1, "F", 5.1, 51);
+  Bid(30, 1, item(7), 2, 102, 1, "L", 5.0, 50);
+  Bid(30, 1, item(7), 2, 101, 1, "F", 5.1, 51);
   // 8: a disqualified bid equal to a qualified one.
-  Bid(30, 1, 8, 2, 103, 2, "L", 5.0, 50);
-  Bid(30, 1, 8, 2, 101, 2, "L", 5.1, 51);
-  Bid(30, 1, 8, 2, 102, 1, "L", 5.2, 52);
+  Bid(30, 1, item(8), 2, 103, 2, "L", 5.0, 50);
+  Bid(30, 1, item(8), 2, 101, 2, "L", 5.1, 51);
+  Bid(30, 1, item(8), 2, 102, 1, "L", 5.2, 52);
 
   // The winner of each item as the winning-bid query gives it: "CODIF|VAUNL".
   const auto direto = [](TdmLicDoc& m, const char* kind, int64_t itemp) {
@@ -243,7 +248,7 @@ TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
   };
   struct Lista {
     const char* kind;
-    std::map<int64_t, std::string> esperado;  // a few winners worked out by hand
+    std::map<int64_t, std::string> esperado;  // a few winners worked out by hand, by awkward item
   } listas[] = {
       {"ITENS_ENC", {{2, "101|5.3"}, {3, "101|5.5"}, {4, "102|5.2"}, {5, "102|5"}, {7, "101|5.1"}, {8, "101|5.1"}}},
       {"ITENS_LANCE", {{2, "103|5"}, {3, "108|5"}, {5, "101|5.1"}, {6, "-"}}},
@@ -273,12 +278,13 @@ TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
     for (ds->First(); !ds->Eof(); ds->Next()) {
       const int64_t itemp = ds->Get("ITEMP").AsInt64();
       SCOPED_TRACE("item " + std::to_string(itemp));
-      if (kind == "ITENS_SIT" && itemp == 6) continue;  // not held: no winner asked
+      if (kind == "ITENS_SIT" && itemp == item(6)) continue;  // not held: no winner asked
       std::string esperado = direto(m, l.kind, itemp);
       if (!preco) esperado = esperado.substr(0, esperado.find('|'));
       EXPECT_EQ(preco ? carregado(*ds, preco) : (ds->Get("CODIF").is_null() ? "-" : ds->Get("CODIF").AsString()),
                 esperado);
-      if (l.esperado.count(itemp)) EXPECT_EQ(esperado, l.esperado.at(itemp));
+      if (itemp > kAntes && l.esperado.count(itemp - kAntes)) EXPECT_EQ(esperado, l.esperado.at(itemp - kAntes));
+      if (itemp <= kAntes) EXPECT_EQ(esperado.substr(0, 3), "104");
     }
   }
 }

@@ -261,6 +261,7 @@ struct TdmLicDoc::LancesSessao {
 TdmLicDoc::CargaLances::CargaLances(TdmLicDoc& m) : m_(m) {
   m_.lances_.clear();
   m_.lances_ativos_ = true;
+  m_.vencedores_carga_ = 0;
 }
 
 TdmLicDoc::CargaLances::~CargaLances() {
@@ -348,7 +349,9 @@ void TdmLicDoc::buscaMenorValorItem(std::string_view listKind, int sessao, std::
 
   cdsMenorValorItem.CreateDataSet(MenorValorFields());
   bool found = false;
-  if (!(lances_ativos_ && !byProduct && VencedorPorCandidatos(listKind, sessao, ItemNumber(item), &found))) {
+  constexpr int kDiretos = 16;
+  if (!(lances_ativos_ && !byProduct && ++vencedores_carga_ > kDiretos &&
+        VencedorPorCandidatos(listKind, sessao, ItemNumber(item), &found))) {
     // One prepared statement per kind, run once per item: preparing each
     // time would dominate.
     fb::Statement& st = Prepara(sql);

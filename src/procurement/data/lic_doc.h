@@ -182,6 +182,9 @@ class TdmLicDoc {
   void CopiaVencedor(fb::Statement& st);
   std::map<std::pair<std::string, int>, std::unique_ptr<LancesSessao>> lances_;
   bool lances_ativos_ = false;
+  // Winners asked in this load: the first few go to the server, since a
+  // load that asks only a few (one per lot) would not repay the reading.
+  int vencedores_carga_ = 0;
 
   TdmEditor& editor_;
   Ui& ui_;
