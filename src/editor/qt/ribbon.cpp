@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QFrame>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -46,10 +47,38 @@ namespace tav::qt {
 
 namespace {
 
+// The tools of a ribbon group, two to a column. A child of the group.
+class Barra : public QObject {
+ public:
+  explicit Barra(QWidget* group) : QObject(group), group_(group), grid_(new QGridLayout) {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(2);
+    grid_->setVerticalSpacing(1);
+  }
+  QGridLayout* grid() const { return grid_; }
+  void addAction(QAction* action) {
+    auto* b = new QToolButton(group_);
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Place(b);
+  }
+  void addWidget(QWidget* widget) { Place(widget); }
+
+ private:
+  void Place(QWidget* w) {
+    grid_->addWidget(w, count_ % 2, count_ / 2);
+    ++count_;
+  }
+  QWidget* group_;
+  QGridLayout* grid_;
+  int count_ = 0;
+};
+
 // A ribbon group: its tools over its caption.
 struct Grupo {
   QWidget* widget;
-  QToolBar* barra;
+  Barra* barra;
 };
 
 Grupo NovoGrupo(QWidget* page, const QString& name, const QString& caption) {
@@ -58,16 +87,14 @@ Grupo NovoGrupo(QWidget* page, const QString& name, const QString& caption) {
   auto* v = new QVBoxLayout(g);
   v->setContentsMargins(4, 2, 4, 0);
   v->setSpacing(0);
-  auto* bar = new QToolBar(g);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->setIconSize(QSize(16, 16));
+  auto* bar = new Barra(g);
   auto* label = new QLabel(caption, g);
   label->setAlignment(Qt::AlignCenter);
   QFont f = label->font();
   f.setPointSizeF(f.pointSizeF() * 0.85);
   label->setFont(f);
   label->setStyleSheet(QStringLiteral("color: #555;"));
-  v->addWidget(bar, 1);
+  v->addLayout(bar->grid(), 1);
   v->addWidget(label);
   page->layout()->addWidget(g);
   auto* sep = new QFrame(page);
