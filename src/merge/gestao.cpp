@@ -348,7 +348,7 @@ void Substitui(EditorForm& form, std::string_view find, std::string_view value) 
   SubstituiTexto(form.editor().editor(), find, value);
 }
 
-// ---------------------------------------------------------------- P2 blocks
+// ---------------------------------------------------------------- procurement blocks
 
 struct Mescla {
   EditorForm& form;
@@ -503,7 +503,9 @@ struct Mescla {
   }
 };
 
-// P2 steps 1 to 7 on the open document; false when there is nothing to merge.
+// Opens the management document of `chave` for editing; an "INSERIR TEXTO"
+// row gets its template and is saved. False when there is nothing to merge
+// (no row, or a row not typed).
 bool AbreDocumentoGestao(EditorForm& form, const std::string& chave) {
   TdmEditor& dm = form.dm();
   DocumentoAtual& e = form.estado;
@@ -569,7 +571,7 @@ void ParametrosComprasShow(EditorForm& form, EstadoGestao& estado) {
 void MesclaCompras(EditorForm& form, EstadoGestao& estado) {
   DocumentoAtual& e = form.estado;
   if (!AbreDocumentoGestao(form, estado.parametros.CHAVE)) return;
-  // Step 5: a template typed in capitals would turn every value into them.
+  // A template typed in capitals would turn every value into them.
   DocEditor& editor = form.editor().editor();
   ClearAllCaps(editor.styles(), editor.TextStyleAt(editor.caret()));
   const std::string numero = Trim(e.NumeroAtual);

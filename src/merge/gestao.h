@@ -48,18 +48,18 @@ struct EstadoGestao {
 // only; anything else hides it. Both are trimmed.
 bool MostraPrecoMedio(std::string_view lic_lance_prcmedio, std::string_view discr7);
 
-// Step P1: reads the settings, takes ChaveAtual and LicitacaoAtual from
+// The settings step of the procurement start: reads the settings, takes ChaveAtual and LicitacaoAtual from
 // them, and clears vLayoutPadraoKORV.
 void ParametrosComprasShow(EditorForm& form, EstadoGestao& estado);
 
-// Step P2 up to the side menu: opens the procurement document, gives an
+// The procurement merge, up to the side menu: opens the procurement document, gives an
 // "INSERIR TEXTO" row its template (saved), and merges the blocks. A
 // settings value that must be a number and is not is reported through Ui
 // once and the blocks that need it are skipped. Database errors and dates
 // that cannot be read propagate.
 void MesclaCompras(EditorForm& form, EstadoGestao& estado);
 
-// Steps B1 to B5: the budget document's values, totals and tables.
+// The budget merge: the budget document's values, totals and tables.
 void MesclaOrcamento(EditorForm& form);
 
 // The branches on a state of their own (shared by the returned functions).
