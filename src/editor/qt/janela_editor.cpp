@@ -262,6 +262,7 @@ void JanelaEditor::MontaJanela() {
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
 
+  editor_->on_numeracao = [this] { return Numeracao(); };
   editor_->on_cursor = [this] {
     AtualizaStatus();
     AtualizaCombos();

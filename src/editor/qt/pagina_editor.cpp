@@ -233,13 +233,14 @@ void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
   const double ml = MmToPx(page_.margin_left_mm);
   const double mr = MmToPx(page_.margin_right_mm);
   const double mb = MmToPx(page_.margin_bottom_mm);
+  const render::PageNumbering numeracao = on_numeracao ? on_numeracao() : numeracao_;
   for (int i = 0; i < paginas_; ++i) {
     const QRectF sheet = FolhaNaCena(i);
     if (!sheet.intersects(rect)) continue;
     painter->save();
     painter->translate(sheet.topLeft());
     const render::PageFrame frame{QRectF(QPointF(0, 0), sheet.size()), ml, mr, mb};
-    render::FillPageNumberBand(*painter, frame, numeracao_);
+    render::FillPageNumberBand(*painter, frame, numeracao);
     auto paint_story = [painter](const QTextDocument& story, const QRectF& where) {
       if (where.isEmpty()) return;
       painter->save();
@@ -250,7 +251,7 @@ void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
     };
     paint_story(margens_->header(), margens_->header_rect());
     paint_story(margens_->footer(), margens_->footer_rect());
-    render::DrawPageNumber(*painter, frame, i + 1, paginas_, number_style_, numeracao_);
+    render::DrawPageNumber(*painter, frame, i + 1, paginas_, number_style_, numeracao);
     painter->restore();
   }
 }

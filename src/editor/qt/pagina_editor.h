@@ -77,6 +77,8 @@ class PaginaEditor : public QGraphicsView {
   // Called after the caret moved, the text changed or the view scrolled.
   std::function<void()> on_cursor;
   std::function<void(int)> on_zoom;
+  // The page-number settings, asked at each paint (SetNumeracao's when unset).
+  std::function<render::PageNumbering()> on_numeracao;
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
