@@ -125,6 +125,47 @@ TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
   EXPECT_LT(top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm) + 20);
 }
 
+// Dark pixels in the bottom margin of the first sheet, as the view shows it.
+int TintaNaMargemInferior(JanelaEditor& w, const Document& doc) {
+  qt::PaginaEditor& v = w.editor();
+  const QRectF sheet = v.FolhaNaCena(0);
+  const QRectF band(sheet.left(), sheet.bottom() - render::MmToPx(doc.page.margin_bottom_mm), sheet.width(),
+                    render::MmToPx(doc.page.margin_bottom_mm));
+  const QRect at = v.mapFromScene(band).boundingRect().adjusted(2, 2, -2, -2);
+  const QImage image = v.viewport()->grab().toImage();
+  int dark = 0;
+  for (int y = std::max(0, at.top()); y <= std::min(image.height() - 1, at.bottom()); ++y)
+    for (int x = std::max(0, at.left()); x <= std::min(image.width() - 1, at.right()); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+TEST(JanelaEditor, PageNumbersFollowTheTypeSettings) {
+  Document doc = Paragraphs({"Uma página"});
+  std::string numero = "0";
+  qt::AcoesJanela acoes;
+  acoes.numeracao = [&numero] {
+    render::PageNumbering n;
+    n.numero_pagina = numero;
+    return n;
+  };
+  JanelaEditor w;
+  w.SetAcoes(acoes);
+  w.resize(1000, 1000);
+  w.ShowDocument(&doc);
+  w.show();
+  w.editor().SetZoom(30);
+  QApplication::processEvents();
+  // The sheet lies wholly in view.
+  ASSERT_TRUE(w.editor().viewport()->rect().contains(
+      w.editor().mapFromScene(w.editor().FolhaNaCena(0)).boundingRect()));
+  EXPECT_EQ(TintaNaMargemInferior(w, doc), 0);
+  numero = "2";
+  w.editor().viewport()->update();
+  QApplication::processEvents();
+  EXPECT_GT(TintaNaMargemInferior(w, doc), 0) << "\"1 de 1\" in the bottom margin";
+}
+
 TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
   JanelaEditor w;
   w.show();
