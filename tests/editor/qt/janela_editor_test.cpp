@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/pagina_editor.h"
@@ -97,6 +98,27 @@ TEST(JanelaEditor, SaveShortcutAndFieldInsertGoToTheLogic) {
   EXPECT_EQ(item, "{{MUNICIPIO}}");
   EXPECT_EQ(caret.block, 0u);
   EXPECT_EQ(caret.offset, 2u);
+}
+
+TEST(JanelaEditor, CtrlWheelZoomsWithinItsLimits) {
+  JanelaEditor w;
+  Document doc = Paragraphs({"Texto"});
+  w.ShowDocument(&doc);
+  w.show();
+  auto roda = [&w](int steps, Qt::KeyboardModifiers mods) {
+    const QPointF at(50, 50);
+    QWheelEvent e(at, w.editor().viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.editor().viewport(), &e);
+  };
+  roda(1, Qt::ControlModifier);
+  EXPECT_EQ(w.editor().zoom(), 110);
+  roda(-2, Qt::ControlModifier);
+  EXPECT_EQ(w.editor().zoom(), 91);
+  roda(1, Qt::NoModifier);
+  EXPECT_EQ(w.editor().zoom(), 91) << "a plain wheel scrolls";
+  roda(-40, Qt::ControlModifier);
+  EXPECT_EQ(w.editor().zoom(), 10);
 }
 
 TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
