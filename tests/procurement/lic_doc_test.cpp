@@ -4,6 +4,7 @@
 
 #include "data/fb/db_error.h"
 #include "lic_fixture.h"
+#include "procurement/data/lic_util.h"
 
 namespace tav {
 namespace {
@@ -286,6 +287,30 @@ TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
       if (itemp > kAntes && l.esperado.count(itemp - kAntes)) EXPECT_EQ(esperado, l.esperado.at(itemp - kAntes));
       if (itemp <= kAntes) EXPECT_EQ(esperado.substr(0, 3), "104");
     }
+  }
+}
+
+
+// A load moves the bar once per row; the window repaints at each move, so
+// only moves of a hundredth of the total reach it, and the last always does.
+TEST_F(LicDocTest, ProgressBarMovesInHundredthsAndReachesTheEnd) {
+  struct Case {
+    int total;
+    size_t moves;  // position updates the window receives
+  } cases[] = {{1000, 100}, {150, 75}, {7, 7}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    ui_.progress.clear();
+    {
+      lic::Carregando progresso(*editor_, "Carregando ...");
+      progresso.Etapa("Aguarde...", c.total);
+      const size_t antes = ui_.progress.size();
+      for (int part = 1; part <= c.total; ++part) progresso.Parte(part);
+      EXPECT_EQ(ui_.progress.size() - antes, c.moves);
+      EXPECT_EQ(ui_.progress.back().done, c.total);
+      EXPECT_EQ(ui_.progress.back().title, "Aguarde...");
+    }
+    EXPECT_FALSE(ui_.progress.back().visible);
   }
 }
 

@@ -73,16 +73,26 @@ class Carregando {
   // A new caption with a bar of `total` parts.
   void Etapa(std::string caption, int total) {
     caption_ = std::move(caption);
+    total_ = total;
+    shown_ = 0;
     editor_.ShowCarregando(true, caption_, 0, 0);
     if (total > 0) editor_.ShowCarregando(true, caption_, 0, total);
   }
+  // Moves the bar. Each move lets the window repaint, which costs more than
+  // a row of the load: with a known total the bar moves in steps of a
+  // hundredth of it, and always reaches the end.
   void Parte(int part) {
-    if (part > 0) editor_.ShowCarregando(true, caption_, part, 0);
+    if (part <= 0) return;
+    if (total_ > 0 && part < total_ && static_cast<int64_t>(part - shown_) * 100 < total_) return;
+    shown_ = part;
+    editor_.ShowCarregando(true, caption_, part, 0);
   }
 
  private:
   TdmEditor& editor_;
   std::string caption_;
+  int total_ = 0;
+  int shown_ = 0;
 };
 
 inline constexpr std::string_view kPropostaTodos = "Proposta para todos os itens";
