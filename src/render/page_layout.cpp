@@ -6,6 +6,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -42,6 +45,22 @@ PageLayout::PageLayout(const Document& doc)
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0);
   has_header_ = !doc.header.empty();
   has_footer_ = !doc.footer.empty();
+
+  QAbstractTextDocumentLayout* layout = body_->documentLayout();
+  for (auto it = body_->rootFrame()->begin(); !it.atEnd(); ++it) {
+    BodyItem item;
+    QRectF box;
+    if (QTextFrame* frame = it.currentFrame()) {
+      item.frame = frame;
+      box = layout->frameBoundingRect(frame);
+    } else {
+      item.block = it.currentBlock();
+      box = layout->blockBoundingRect(item.block);
+    }
+    item.top = box.top();
+    item.bottom = box.bottom();
+    body_items_.push_back(item);
+  }
 }
 
 PageLayout::~PageLayout() = default;
@@ -91,18 +110,11 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
   FillPageNumberBand(painter, frame, numbering);
 
   // The body's slice: the layout stacks pages of body.height() one under
-  // the other. Wide tables may run into the margins, so only the page clips.
+  // the other.
   {
     painter.save();
-    const double slice_top = index * body.height();
-    painter.translate(body.left(), body.top() - slice_top);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    const QRectF slice(-body.left(), slice_top, size.width(), body.height());
-    painter.setClipRect(slice, Qt::IntersectClip);
-    // The layout also draws what only touches the clip; a hair less keeps
-    // the neighbouring pages' first and last lines out of this page's PDF text.
-    ctx.clip = slice.adjusted(0, 0.01, 0, -0.01);
-    body_->documentLayout()->draw(&painter, ctx);
+    painter.translate(body.left(), body.top() - index * body.height());
+    PaintBodySlice(painter, index * body.height(), body.height(), size.width());
     painter.restore();
   }
   auto paint_story = [&painter](const QTextDocument& story, const QRectF& where) {
@@ -117,6 +129,103 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
 
   DrawPageNumber(painter, frame, index + 1, page_count(), number_style_, numbering);
   painter.restore();
+}
+
+namespace {
+
+// Where the text of row `r` of `table` lies: from the top of its cells'
+// first paragraphs to the bottom of their last ones.
+std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layout, const QTextTable& table,
+                                        int r) {
+  double top = 0, bottom = 0;
+  bool any = false;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextTableCell cell = table.cellAt(r, c);
+    if (!cell.isValid() || (cell.row() != r && c > 0)) continue;
+    const QRectF first = layout.blockBoundingRect(cell.firstCursorPosition().block());
+    const QRectF last = layout.blockBoundingRect(cell.lastCursorPosition().block());
+    top = any ? std::min(top, first.top()) : first.top();
+    bottom = any ? std::max(bottom, last.bottom()) : last.bottom();
+    any = true;
+    c += cell.columnSpan() - 1;
+  }
+  return {top, bottom};
+}
+
+}  // namespace
+
+void PageLayout::PaintTablePart(QPainter& painter, const BodyItem& item, const QRectF& slice,
+                                double slice_top, double slice_bottom) const {
+  // The layout draws every cell its clip touches, text and all; a row whose
+  // text the layout moved to the next page keeps a cell that starts on this
+  // one. The clip therefore ends after the last row whose text starts on
+  // this page, and starts at the first row whose text reaches into it.
+  const QAbstractTextDocumentLayout& layout = *body_->documentLayout();
+  double top = std::max(slice_top, item.top);
+  double bottom = std::min(slice_bottom, item.bottom);
+  if (const auto* table = qobject_cast<const QTextTable*>(item.frame); table && table->rows() > 0) {
+    const int rows = table->rows();
+    auto first_row = [&](auto&& pred) {
+      int lo = 0, hi = rows;
+      while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (pred(RowTextExtent(layout, *table, mid))) hi = mid;
+        else lo = mid + 1;
+      }
+      return lo;
+    };
+    constexpr double kEpsilon = 1.0 / 128;
+    if (item.bottom > slice_bottom) {
+      const int next = first_row([&](auto e) { return e.first >= slice_bottom - kEpsilon; });
+      if (next == 0) return;
+      bottom = std::min(bottom, RowTextExtent(layout, *table, next - 1).second);
+    }
+    if (item.top < slice_top) {
+      const int reaching = first_row([&](auto e) { return e.second > slice_top + kEpsilon; });
+      if (reaching == rows) return;
+      top = std::max(top, RowTextExtent(layout, *table, reaching).first);
+    }
+  }
+  // Qt draws what merely touches its clip; a hair less keeps the
+  // neighbouring rows out. A paragraph that wraps inside a cell and is cut
+  // by the page may still repeat its last line above.
+  QAbstractTextDocumentLayout::PaintContext ctx;
+  ctx.clip = QRectF(slice.left(), top, slice.width(), bottom - top).adjusted(0, 1.0 / 64, 0, -1.0 / 64);
+  if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
+}
+
+void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slice_height,
+                                double page_width) const {
+  const double slice_bottom = slice_top + slice_height;
+  // The layout keeps positions in 1/64 pixel; a line pushed onto a page
+  // starts exactly at its top.
+  constexpr double kEpsilon = 1.0 / 128;
+  // Wide tables may run into the margins, so only the page clips.
+  const QRectF slice(-MmToPx(page_.margin_left_mm), slice_top, page_width, slice_height);
+  painter.setClipRect(slice, Qt::IntersectClip);
+
+  auto first = std::partition_point(body_items_.begin(), body_items_.end(),
+                                    [&](const BodyItem& item) { return item.bottom <= slice_top + kEpsilon; });
+  for (auto it = first; it != body_items_.end() && it->top < slice_bottom - kEpsilon; ++it) {
+    if (it->frame) {
+      PaintTablePart(painter, *it, slice, slice_top, slice_bottom);
+      continue;
+    }
+    // Paragraphs line by line: QTextLayout::draw also draws the line just
+    // above its clip, which would put a page's last line into the next
+    // page's PDF text as well.
+    const QTextLayout* text = it->block.layout();
+    if (!text || !it->block.isVisible()) continue;
+    const QPointF origin = body_->documentLayout()->blockBoundingRect(it->block).topLeft() -
+                           text->boundingRect().topLeft();
+    for (int i = 0; i < text->lineCount(); ++i) {
+      const QTextLine line = text->lineAt(i);
+      const double top = origin.y() + line.y();
+      if (top < slice_top - kEpsilon) continue;
+      if (top >= slice_bottom - kEpsilon) break;
+      line.draw(&painter, origin);
+    }
+  }
 }
 
 }  // namespace tav::render

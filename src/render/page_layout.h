@@ -11,8 +11,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QRectF>
+#include <QTextBlock>
 #include <QSizeF>
 
 #include "doc/document.h"
@@ -20,6 +22,7 @@
 
 class QPainter;
 class QTextDocument;
+class QTextFrame;
 
 namespace tav::render {
 
@@ -47,6 +50,8 @@ class PageLayout {
   // page's top-left corner at the painter's origin: the page background,
   // the page-number band, the body's slice, header, footer, then the number.
   // The band goes first so that a footer in the bottom margin stays visible.
+  // Every line of the body is drawn on exactly one page (the one its top
+  // lies on), so a PDF's text holds each line once.
   void PaintPage(QPainter& painter, int index, const PageNumbering& numbering) const;
 
   // The laid-out stories (the editor's view and tests read them).
@@ -55,6 +60,16 @@ class PageLayout {
   const QTextDocument& footer() const { return *footer_; }
 
  private:
+  // A paragraph or a table of the body's top level, where the layout put it.
+  struct BodyItem {
+    QTextBlock block;            // a paragraph, or
+    QTextFrame* frame = nullptr; // a table
+    double top = 0, bottom = 0;
+  };
+  void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
+  void PaintTablePart(QPainter& painter, const BodyItem& item, const QRectF& slice, double slice_top,
+                      double slice_bottom) const;
+
   PageSetup page_;
   TextStyle number_style_;  // text style 0
   std::unique_ptr<QTextDocument> body_;
@@ -62,6 +77,7 @@ class PageLayout {
   std::unique_ptr<QTextDocument> footer_;
   bool has_header_ = false;
   bool has_footer_ = false;
+  std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending
 };
 
 }  // namespace tav::render

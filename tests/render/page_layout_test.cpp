@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QTextDocument>
@@ -221,6 +224,73 @@ TEST(PageLayout, LongTablesStayOneGridWithoutGaps) {
     const size_t next = all.find("direita " + std::to_string(r) + "\n", at);
     ASSERT_NE(next, std::string::npos) << r;
     at = next;
+  }
+}
+
+// The words of a PDF that are markers ("w<n>x<m>", "c<n>a"...), in the
+// order pdftotext reads them.
+std::vector<std::string> MarkerWords(const test::PdfText& text) {
+  std::vector<std::string> words;
+  for (const std::string& page : text.pages) {
+    std::istringstream in(page);
+    std::string word;
+    while (in >> word)
+      if (word.size() > 1 && (word[0] == 'w' || word[0] == 'c') && std::isdigit(static_cast<unsigned char>(word[1])))
+        words.push_back(word);
+  }
+  return words;
+}
+
+TEST(PageLayout, EveryLineIsOnOnePageOnly) {
+  // Paragraphs of several lines cut by page ends, then tables whose rows
+  // run over pages: one long table stacked from short ones, and one with a
+  // frame that stays a single table.
+  Document doc;
+  doc.header.blocks = {Para("Cabeçalho")};
+  std::vector<std::string> expected;
+  for (int n = 0; n < 60; ++n) {
+    std::string text;
+    for (int m = 0; m < 40; ++m) {
+      const std::string word = "w" + std::to_string(n) + "x" + std::to_string(m);
+      text += (m ? " " : "") + word;
+      expected.push_back(word);
+    }
+    doc.body.blocks.push_back(Para(text));
+  }
+  for (const bool framed : {false, true}) {
+    Table t = TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(100), 150);
+    if (framed) t.border = Border{BorderStyle::kSingle, 1};
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const std::string tag = "c" + std::to_string(framed) + "r" + std::to_string(r);
+      t.rows[r].cells[0].content.blocks = {Para(tag + "a")};
+      t.rows[r].cells[1].content.blocks = {Para(tag + "b")};
+      expected.push_back(tag + "a");
+      expected.push_back(tag + "b");
+    }
+    doc.body.blocks.push_back(t);
+  }
+  doc.body.blocks.push_back(Para("fim"));
+  const PageLayout layout(doc);
+  ASSERT_GE(layout.page_count(), 8);
+
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "once.pdf").string();
+  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+  const test::PdfText text = test::ReadPdfText(pdf);
+  if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_EQ(static_cast<int>(text.pages.size()), layout.page_count());
+  const std::vector<std::string> words = MarkerWords(text);
+  ASSERT_EQ(words.size(), expected.size());
+  EXPECT_EQ(words, expected);
+  // The header stays alone in the top margin: nothing of the previous page
+  // is drawn over it.
+  for (const std::string& page : text.pages) {
+    std::istringstream lines(page);
+    std::string line;
+    while (std::getline(lines, line) && line.find_first_not_of(' ') == std::string::npos) {
+    }
+    const size_t from = line.find_first_not_of(' ');
+    EXPECT_EQ(from == std::string::npos ? "" : line.substr(from), "Cabeçalho");
   }
 }
 
