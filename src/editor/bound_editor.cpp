@@ -51,6 +51,9 @@ void BoundEditor::Changed() { window_.DocumentChanged(); }
 
 std::string BoundEditor::CurrentRtf() {
   window_.FlushDocument();
+  // The view may have rewritten the paragraphs: the caret editor's
+  // summaries must follow, or later searches miss the user's text.
+  editor_->Refresh();
   return WriteRtf(doc_);
 }
 
