@@ -29,6 +29,8 @@ int Executa(const std::vector<std::string>& argv, const fs::path& log, const fs:
     dup2(fd, STDERR_FILENO);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // Headless even where a display is at hand.
+    setenv("TAVERNEL_SEM_TELA", "1", 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
