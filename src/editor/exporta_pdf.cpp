@@ -1,0 +1,67 @@
+#include "editor/exporta_pdf.h"
+
+#include <exception>
+#include <fstream>
+#include <system_error>
+
+#include "common/ci_string.h"
+
+namespace tav {
+
+std::string NomePdfProposto(std::string_view modulo, std::string_view titulo, std::string_view numero,
+                            std::string_view exercicio) {
+  if (modulo != "ZLQ") return {};
+  std::string nome(titulo);
+  nome += '-';
+  nome += numero;
+  nome += '-';
+  nome += exercicio;
+  return nome;
+}
+
+std::filesystem::path ComExtensaoPdf(const std::filesystem::path& file) {
+  if (file.has_extension()) return file;
+  std::filesystem::path out = file;
+  out += ".pdf";
+  return out;
+}
+
+std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, const std::filesystem::path& pasta_programa,
+                                                   const std::string& proposto) {
+  // 1. The scratch file.
+  const std::filesystem::path temp = pasta_programa / std::string(kArquivoTempPdf);
+  {
+    const std::string rtf = janela.DocumentoRtf();
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(temp, ec)) return std::nullopt;
+
+  // 2, 3. The name.
+  const std::string preset = Trim(proposto).empty() ? std::string() : proposto;
+  const std::optional<std::filesystem::path> escolhido = janela.EscolheArquivoPdf(preset);
+  if (!escolhido || escolhido->empty()) return std::nullopt;
+  const std::filesystem::path pdf = ComExtensaoPdf(*escolhido);
+
+  // 4. The conversion; the progress window goes whatever happens.
+  janela.Carregando(true, kTituloExportando);
+  bool exportado = false;
+  try {
+    exportado = janela.ExportaPDF(temp, pdf);
+  } catch (const std::exception& e) {
+    janela.Carregando(false, "");
+    ui.Error(e.what());
+    return std::nullopt;
+  }
+  janela.Carregando(false, "");
+
+  // 5. A file left by an earlier export is no success of this one.
+  if (!exportado || !std::filesystem::is_regular_file(pdf, ec)) return std::nullopt;
+  const std::filesystem::path completo = std::filesystem::absolute(pdf, ec);
+  ui.ShowMessage({"Atenção", std::string(kMsgArquivoExportado) + (ec ? pdf : completo).string(),
+                  MsgIcon::kInformation, MsgButtons::kOk, true});
+  return pdf;
+}
+
+}  // namespace tav
