@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -154,8 +156,8 @@ std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layou
 
 }  // namespace
 
-void PageLayout::PaintTablePart(QPainter& painter, const BodyItem& item, const QRectF& slice,
-                                double slice_top, double slice_bottom) const {
+std::optional<std::pair<double, double>> PageLayout::TablePart(const BodyItem& item, double slice_top,
+                                                               double slice_bottom) const {
   // The layout draws every cell its clip touches, text and all; a row whose
   // text the layout moved to the next page keeps a cell that starts on this
   // one. The clip therefore ends after the last row whose text starts on
@@ -177,21 +179,17 @@ void PageLayout::PaintTablePart(QPainter& painter, const BodyItem& item, const Q
     constexpr double kEpsilon = 1.0 / 128;
     if (item.bottom > slice_bottom) {
       const int next = first_row([&](auto e) { return e.first >= slice_bottom - kEpsilon; });
-      if (next == 0) return;
+      if (next == 0) return std::nullopt;
       bottom = std::min(bottom, RowTextExtent(layout, *table, next - 1).second);
     }
     if (item.top < slice_top) {
       const int reaching = first_row([&](auto e) { return e.second > slice_top + kEpsilon; });
-      if (reaching == rows) return;
+      if (reaching == rows) return std::nullopt;
       top = std::max(top, RowTextExtent(layout, *table, reaching).first);
     }
   }
-  // Qt draws what merely touches its clip; a hair less keeps the
-  // neighbouring rows out. A paragraph that wraps inside a cell and is cut
-  // by the page may still repeat its last line above.
-  QAbstractTextDocumentLayout::PaintContext ctx;
-  ctx.clip = QRectF(slice.left(), top, slice.width(), bottom - top).adjusted(0, 1.0 / 64, 0, -1.0 / 64);
-  if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
+  if (bottom <= top) return std::nullopt;
+  return std::pair{top, bottom};
 }
 
 void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slice_height,
@@ -208,7 +206,30 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
                                     [&](const BodyItem& item) { return item.bottom <= slice_top + kEpsilon; });
   for (auto it = first; it != body_items_.end() && it->top < slice_bottom - kEpsilon; ++it) {
     if (it->frame) {
-      PaintTablePart(painter, *it, slice, slice_top, slice_bottom);
+      // Tables are drawn by the layout, limited to their part of the slice;
+      // a run of tables (a long one goes in as a stack of short ones, with
+      // empty paragraphs between) in one call.
+      std::optional<std::pair<double, double>> run;
+      auto last = it;
+      for (auto t = it; t != body_items_.end() && t->top < slice_bottom - kEpsilon; ++t) {
+        if (!t->frame) {
+          if (t->block.length() <= 1) continue;
+          break;
+        }
+        last = t;
+        if (const auto part = TablePart(*t, slice_top, slice_bottom)) {
+          run = run ? std::pair{std::min(run->first, part->first), std::max(run->second, part->second)} : *part;
+        }
+      }
+      it = last;
+      if (!run) continue;
+      // Qt draws what merely touches its clip; a hair less keeps the
+      // neighbouring rows out. A paragraph that wraps inside a cell and is
+      // cut by the page may still repeat its last line above.
+      QAbstractTextDocumentLayout::PaintContext ctx;
+      ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
+                     .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
+      if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
       continue;
     }
     // Paragraphs line by line: QTextLayout::draw also draws the line just

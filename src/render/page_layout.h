@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QRectF>
@@ -67,8 +69,10 @@ class PageLayout {
     double top = 0, bottom = 0;
   };
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
-  void PaintTablePart(QPainter& painter, const BodyItem& item, const QRectF& slice, double slice_top,
-                      double slice_bottom) const;
+  // The band [top, bottom) of a table to hand to the layout's painter for
+  // the slice; none when no row of it belongs there.
+  std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
+                                                     double slice_bottom) const;
 
   PageSetup page_;
   TextStyle number_style_;  // text style 0
