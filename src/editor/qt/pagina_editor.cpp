@@ -105,6 +105,7 @@ void PaginaEditor::Mostra(const Document* doc) {
   item_->setTextCursor(c);
   AtualizaCena();
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+  if (on_corpo) on_corpo(*novo);
   Avisa();
 }
 

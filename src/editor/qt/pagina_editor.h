@@ -79,6 +79,8 @@ class PaginaEditor : public QGraphicsView {
   std::function<void(int)> on_zoom;
   // The page-number settings, asked at each paint (SetNumeracao's when unset).
   std::function<render::PageNumbering()> on_numeracao;
+  // A new body was put in place (every Mostra).
+  std::function<void(QTextDocument&)> on_corpo;
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
