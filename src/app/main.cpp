@@ -20,6 +20,7 @@
 #include <QApplication>
 
 #include "editor/qt/janela_editor.h"
+#include "editor/janela_principal.h"
 #include "editor/qt/ligacao.h"
 #include "editor/qt/qt_ui.h"
 #endif
@@ -35,6 +36,10 @@ struct LogicaJanela {
   // The window's "Não Carregar Dicionário" as the user left it, when the
   // window has the check box.
   std::function<bool()> nao_carregar;
+  // The window logic's steps after the show handler and at close (the
+  // tabs' files, the periodic copy), when the window has them.
+  std::function<void()> apos_show;
+  std::function<void(bool)> fecha;
 #ifdef TAV_TELA_QT
   std::unique_ptr<tav::qt::LigacaoJanela> ligacao;
 #endif
@@ -71,13 +76,18 @@ struct LogicaJanela {
           dm->VISUALIZAR_DOC = s.VISUALIZAR_DOC;
           try {
             show->FormShow();
+            if (apos_show) apos_show();
           } catch (const ProgramEndRequested&) {
             janela.EndProgram(1);
           } catch (const std::exception& e) {
             ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, true});
           }
         },
-        [this] { FormClose(*form, nao_carregar ? nao_carregar() : show->chDicionario()); });
+        [this] {
+          const bool nao = nao_carregar ? nao_carregar() : show->chDicionario();
+          if (fecha) fecha(nao);
+          else FormClose(*form, nao);
+        });
   }
 };
 
@@ -133,6 +143,8 @@ int main(int argc, char** argv) {
                          if (logica.form) {
                            logica.ligacao = std::make_unique<qt::LigacaoJanela>(*janela, *logica.form, *logica.show);
                            logica.nao_carregar = [j = janela.get()] { return j->NaoCarregarDicionario(); };
+                           logica.apos_show = [l = logica.ligacao.get()] { l->principal().AposFormShow(); };
+                           logica.fecha = [l = logica.ligacao.get()](bool nao) { l->principal().FormClose(nao); };
                          }
                          return janela;
                        }

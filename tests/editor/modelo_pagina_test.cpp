@@ -2,9 +2,13 @@
 // PDF export's names.
 #include <gtest/gtest.h>
 
+#include "data/fb/statement.h"
 #include "doc/edit.h"
+#include "editor/demo_fixture.h"
 #include "editor/exporta_pdf.h"
 #include "editor/modelo_pagina.h"
+#include "formats/rtf/rtf_writer.h"
+#include "merge/placeholders.h"
 
 namespace tav::test {
 namespace {
@@ -86,6 +90,70 @@ TEST(ExportaPdf, ProposedNameAndExtension) {
   EXPECT_EQ(NomePdfProposto("KORV", "ATA", "3", "2026"), "");
   EXPECT_EQ(ComExtensaoPdf("/tmp/lei"), std::filesystem::path("/tmp/lei.pdf"));
   EXPECT_EQ(ComExtensaoPdf("/tmp/lei.PDF"), std::filesystem::path("/tmp/lei.PDF"));
+}
+
+// The secretariat document 12/2026 of type 1 open for editing, its type's
+// template holding `modelo`.
+void AbreComModelo(DemoEditor& d, const Document& modelo) {
+  fb::Connection& c = d.dm->Conexao();
+  if (!c.InTransaction()) c.StartTransaction();
+  fb::Statement up(c,
+                   "UPDATE WQ_RTF SET TEXTO_RTF = :T WHERE COD_EMP_RTF = 1 AND TIPO_RTF = 1 AND ANO_RTF = '9999' "
+                   "AND NUMERO_RTF = 0");
+  up.SetParam("T", WriteRtf(modelo));
+  ASSERT_EQ(up.Execute(), 1);
+  c.Commit();
+  DocumentoAtual& e = d.form->estado;
+  e.EmpresaAtual = "1";
+  e.TipoAtual = "1";
+  e.ExercicioAtual = "2026";
+  e.NumeroAtual = "12";
+  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->AbreDocumento("1");
+}
+
+TEST(ModeloPaginaBanco, ActionsTakeTheTypesTemplateAndLeaveTheDocumentToSave) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "12"));
+  Document modelo;
+  modelo.header = Linhas({{"PREFEITURA MUNICIPAL", 0}, {"Gabinete do Prefeito", 0}});
+  modelo.page.SetPaper(PaperSize::kA5);
+  modelo.page.margin_left_mm = modelo.page.margin_right_mm = 30;
+  modelo.page.margin_top_mm = modelo.page.margin_bottom_mm = 30;
+  AbreComModelo(d, modelo);
+  ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);
+  const Story corpo = d.form->editor().document().body;
+
+  actInsertCabecalhoExecute(*d.form);
+  const Document& doc = d.form->editor().document();
+  ASSERT_EQ(doc.header.blocks.size(), 2u);
+  EXPECT_EQ(doc.header.blocks[1].paragraph().PlainText(), "Gabinete do Prefeito");
+  EXPECT_EQ(doc.body, corpo);
+  ASSERT_EQ(d.ui.messages.size(), 1u);
+  EXPECT_EQ(d.ui.messages[0].text, kMsgCabecalhoImportado);
+  EXPECT_EQ(d.ui.messages[0].icon, MsgIcon::kInformation);
+  EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
+
+  actMargemModelExecute(*d.form);
+  EXPECT_EQ(doc.page.paper(), PaperSize::kA5);
+  EXPECT_EQ(doc.page.margin_top_mm, 30);
+  EXPECT_EQ(d.ui.messages.back().text, kMsgMargensAtualizadas);
+
+  // Saved: the row holds the header and the page.
+  ASSERT_TRUE(d.form->rvActionSave1Execute());
+  const std::string rtf = d.Texto(
+      "SELECT TEXTO_RTF FROM WQ_RTF WHERE COD_EMP_RTF = 1 AND TIPO_RTF = 1 AND ANO_RTF = '2026' AND NUMERO_RTF = 12");
+  EXPECT_NE(rtf.find("Gabinete do Prefeito"), std::string::npos);
+  EXPECT_NE(rtf.find("\\paperw839"), std::string::npos) << rtf.substr(0, 400);
+}
+
+TEST(ModeloPaginaBanco, TypeWithoutTemplateEmptiesTheHeader) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "12"));
+  AbreComModelo(d, Document());
+  d.form->estado.TipoAtual = "77";
+  d.form->editor().document().header = Linhas({{"Cabeçalho antigo", 0}});
+  actInsertCabecalhoExecute(*d.form);
+  EXPECT_TRUE(d.form->editor().document().header.empty());
+  EXPECT_EQ(d.ui.texts().back(), kMsgCabecalhoImportado);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
@@ -77,7 +78,25 @@ MsgAnswer PerguntaImportacao(Ui& ui, std::string_view texto, TipoDialogo tipo, M
       icon = MsgIcon::kInformation;
       break;
   }
-  return ui.ShowMessage({std::string(LegendaDialogo(tipo)), std::string(texto), icon, botoes, true});
+  // The buttons carry this question's own labels.
+  std::vector<BotaoDialogo> ordem;
+  switch (botoes) {
+    case MsgButtons::kOk:
+      break;
+    case MsgButtons::kOkCancel:
+      ordem = {BotaoDialogo::kCancel};
+      break;
+    case MsgButtons::kYesNo:
+      ordem = {BotaoDialogo::kYes, BotaoDialogo::kNo};
+      break;
+    case MsgButtons::kYesNoCancel:
+      ordem = {BotaoDialogo::kYes, BotaoDialogo::kNo, BotaoDialogo::kCancel};
+      break;
+  }
+  MessageRequest r{std::string(LegendaDialogo(tipo)), std::string(texto), icon, botoes, true};
+  if (botoes == MsgButtons::kOkCancel) r.button_labels.push_back("OK");
+  for (BotaoDialogo b : ordem) r.button_labels.emplace_back(RotuloBotaoImportacao(b));
+  return ui.ShowMessage(r);
 }
 
 OrigemImportacao PerguntaOrigemImportacao(Ui& ui, std::string_view modulo) {

@@ -78,6 +78,11 @@ void JanelaEditor::SetAcoes(AcoesJanela acoes) {
   if (QAction* a = acao(QStringLiteral("actInsertCabecalho"))) a->setEnabled(static_cast<bool>(acoes_.cabecalho_modelo));
   if (QAction* a = acao(QStringLiteral("actMargemModel"))) a->setEnabled(static_cast<bool>(acoes_.margens_modelo));
   if (QAction* a = acao(QStringLiteral("actOrtografia"))) a->setEnabled(static_cast<bool>(acoes_.ortografia));
+  if (QAction* a = acao(QStringLiteral("actImportar"))) a->setEnabled(static_cast<bool>(acoes_.importar));
+  if (QAction* a = acao(QStringLiteral("actPDF"))) a->setEnabled(static_cast<bool>(acoes_.pdf));
+  if (QAction* a = acao(QStringLiteral("rvActionNew1"))) a->setEnabled(static_cast<bool>(acoes_.novo));
+  if (QAction* a = acao(QStringLiteral("rvActionOpen1"))) a->setEnabled(static_cast<bool>(acoes_.abrir));
+  if (QAction* a = acao(QStringLiteral("actClose"))) a->setEnabled(false);
   editor_->SetNumeracao(Numeracao());
 }
 

@@ -59,6 +59,13 @@ struct AcoesJanela {
   std::function<void()> ortografia;
   // The page-number settings of the document type (asked at each paint).
   std::function<render::PageNumbering()> numeracao;
+  // "Importar" and "PDF" of the open document.
+  std::function<void()> importar;
+  std::function<void()> pdf;
+  // The document tabs: "Novo", "Abrir" and "Fechar" (the active tab).
+  std::function<void()> novo;
+  std::function<void()> abrir;
+  std::function<void()> fechar;
 };
 
 // The online help page on template header and footer configuration.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/janela_principal.h"
+#include "editor/qt/acoes_documento.h"
 #include "windows/qt/tf_pdocumento.h"
 
 namespace tav::qt {
@@ -24,14 +25,16 @@ bool TemTela() {
 }
 
 LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequence& show) {
+  acoes_ = std::make_unique<AcoesDocumento>(janela, form);
   PortasJanela portas;
+  portas.arquivos = acoes_->Dialogos();
   portas.escolhe_tipo = [&form, &janela]() -> std::optional<int> {
     return windows::TFPDocumento::Escolhe(form.ui(), form.dm().Conexao(), &janela);
   };
   principal_ = std::make_unique<JanelaPrincipal>(form, std::move(portas));
+  principal_->FormCreate();
 
   AcoesJanela a;
-  a.salvar = [&form] { form.rvActionSave1Execute(); };
   // The view's edits are in the document; the field goes where the caret is.
   a.inserir_campo = [&form, &show](const std::string& item, const Position& caret) {
     form.editor().editor().Refresh();
@@ -58,6 +61,7 @@ LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequenc
     n.procurement = form.modo() == kModoCompras;
     return n;
   };
+  acoes_->Liga(a, *principal_);
   janela.SetAcoes(std::move(a));
 }
 

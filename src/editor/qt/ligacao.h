@@ -16,15 +16,23 @@ class JanelaPrincipal;
 
 namespace tav::qt {
 
+class AcoesDocumento;
+
 class LigacaoJanela {
  public:
-  // All three must outlive the wiring.
+  // All three must outlive the wiring. Runs the window logic's FormCreate.
   LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequence& show);
   ~LigacaoJanela();
   LigacaoJanela(const LigacaoJanela&) = delete;
   LigacaoJanela& operator=(const LigacaoJanela&) = delete;
 
+  // The window logic: tabs, AposFormShow, FormClose.
+  JanelaPrincipal& principal() { return *principal_; }
+  // Import, PDF, header/footer, margins and the tab bar.
+  AcoesDocumento& acoes() { return *acoes_; }
+
  private:
+  std::unique_ptr<AcoesDocumento> acoes_;
   std::unique_ptr<JanelaPrincipal> principal_;
 };
 

@@ -314,7 +314,23 @@ void JanelaEditor::MontaRibbon() {
       if (acoes_.salvar) acoes_.salvar();
     });
     salvar->setEnabled(false);
+    // The document tabs and the file actions; the window's logic enables them.
+    auto acaoDe = [this](const QString& name, const QString& text, const QKeySequence& key,
+                         std::function<void()> AcoesJanela::*membro) {
+      QAction* a = NovaAcao(name, text, key, [this, membro] {
+        if (acoes_.*membro) (acoes_.*membro)();
+      });
+      a->setEnabled(false);
+      return a;
+    };
+    g.barra->addAction(acaoDe(QStringLiteral("rvActionNew1"), QStringLiteral("Novo"), QKeySequence::New, &AcoesJanela::novo));
+    g.barra->addAction(
+        acaoDe(QStringLiteral("rvActionOpen1"), QStringLiteral("Abrir"), QKeySequence::Open, &AcoesJanela::abrir));
     g.barra->addAction(salvar);
+    g.barra->addAction(acaoDe(QStringLiteral("actClose"), QStringLiteral("Fechar"), QKeySequence(), &AcoesJanela::fechar));
+    g.barra->addAction(
+        acaoDe(QStringLiteral("actImportar"), QStringLiteral("Importar"), QKeySequence(), &AcoesJanela::importar));
+    g.barra->addAction(acaoDe(QStringLiteral("actPDF"), QStringLiteral("PDF"), QKeySequence(), &AcoesJanela::pdf));
     g.barra->addAction(
         NovaAcao(QStringLiteral("actExit"), QStringLiteral("Sair"), QKeySequence(), [this] { close(); }));
   }

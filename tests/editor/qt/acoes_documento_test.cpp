@@ -1,0 +1,252 @@
+// The window's document actions offscreen: import of an RTF file and of a
+// Word file through the converter, the failures that keep the document,
+// PDF export with the proposed name and the text in the file, and the
+// document tabs with their tab bar.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <QAction>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include "data/module/dm_editor.h"
+#include "editor/convert/importacao.h"
+#include "editor/editor_form.h"
+#include "editor/exporta_pdf.h"
+#include "editor/janela_principal.h"
+#include "editor/qt/acoes_documento.h"
+#include "editor/qt/janela_editor.h"
+#include "editor/qt/pagina_editor.h"
+#include "formats/rtf/rtf_writer.h"
+#include "support/recording_ui.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using qt::AcoesDocumento;
+using qt::JanelaEditor;
+using test::ReadFile;
+using test::RecordingUi;
+using test::TempDir;
+using test::WriteFile;
+
+std::string Rtf(const std::string& texto) {
+  Document d;
+  DocEditor(d).InsertText(texto, 0);
+  return WriteRtf(d);
+}
+
+std::string TextoDaVista(JanelaEditor& j) { return j.editor().corpo().toPlainText().toStdString(); }
+
+bool Tem(const std::string& t, const std::string& p) { return t.find(p) != std::string::npos; }
+
+// The window with the logic of a secretariat document held in memory.
+class Acoes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.SessaoModulo = "ZLQ";
+    dm_ = std::make_unique<TdmEditor>(ui_, ConnectionRequest{.where = {pasta_.path()}, .modo = "ZLQ"});
+    janela_ = std::make_unique<JanelaEditor>("ZLQ");
+    form_ = std::make_unique<EditorForm>(*dm_, *janela_, ui_, session_, "ZLQ", SettingsLocation{pasta_.path()});
+    acoes_ = std::make_unique<AcoesDocumento>(*janela_, *form_);
+    PortasJanela p;
+    p.arquivos = acoes_->Dialogos();
+    principal_ = std::make_unique<JanelaPrincipal>(*form_, std::move(p));
+    principal_->FormCreate();
+    qt::AcoesJanela a;
+    acoes_->Liga(a, *principal_);
+    janela_->SetAcoes(std::move(a));
+
+    data::Dataset& rtf = dm_->cdsRTF;
+    rtf.CreateDataSet({data::FieldDef("TEXTO_RTF", data::FieldType::kMemo, 0)});
+    rtf.Append();
+    rtf.FieldByName("TEXTO_RTF").Set(Rtf("Texto original do documento"));
+    rtf.Post();
+    rtf.MergeChangeLog();
+    form_->editor().Bind(&rtf, "TEXTO_RTF");
+    form_->estado.TituloDocumento = "LEI";
+    form_->estado.NumeroAtual = "12";
+    form_->estado.ExercicioAtual = "2018";
+  }
+  void TearDown() override {
+    principal_.reset();
+    acoes_.reset();
+    form_.reset();
+    janela_.reset();
+  }
+
+  data::Dataset& Registro() { return dm_->cdsRTF; }
+  std::string TextoGuardado() { return Registro().Get("TEXTO_RTF").AsString(); }
+
+  TempDir pasta_;
+  RecordingUi ui_;
+  HostSession session_;
+  std::unique_ptr<TdmEditor> dm_;
+  std::unique_ptr<JanelaEditor> janela_;
+  std::unique_ptr<EditorForm> form_;
+  std::unique_ptr<AcoesDocumento> acoes_;
+  std::unique_ptr<JanelaPrincipal> principal_;
+};
+
+TEST_F(Acoes, ImportedRtfReplacesTheTextUnsavedInEditState) {
+  const fs::path f = pasta_.path() / "novo.rtf";
+  WriteFile(f, Rtf("Texto importado do disco"));
+  std::string filtro;
+  acoes_->dialogo_importar = [&](const std::string& lista) {
+    filtro = lista;
+    return std::pair<fs::path, int>{f, 1};
+  };
+  ui_.answers = {MsgAnswer::kYes};  // "Do &Disco"
+  acoes_->actImportarExecute();
+
+  ASSERT_FALSE(ui_.messages.empty());
+  const MessageRequest& q = ui_.messages.front();
+  EXPECT_EQ(q.caption, "Confirmação");
+  EXPECT_EQ(q.text, kPerguntaImportacao);
+  EXPECT_EQ(q.button_labels, (std::vector<std::string>{"Do &Disco", "Do S&istema", "&Cancelar"}));
+  EXPECT_EQ(ui_.messages.size(), 1u) << ui_.messages.back().text;
+  EXPECT_EQ(filtro, TextoFiltroImportacao());
+  EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto importado do disco"));
+  EXPECT_FALSE(Tem(TextoDaVista(*janela_), "original"));
+  EXPECT_TRUE(Tem(TextoGuardado(), "Texto importado do disco"));
+  EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
+  EXPECT_TRUE(Registro().UpdatesPending());  // nothing went to a server
+  EXPECT_FALSE(dm_->Carregando().visible);
+}
+
+TEST_F(Acoes, WordFileComesThroughTheConverter) {
+  if (!FindConverter({})) GTEST_SKIP() << "no document converter installed";
+  // A Word file made by the converter itself from an RTF.
+  const fs::path origem = pasta_.path() / "origem.rtf";
+  WriteFile(origem, Rtf("Parecer vindo do Word"));
+  const fs::path saida = pasta_.path() / "docx";
+  fs::create_directories(saida);
+  const std::string cmd = "soffice --headless -env:UserInstallation=file://" + (pasta_.path() / "perfil").string() +
+                          " --convert-to docx --outdir '" + saida.string() + "' '" + origem.string() +
+                          "' >/dev/null 2>&1";
+  ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  const fs::path docx = saida / "origem.docx";
+  ASSERT_TRUE(fs::exists(docx));
+
+  acoes_->dialogo_importar = [&](const std::string&) { return std::pair<fs::path, int>{docx, 2}; };
+  ui_.answers = {MsgAnswer::kYes};
+  acoes_->actImportarExecute();
+  EXPECT_EQ(ui_.messages.size(), 1u) << ui_.messages.back().text;
+  EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Parecer vindo do Word"));
+  EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
+}
+
+TEST_F(Acoes, FailedImportsKeepTheDocument) {
+  const fs::path ruim = pasta_.path() / "ruim.docx";
+  WriteFile(ruim, "isto não é um documento");
+  struct Caso {
+    const char* nome;
+    MsgAnswer resposta;
+    fs::path arquivo;
+    int filtro;
+    bool conversor_ausente;
+    std::string mensagem;  // "" : no message after the question
+  };
+  const std::vector<Caso> casos = {
+      {"cancelled question", MsgAnswer::kCancel, {}, 1, false, ""},
+      {"cancelled dialog", MsgAnswer::kYes, {}, 1, false, std::string(kMsgArquivoNaoEncontrado)},
+      {"missing file", MsgAnswer::kYes, pasta_.path() / "nao_existe.rtf", 1, false,
+       std::string(kMsgArquivoNaoEncontrado)},
+      {"no converter", MsgAnswer::kYes, ruim, 2, true, MensagemConversorAusente()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ui_.messages.clear();
+    ui_.answers = {c.resposta};
+    bool perguntou = false;
+    acoes_->dialogo_importar = [&](const std::string&) {
+      perguntou = true;
+      return std::pair<fs::path, int>{c.arquivo, c.filtro};
+    };
+    acoes_->conversor.soffice = c.conversor_ausente ? pasta_.path() / "sem_soffice" : fs::path();
+    acoes_->actImportarExecute();
+    EXPECT_EQ(perguntou, c.resposta != MsgAnswer::kCancel);
+    if (c.mensagem.empty()) {
+      EXPECT_EQ(ui_.messages.size(), 1u);
+    } else {
+      ASSERT_EQ(ui_.messages.size(), 2u);
+      EXPECT_EQ(ui_.messages.back().text, c.mensagem);
+    }
+    EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
+    EXPECT_TRUE(Tem(TextoGuardado(), "Texto original do documento"));
+    EXPECT_FALSE(dm_->Carregando().visible);
+  }
+}
+
+TEST_F(Acoes, PdfHasTheProposedNameTheExtensionAndTheViewsText) {
+  // Typed in the view, not yet in the document.
+  QTextCursor c(&janela_->editor().corpo());
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral(" e acrescentado"));
+  std::string proposto;
+  const fs::path escolhido = pasta_.path() / "saida" / "lei12";
+  fs::create_directories(escolhido.parent_path());
+  acoes_->dialogo_pdf = [&](const std::string& p) {
+    proposto = p;
+    return std::optional<fs::path>(escolhido);
+  };
+  acoes_->actPDFExecute();
+
+  EXPECT_EQ(proposto, "LEI-12-2018");
+  const fs::path pdf = pasta_.path() / "saida" / "lei12.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_TRUE(fs::exists(pasta_.path() / "tempforpdf.rtf"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, std::string(kMsgArquivoExportado) + pdf.string());
+  const fs::path txt = pasta_.path() / "saida" / "lei12.txt";
+  ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+  EXPECT_TRUE(Tem(ReadFile(txt), "Texto original do documento e acrescentado")) << ReadFile(txt);
+
+  // Cancelled: nothing more is said.
+  acoes_->dialogo_pdf = [](const std::string&) { return std::optional<fs::path>(); };
+  acoes_->actPDFExecute();
+  EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(Acoes, TabsThroughTheWindow) {
+  QTabBar& bar = acoes_->SRVTabSet1();
+  QAction* fechar = janela_->acao(QStringLiteral("actClose"));
+  ASSERT_NE(fechar, nullptr);
+  EXPECT_TRUE(bar.isHidden());
+  EXPECT_FALSE(fechar->isEnabled());
+
+  janela_->acao(QStringLiteral("rvActionNew1"))->trigger();
+  EXPECT_EQ(principal_->abas().Count(), 2u);
+  EXPECT_EQ(bar.count(), 2);
+  EXPECT_FALSE(bar.isHidden());
+  EXPECT_EQ(bar.currentIndex(), 1);
+  EXPECT_TRUE(fechar->isEnabled());
+  EXPECT_EQ(TextoDaVista(*janela_), "");
+
+  // Switching back shows the bound document.
+  bar.setCurrentIndex(0);
+  EXPECT_EQ(principal_->abas().ActiveEditor(), 0u);
+  EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
+
+  // An open that is cancelled leaves no tab behind.
+  acoes_->dialogo_abrir = [] { return std::optional<fs::path>(); };
+  janela_->acao(QStringLiteral("rvActionOpen1"))->trigger();
+  EXPECT_EQ(bar.count(), 2);
+  EXPECT_EQ(principal_->abas().ActiveEditor(), 0u);
+
+  // The close action closes the active tab, never the bound one.
+  fechar->trigger();
+  EXPECT_EQ(principal_->abas().Count(), 2u);
+  bar.setCurrentIndex(1);
+  fechar->trigger();
+  EXPECT_EQ(principal_->abas().Count(), 1u);
+  EXPECT_TRUE(bar.isHidden());
+  EXPECT_FALSE(fechar->isEnabled());
+  EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
+}
+
+}  // namespace
+}  // namespace tav
