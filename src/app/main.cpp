@@ -66,7 +66,14 @@ struct LogicaJanela {
     request.modo = s.linha_comando.run_mode;
     dm = std::make_unique<TdmEditor>(ui, request);
     form = std::make_unique<EditorForm>(*dm, janela, ui, s.handoff.session, s.linha_comando.run_mode, s.where());
-    show = std::make_unique<ShowSequence>(*form, RamosGestaoEditor(*form));
+    RamosGestao ramos = RamosGestaoEditor(*form);
+#ifdef TAV_TELA_QT
+    // TimerDicionario: the spelling of the Qt window.
+    ramos.carrega_dicionario = [this](EditorForm&) {
+      if (ligacao) ligacao->TimerDicionarioTimer();
+    };
+#endif
+    show = std::make_unique<ShowSequence>(*form, std::move(ramos));
     janela.SetFormHandlers(
         [this, &s, &ui, &janela] {
           // The login and the view-only flag are decided after the window

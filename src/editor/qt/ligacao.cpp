@@ -7,6 +7,10 @@
 #include "editor/qt/acoes_documento.h"
 #include "windows/qt/tf_pdocumento.h"
 
+#ifdef TAV_HAS_ORTOGRAFIA
+#include "editor/qt/ortografia_qt.h"
+#endif
+
 namespace tav::qt {
 
 namespace {
@@ -52,6 +56,12 @@ LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequenc
       janela.SetModelo(form.estado.TituloDocumento);
     };
   }
+#ifdef TAV_HAS_ORTOGRAFIA
+  DictionarySettings dicionarios;
+  dicionarios.program_folder = form.where().program_folder;
+  ortografia_ = std::make_unique<OrtografiaJanela>(janela.editor(), form.ui(), std::move(dicionarios));
+  a.ortografia = [this] { ortografia_->actOrtografiaExecute(); };
+#endif
   a.gerar_lote = [&show] { show.btnGerarLoteClick(); };
   a.gerar_html = [&show] { show.btnGerarHTMLClick(); };
   a.numeracao = [&form] {
@@ -66,5 +76,11 @@ LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequenc
 }
 
 LigacaoJanela::~LigacaoJanela() = default;
+
+void LigacaoJanela::TimerDicionarioTimer() {
+#ifdef TAV_HAS_ORTOGRAFIA
+  ortografia_->TimerDicionarioTimer();
+#endif
+}
 
 }  // namespace tav::qt

@@ -17,6 +17,7 @@ class JanelaPrincipal;
 namespace tav::qt {
 
 class AcoesDocumento;
+class OrtografiaJanela;
 
 class LigacaoJanela {
  public:
@@ -31,7 +32,12 @@ class LigacaoJanela {
   // Import, PDF, header/footer, margins and the tab bar.
   AcoesDocumento& acoes() { return *acoes_; }
 
+  // TimerDicionario fired: loads the spelling dictionaries (nothing when
+  // the program is built without spelling).
+  void TimerDicionarioTimer();
+
  private:
+  std::unique_ptr<OrtografiaJanela> ortografia_;
   std::unique_ptr<AcoesDocumento> acoes_;
   std::unique_ptr<JanelaPrincipal> principal_;
 };
