@@ -204,6 +204,7 @@ void DialogoOrtografia::Mostra(const PalavraDoc& p) {
   vermelho.setForeground(Qt::red);
   vermelho.setFontWeight(QFont::Bold);
   c.mergeCharFormat(vermelho);
+  c.clearSelection();  // a selection would hide the red
   contexto_->setTextCursor(c);
   contexto_->ensureCursorVisible();
 

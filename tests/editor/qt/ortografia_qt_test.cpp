@@ -68,6 +68,14 @@ int Posicao(PaginaEditor& ed, const QString& palavra, int ocorrencia = 0) {
   return at;
 }
 
+// A picture of `w` for review, when TAV_SCREENSHOTS names a folder.
+void Captura(QWidget& w, const char* nome) {
+  const QString pasta = qEnvironmentVariable("TAV_SCREENSHOTS");
+  if (pasta.isEmpty()) return;
+  QApplication::processEvents();
+  w.grab().save(pasta + "/" + nome + ".png");
+}
+
 QAction* Acao(QMenu& menu, const QString& texto) {
   for (QAction* a : menu.actions()) {
     if (a->text() == texto) return a;
@@ -127,6 +135,8 @@ TEST(OrtografiaJanela, UnderlinesOnlyTheMisspelledWordAndFollowsTyping) {
   j.ortografia->realce()->rehighlight();
   EXPECT_EQ(Sublinhadas(j.ed, 0), std::vector<QString>{QStringLiteral("munisipal")});
   EXPECT_TRUE(Sublinhadas(j.ed, 1).empty()) << "numbers and ordinals are not words";
+  j.ed.SetZoom(150);
+  Captura(j.ed, "ortografia_sublinhado");
 
   // Typing re-checks the block.
   QTextCursor c(j.ed.corpo().findBlockByNumber(1));
@@ -245,6 +255,7 @@ TEST(OrtografiaJanela, NoDictionaryLoadsNothingAndTheNextActionTriesAgain) {
   EXPECT_EQ(j.ed.cursor().selectedText(), QStringLiteral("munisipal"));
   ASSERT_GT(d->Sugestoes().count(), 0);
   EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("municipal"));
+  Captura(*d, "ortografia_dialogo");
 
   // Replace, then skip the first "xpto", then ignore it everywhere.
   d->Alterar();
