@@ -135,6 +135,9 @@ TEST(OrtografiaJanela, UnderlinesOnlyTheMisspelledWordAndFollowsTyping) {
   j.ortografia->realce()->rehighlight();
   EXPECT_EQ(Sublinhadas(j.ed, 0), std::vector<QString>{QStringLiteral("munisipal")});
   EXPECT_TRUE(Sublinhadas(j.ed, 1).empty()) << "numbers and ordinals are not words";
+  // Underlines are not edits: nothing to save, nothing to undo.
+  EXPECT_FALSE(j.ed.Modificado());
+  EXPECT_FALSE(j.ed.corpo().isUndoAvailable());
   j.ed.SetZoom(150);
   Captura(j.ed, "ortografia_sublinhado");
 
