@@ -102,8 +102,15 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
   AbasEditor& abas = principal.abas();
   a.importar = [this] { actImportarExecute(); };
   a.pdf = [this] { actPDFExecute(); };
-  a.cabecalho_modelo = [this] { actInsertCabecalhoExecute(form_); };
-  a.margens_modelo = [this] { actMargemModelExecute(form_); };
+  // The template's page goes to the bound document: its tab comes first.
+  a.cabecalho_modelo = [this, &abas] {
+    if (abas.ActiveEditor() != 0) abas.SRVTabSet1Change(0);
+    actInsertCabecalhoExecute(form_);
+  };
+  a.margens_modelo = [this, &abas] {
+    if (abas.ActiveEditor() != 0) abas.SRVTabSet1Change(0);
+    actMargemModelExecute(form_);
+  };
   // Saving goes to the active tab: the database for the bound one, its file
   // for the others.
   a.salvar = [this, &abas] {
@@ -199,6 +206,7 @@ Status AcoesDocumento::GravaTextoImportado(const std::string& rtf) {
 void AcoesDocumento::EditaDocumento() { form_.EditaDocumento(); }
 
 void AcoesDocumento::ImportaDoSistema() {
+  if (principal_ && principal_->abas().ActiveEditor() != 0) principal_->abas().SRVTabSet1Change(0);
   if (importa_do_sistema) {
     importa_do_sistema();
     return;

@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <deque>
+
 #include <QAction>
 #include <QTabBar>
 #include <QTextDocument>
@@ -178,6 +180,35 @@ TEST_F(Acoes, FailedImportsKeepTheDocument) {
     EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
     EXPECT_TRUE(Tem(TextoGuardado(), "Texto original do documento"));
     EXPECT_FALSE(dm_->Carregando().visible);
+  }
+}
+
+TEST_F(Acoes, WhereTheImportComesFrom) {
+  struct Caso {
+    const char* modulo;
+    std::deque<MsgAnswer> respostas;
+    bool pergunta, dialogo, sistema;
+  };
+  const Caso casos[] = {
+      {"ZLQ", {MsgAnswer::kNo}, true, false, true},     // "Do S&istema"
+      {"ZLQ", {MsgAnswer::kCancel}, true, false, false},
+      {"KORV", {}, false, true, false},                  // management hosts import from disk at once
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.modulo) + " " + std::to_string(c.respostas.size()));
+    session_.SessaoModulo = c.modulo;
+    ui_.messages.clear();
+    ui_.answers = c.respostas;
+    bool dialogo = false, sistema = false;
+    acoes_->dialogo_importar = [&](const std::string&) {
+      dialogo = true;
+      return std::pair<fs::path, int>{fs::path(), 1};
+    };
+    acoes_->importa_do_sistema = [&] { sistema = true; };
+    acoes_->actImportarExecute();
+    EXPECT_EQ(!ui_.messages.empty() && ui_.messages[0].text == kPerguntaImportacao, c.pergunta);
+    EXPECT_EQ(dialogo, c.dialogo);
+    EXPECT_EQ(sistema, c.sistema);
   }
 }
 
