@@ -8,7 +8,19 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libicui18n\n"
          "leak:libfbintl\n"
          "leak:__gconv_lookup_cache\n"
-         "leak:__gconv_open\n";
+         "leak:__gconv_open\n"
+         // The loader's own bookkeeping of a plugin the engine has unloaded.
+         "leak:_dl_map_object_deps\n"
+         // GLib (under Qt) keeps per-thread caches that are only reachable
+         // through thread-local storage, which is not scanned (below).
+         "leak:libglib-2.0\n";
 }
 
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// With Qt linked in, the leak checker's scan of the embedded engine's
+// dynamic thread-local blocks reads a stale range and crashes at exit
+// ("Tracer caught signal 11"); thread-local storage is left unscanned.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0:use_tls=0"; }
+
+// Allocations of the embedded engine, which has no frame pointers, get
+// whole stacks, so that the suppressions above can recognise them.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
