@@ -37,6 +37,9 @@ struct CoverState {
   bool operator==(const CoverState&) const = default;
 };
 
+// TimerDicionario: the dictionary loads this long after the window shows.
+inline constexpr int kIntervaloDicionario = 500;
+
 // The report preview's page margins in millimetres.
 struct PreviewMargins {
   double top = 10, left = 25, right = 25, bottom = 10;

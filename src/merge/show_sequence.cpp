@@ -190,7 +190,7 @@ void ShowSequence::Dicionario(const std::string& carregar) {
   EditorWindow& w = form_.window();
   if (carregar != "N") {
     chDicionario_ = false;
-    if (ramos_.carrega_dicionario) w.StartOneShotTimer(100, [this] { ramos_.carrega_dicionario(form_); });
+    if (ramos_.carrega_dicionario) w.StartOneShotTimer(kIntervaloDicionario, [this] { ramos_.carrega_dicionario(form_); });
   } else {
     chDicionario_ = true;
   }

@@ -25,7 +25,6 @@ namespace tav {
 inline constexpr std::string_view kTituloAbrindoDicionario = " Abrindo Dicionário";
 inline constexpr std::string_view kDicionarioUsuario = "customdic.txt";
 inline constexpr std::string_view kChaveCarregarDicionario = "CARREGAR_DICIONARIO";
-inline constexpr int kIntervaloDicionario = 500;  // TimerDicionario
 
 // The settings of the spelling component `RVHunSpell1`.
 struct DictionarySettings {
