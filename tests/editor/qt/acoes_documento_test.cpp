@@ -17,6 +17,7 @@
 #include "editor/editor_form.h"
 #include "editor/exporta_pdf.h"
 #include "editor/janela_principal.h"
+#include "editor/modelo_pagina.h"
 #include "editor/qt/acoes_documento.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/pagina_editor.h"
@@ -240,6 +241,30 @@ TEST_F(Acoes, PdfHasTheProposedNameTheExtensionAndTheViewsText) {
   acoes_->dialogo_pdf = [](const std::string&) { return std::optional<fs::path>(); };
   acoes_->actPDFExecute();
   EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(Acoes, TemplateActionsAreOnTheRibbonAndADatabaseErrorChangesNothing) {
+  QAction* cab = janela_->acao(QStringLiteral("actInsertCabecalho"));
+  QAction* mar = janela_->acao(QStringLiteral("actMargemModel"));
+  ASSERT_TRUE(cab && mar);
+  EXPECT_TRUE(cab->isEnabled());
+  EXPECT_TRUE(mar->isEnabled());
+  // No database in the settings: reading the template fails.
+  Document& doc = form_->editor().document();
+  Paragraph p;
+  p.runs.push_back(Run::Text("Cabeçalho do documento"));
+  doc.header.blocks.assign(1, Block(std::move(p)));
+  const Document antes = doc;
+  for (QAction* a : {cab, mar}) {
+    ui_.messages.clear();
+    a->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u) << a->objectName().toStdString();
+    EXPECT_EQ(ui_.messages[0].icon, MsgIcon::kError);
+    EXPECT_NE(ui_.messages[0].text, kMsgCabecalhoImportado);
+    EXPECT_EQ(form_->editor().document().header, antes.header);
+    EXPECT_EQ(form_->editor().document().page, antes.page);
+    EXPECT_EQ(Registro().State(), data::DatasetState::kBrowse);
+  }
 }
 
 TEST_F(Acoes, TabsThroughTheWindow) {
