@@ -1,27 +1,15 @@
 #include "merge/formas_texto.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "merge/placeholders.h"
+#include "procurement/sections/secao.h"
 #include "text/extenso.h"
 #include "text/number_mask.h"
 
 namespace tav {
 namespace {
-
-std::string DataCurta(const fb::Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-std::string Hora(const fb::Time& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
-}
 
 double Numero(const fb::Value& v) {
   if (v.is_null()) return 0;
@@ -36,42 +24,15 @@ double Numero(const fb::Value& v) {
   }
 }
 
-std::string Extenso(double valor) {
-  text::TEvExtenso ev;
-  ev.SetValue(valor < 0 ? -valor : valor);
-  return ev.Text();
-}
-
 }  // namespace
 
-std::string TextoColuna(const fb::Value& v) {
-  switch (v.kind()) {
-    case fb::Value::Kind::kDate:
-      return DataCurta(v.date());
-    case fb::Value::Kind::kTime:
-      return Hora(v.time());
-    case fb::Value::Kind::kTimestamp: {
-      // A midnight time is not written, as the suite shows a date and time.
-      const fb::Timestamp& t = v.timestamp();
-      if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
-      return DataCurta(t.date) + " " + Hora(t.time);
-    }
-    case fb::Value::Kind::kDouble: {
-      std::string s = v.AsString();
-      for (char& c : s)
-        if (c == '.') c = ',';
-      return s;
-    }
-    default:
-      return v.AsString();
-  }
-}
+std::string TextoColuna(const fb::Value& v) { return secoes::TextoExibicao(v); }
 
 std::string Hoje() {
   const std::time_t agora = std::time(nullptr);
   std::tm tm{};
   localtime_r(&agora, &tm);
-  return DataCurta({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday});
+  return secoes::TextoExibicao(fb::Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday});
 }
 
 std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColuna& linha,
@@ -89,7 +50,7 @@ std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColun
     case Forma::kMoeda5:
       return text::FormatNumber(text::kMascara2a5Decimais, Numero(col(campo.coluna)));
     case Forma::kValorExtenso:
-      return Extenso(Numero(col(campo.coluna)));
+      return secoes::Extenso(Numero(col(campo.coluna)));
     case Forma::kHoje:
       return Hoje();
     case Forma::kHojeExtenso:
@@ -106,7 +67,7 @@ std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColun
     case Forma::kReducaoExtenso: {
       if (TextoColuna(col("REDUZ")) == "N") return std::string();
       const std::string tlance = TextoColuna(col("TLANCE"));
-      if (tlance == "$") return Extenso(Numero(col("PORCREDUZ")));
+      if (tlance == "$") return secoes::Extenso(Numero(col("PORCREDUZ")));
       if (tlance == "%") return std::string("%");
       return std::nullopt;
     }
