@@ -47,11 +47,15 @@ class ServerDatasetTest : public ::testing::Test {
     ds.Open();
   }
 
-  // The server's rows of ITEM as "numlic/item:descr:quan1".
-  std::vector<std::string> ServerItems() {
+  // The server's rows of ITEM as "numlic/item:descr:quan1", read through
+  // `through` or a connection of its own.
+  std::vector<std::string> ServerItems(Connection* through = nullptr) {
     Connection other;
-    other.Open(db_.settings());
-    fb::Statement q(other, "SELECT NUMLIC, ITEM, DESCR, QUAN1 FROM ITEM ORDER BY NUMLIC, ITEM");
+    if (!through) {
+      other.Open(db_.settings());
+      through = &other;
+    }
+    fb::Statement q(*through, "SELECT NUMLIC, ITEM, DESCR, QUAN1 FROM ITEM ORDER BY NUMLIC, ITEM");
     q.Open();
     std::vector<std::string> out;
     while (q.Fetch()) {
@@ -301,20 +305,24 @@ TEST_F(ServerDatasetTest, LostConnectionLeavesNothingHalfWritten) {
   ASSERT_TRUE(id.Fetch());
   const int64_t attachment = id[0].int_value();
   id.Close();
+  // Attached before the cut: the embedded engine has been seen to crash on
+  // an attach while it still tears the killed attachment down.
+  Connection admin;
+  admin.Open(db_.settings());
   int rows = 0;
   ds.BeforeUpdateRecord = [&](Dataset&, UpdateStatus) {
     if (++rows != 2) return;
     // The connection is cut between the first and the second row.
-    Connection admin;
-    admin.Open(db_.settings());
     fb::Statement kill(admin, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
     kill.SetParam("ID", attachment);
     kill.Execute();
   };
   EXPECT_THROW(ds.ApplyUpdates(0), fb::DbError);
   EXPECT_EQ(ds.ChangeCount(), 2);
-  EXPECT_EQ(ServerItems()[0], "1/1:Caneta azul:10");
-  EXPECT_EQ(ServerItems()[1], "1/2:Lápis:20");
+  const std::vector<std::string> items = ServerItems(&admin);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0], "1/1:Caneta azul:10");
+  EXPECT_EQ(items[1], "1/2:Lápis:20");
 }
 
 TEST_F(ServerDatasetTest, ChangesUnderTheCallersTransactionWaitForItsCommit) {
