@@ -29,5 +29,9 @@ echo "== Leis Ordinárias de 2026 exportadas em HTML"
 "$build/tools/host/tavernel-host" ZLQ --editor "$demo/tavernel-editor" --modulo ZLQ_HTML \
   --usuario ADMIN --empresa 1 --tipo 1 --exercicio 2026 --ano 2026
 echo "== Arquivos HTML em $demo/html/2026/html/:"; ls "$demo/html/2026/html/"
+echo "== O Módulo Compras gera sem tela a ata do Pregão Presencial 5/2026 (tabelas de lances e classificação)"
+"$build/tools/host/tavernel-host" KORV_COMPRAS --editor "$demo/tavernel-editor" \
+  --empresa 1 --exercicio 2026 --ano 2026 --tipo 1 --numero 1 --grava-compras --sessao 1 \
+  --licitacao 1 --proclic 000012/26 --chave 000012/26 --fornecedor "" --invisivel S
 echo "== Publicação da Lei 12/2026 em $demo/arquivos/2026/html/"
 ls "$demo/arquivos/2026/html/" 2>/dev/null || true
