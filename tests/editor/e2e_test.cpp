@@ -1,54 +1,20 @@
 // The secretariat run modes end to end: the host simulator starts the real
 // editor program on a copy of the demo, and the rows and files it leaves are
 // checked afterwards.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "data/fb/statement.h"
 #include "editor/demo_fixture.h"
+#include "support/processo.h"
 
 namespace tav::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Runs `argv` to its end with stdout and stderr in `log`; the exit code.
-int Executa(const std::vector<std::string>& argv, const fs::path& log, const fs::path& runtime, const fs::path& data) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    // Headless even where a display is at hand.
-    setenv("TAVERNEL_SEM_TELA", "1", 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  const auto until = std::chrono::steady_clock::now() + 60s;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class SecretariatEndToEnd : public ::testing::Test {
  protected:
@@ -64,7 +30,7 @@ class SecretariatEndToEnd : public ::testing::Test {
                                "50", "--empresa", "1", "--exercicio", "2026", "--ano", "2026"});
     args.push_back(modo);
     const fs::path log = dir_ / ("host" + std::to_string(++runs_) + ".log");
-    EXPECT_EQ(Executa(args, log, dir_ / "run", dir_ / "data"), 0) << ReadFile(log);
+    EXPECT_EQ(Executa(args, log, dir_ / "run", dir_ / "data", 60s), 0) << ReadFile(log);
     return ReadFile(log);
   }
 

@@ -1,54 +1,20 @@
 // The invisible procurement run end to end: the host simulator writes the
 // procurement settings and starts the real editor program on a copy of the
 // demo; the stored document is read back once the editor has gone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "data/fb/statement.h"
 #include "editor/demo_fixture.h"
+#include "support/processo.h"
 
 namespace tav::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Runs `argv` to its end with stdout and stderr in `log`; the exit code.
-int Executa(const std::vector<std::string>& argv, const fs::path& log, const fs::path& runtime, const fs::path& data) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    // Headless even where a display is at hand.
-    setenv("TAVERNEL_SEM_TELA", "1", 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  const auto until = std::chrono::steady_clock::now() + 90s;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool Tem(const std::string& t, const std::string& p) { return t.find(p) != std::string::npos; }
 
@@ -64,7 +30,7 @@ TEST(GestaoEndToEnd, InvisibleProcurementRunMergesSavesAndEnds) {
       "--licitacao", "1", "--proclic", "000012/26", "--chave", "000012/26", "--fornecedor", "", "--invisivel", "S",
       "KORV_COMPRAS"};
   const fs::path log = dir.path() / "host.log";
-  EXPECT_EQ(Executa(args, log, dir.path() / "run", dir.path() / "data"), 0) << ReadFile(log);
+  EXPECT_EQ(Executa(args, log, dir.path() / "run", dir.path() / "data", 90s), 0) << ReadFile(log);
   const std::string out = ReadFile(log);
   EXPECT_FALSE(Tem(out, "Deseja Salvar")) << out;
 
