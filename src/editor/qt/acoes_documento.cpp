@@ -12,6 +12,8 @@
 
 #include "editor/janela_principal.h"
 #include "editor/modelo_pagina.h"
+#include "editor/qt/fundo.h"
+#include "editor/qt/icones.h"
 #include "editor/qt/pagina_editor.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
@@ -80,6 +82,7 @@ DialogosArquivo AcoesDocumento::Dialogos() {
   DialogosArquivo d;
   d.abrir = [this]() -> std::optional<std::filesystem::path> {
     if (dialogo_abrir) return dialogo_abrir();
+    if (janela_.FechamentoAutomatico()) return std::nullopt;
     const QString f = QFileDialog::getOpenFileName(
         &janela_, QStringLiteral("Abrir"), QString(),
         QStringLiteral("Documentos (*.rtf *.rvf *.txt);;Formato Rich Text (*.rtf);;Todos os Arquivos (*)"));
@@ -88,6 +91,8 @@ DialogosArquivo AcoesDocumento::Dialogos() {
   };
   d.salvar_como = [this](const std::string& nome) -> std::optional<std::filesystem::path> {
     if (dialogo_salvar) return dialogo_salvar(nome);
+    // Nobody to name the file: it stays unsaved.
+    if (janela_.FechamentoAutomatico()) return std::nullopt;
     const QString f = QFileDialog::getSaveFileName(
         &janela_, QStringLiteral("Salvar Como"), QString::fromStdString(nome),
         QStringLiteral("Formato Rich Text (*.rtf);;Documento RichView (*.rvf);;Texto (*.txt)"));
@@ -155,6 +160,7 @@ void AcoesDocumento::AtualizaAbas() {
     const int k = static_cast<int>(i);
     tabs_->setTabText(k, QString::fromStdString(vistas[i].legenda));
     tabs_->setTabData(k, vistas[i].imagem);
+    tabs_->setTabIcon(k, IconeAba(vistas[i].imagem));
     tabs_->setTabToolTip(k, QString::fromStdString(abas.Arquivo(i).string()));
   }
   // The bound tab cannot be closed.
@@ -221,7 +227,7 @@ void AcoesDocumento::ImportaDoSistema() {
       windows::ImportaNoEditor(form_.dm().cdsRTF_Modelo, form_.editor(), empresa, d);
     };
     windows::TFLocalizar w(form_.ui(), form_.dm().Conexao(), std::move(c), &janela_);
-    w.exec();
+    MostraFundo(w);
   } catch (const std::exception& e) {
     form_.ui().Error(e.what());
   }

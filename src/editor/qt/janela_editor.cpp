@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,8 +33,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/qt/miniaturas.h"
 #include "editor/qt/pagina_editor.h"
+#include "editor/qt/regua.h"
 #include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
 #include "render/export.h"
 #include "render/page_layout.h"
 
@@ -159,10 +163,34 @@ void JanelaEditor::MontaJanela() {
   edTitulo_->hide();
   v->addWidget(pnMenu_);
 
-  // The paginated editor and the data panel.
+  // The thumbnail strip, the paginated editor with its rulers, and the
+  // data panel.
   Splitter2_ = new QSplitter(Qt::Horizontal, trabalho);
   Splitter2_->setObjectName(QStringLiteral("Splitter2"));
-  editor_ = new PaginaEditor(Splitter2_);
+  miniaturas_ = new Miniaturas(Splitter2_);
+  miniaturas_->hide();
+  auto* area = new QWidget(Splitter2_);
+  area->setObjectName(QStringLiteral("pnlEditor"));
+  auto* grade = new QGridLayout(area);
+  grade->setContentsMargins(0, 0, 0, 0);
+  grade->setSpacing(0);
+  editor_ = new PaginaEditor(area);
+  reguaH_ = new Regua(Qt::Horizontal, *editor_, area);
+  reguaV_ = new Regua(Qt::Vertical, *editor_, area);
+  cantoReguas_ = new QWidget(area);
+  cantoReguas_->setFixedSize(reguaV_->sizeHint().width(), reguaH_->sizeHint().height());
+  grade->addWidget(cantoReguas_, 0, 0);
+  grade->addWidget(reguaH_, 0, 1);
+  grade->addWidget(reguaV_, 1, 0);
+  grade->addWidget(editor_, 1, 1);
+  timerMiniaturas_ = new QTimer(this);
+  timerMiniaturas_->setSingleShot(true);
+  timerMiniaturas_->setInterval(600);
+  connect(timerMiniaturas_, &QTimer::timeout, this, [this] { AtualizaMiniaturas(); });
+  miniaturas_->on_pagina = [this](int i, int total) {
+    editor_->MostraPagina(i, total);
+    editor_->Foca();
+  };
   PnlDados_ = new QWidget(Splitter2_);
   PnlDados_->setObjectName(QStringLiteral("PnlDados"));
   auto* pd = new QVBoxLayout(PnlDados_);
@@ -182,11 +210,13 @@ void JanelaEditor::MontaJanela() {
   });
   pd->addWidget(titulo);
   pd->addWidget(TreeView1_, 1);
-  Splitter2_->addWidget(editor_);
+  Splitter2_->addWidget(miniaturas_);
+  Splitter2_->addWidget(area);
   Splitter2_->addWidget(PnlDados_);
-  Splitter2_->setStretchFactor(0, 1);
-  Splitter2_->setStretchFactor(1, 0);
-  Splitter2_->setSizes({900, 260});
+  Splitter2_->setStretchFactor(0, 0);
+  Splitter2_->setStretchFactor(1, 1);
+  Splitter2_->setStretchFactor(2, 0);
+  Splitter2_->setSizes({Miniaturas::kLargura + 50, 900, 260});
   v->addWidget(Splitter2_, 1);
   stack->addWidget(trabalho);
 
@@ -271,7 +301,33 @@ void JanelaEditor::MontaJanela() {
   editor_->on_cursor = [this] {
     AtualizaStatus();
     AtualizaCombos();
+    AtualizaReguas();
   };
+  editor_->on_alterado = [this] {
+    if (miniaturas_->isVisible()) timerMiniaturas_->start();
+  };
+}
+
+void JanelaEditor::AtualizaReguas() {
+  reguaH_->update();
+  reguaV_->update();
+  if (miniaturas_->isVisible() && editor_->layout() == LayoutVista::kImpressao)
+    miniaturas_->MarcaPagina(editor_->PaginaVisivel() - 1);
+}
+
+void JanelaEditor::AtualizaMiniaturas() {
+  timerMiniaturas_->stop();
+  miniaturas_->Atualiza(editor_->Copia(), Numeracao());
+}
+
+void JanelaEditor::SetUnidade(Unidade u) {
+  unidade_ = u;
+  reguaH_->SetUnidade(u);
+  reguaV_->SetUnidade(u);
+  if (cmbUnits_) {
+    const int i = cmbUnits_->findText(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
+    if (i >= 0 && i != cmbUnits_->currentIndex()) cmbUnits_->setCurrentIndex(i);
+  }
 }
 
 QAction* JanelaEditor::acao(const QString& object_name) const {
@@ -458,14 +514,31 @@ void JanelaEditor::FechaApos(int ms, std::string captura) {
   captura_ = std::move(captura);
 }
 
+void JanelaEditor::FechaSemUsuario() {
+  fechamento_automatico_ = true;
+  // A modal window left open (a dialog, a box) is cancelled first; the
+  // window closes once its loop has ended.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    QTimer::singleShot(20, this, [this] { FechaSemUsuario(); });
+    return;
+  }
+  if (!captura_.empty()) {
+    grab().save(QString::fromStdString(captura_), "PNG");
+    // For review: the document as shown, beside the picture.
+    if (doc_) {
+      std::ofstream rtf(std::filesystem::path(captura_).replace_extension(".rtf"), std::ios::binary);
+      rtf << WriteRtf(editor_->Copia());
+    }
+    captura_.clear();
+  }
+  close();
+}
+
 int JanelaEditor::Run() {
   showMaximized();
-  if (fecha_apos_ms_ > 0) {
-    QTimer::singleShot(fecha_apos_ms_, this, [this] {
-      if (!captura_.empty()) grab().save(QString::fromStdString(captura_), "PNG");
-      close();
-    });
-  }
+  if (fecha_apos_ms_ > 0) QTimer::singleShot(fecha_apos_ms_, this, [this] { FechaSemUsuario(); });
   if (!shown_) {
     shown_ = true;
     if (on_show_) on_show_();

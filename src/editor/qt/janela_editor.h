@@ -14,6 +14,7 @@
 
 #include "common/editor_window.h"
 #include "doc/document.h"
+#include "editor/qt/unidades.h"
 #include "render/page_number.h"
 
 class QAction;
@@ -31,12 +32,15 @@ class QSplitter;
 class QTabWidget;
 class QTextBlockFormat;
 class QTextCharFormat;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
 namespace tav::qt {
 
+class Miniaturas;
 class PaginaEditor;
+class Regua;
 
 // What the window hands to its logic. An unset action leaves its button
 // disabled.
@@ -105,8 +109,15 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
 
   // Unattended runs and reviews: `ms` after Run starts the window is closed
   // as a user would close it, first saved as a PNG picture to `captura`
-  // when that is not empty.
+  // when that is not empty (and the shown document as RTF beside it, the
+  // same name ending in ".rtf"). A modal window still open then is cancelled
+  // first, and the questions of the close sequence are answered without a
+  // user (see FechamentoAutomatico).
   void FechaApos(int ms, std::string captura = {});
+  // True from the moment FechaApos closes the window: nobody is there to
+  // answer a box, so the `Ui` answers it itself (QtUi), and file dialogs
+  // count as cancelled.
+  bool FechamentoAutomatico() const { return fechamento_automatico_; }
 
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
@@ -129,6 +140,17 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QComboBox& cboInserte() { return *cboInserte_; }
   QTreeWidget& TreeView1() { return *TreeView1_; }
   QCheckBox& chDicionario() { return *chDicionario_; }
+  Regua& reguaH() { return *reguaH_; }
+  Regua& reguaV() { return *reguaV_; }
+  Miniaturas& miniaturas() { return *miniaturas_; }
+  QComboBox& cmbUnits() { return *cmbUnits_; }
+
+  // cmbUnitsClick: the unit of both rulers and of the margins dialog.
+  Unidade unidade() const { return unidade_; }
+  void SetUnidade(Unidade u);
+  // The thumbnail strip drawn again from the view's text now (it also
+  // follows edits by itself, a moment after they stop).
+  void AtualizaMiniaturas();
   QAction* acao(const QString& object_name) const;
   // The document shown (null: none).
   Document* documento() const { return doc_; }
@@ -152,6 +174,9 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void DialogoMargens();
   void InserirTabela();
   void InserirImagem();
+  void DialogoLink();
+  void FechaSemUsuario();
+  void AtualizaReguas();
   void VisualizarImpressao();
   void Inserir(const std::string& texto, bool no_da_arvore);
   render::PageNumbering Numeracao() const;
@@ -189,6 +214,13 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QComboBox* cmbFontSize_ = nullptr;
   QComboBox* cmbPapel_ = nullptr;
   QComboBox* cmbZoom_ = nullptr;
+  QComboBox* cmbUnits_ = nullptr;
+  Regua* reguaH_ = nullptr;
+  Regua* reguaV_ = nullptr;
+  QWidget* cantoReguas_ = nullptr;
+  Miniaturas* miniaturas_ = nullptr;
+  QTimer* timerMiniaturas_ = nullptr;
+  Unidade unidade_ = Unidade::kMm;
   bool UpdatingCombos_ = false;
 
   std::function<void()> on_show_;
@@ -200,6 +232,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   bool closing_ = false;
   bool in_loop_ = false;
   bool ended_ = false;
+  bool fechamento_automatico_ = false;
   int exit_code_ = 0;
 };
 

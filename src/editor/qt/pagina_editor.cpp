@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QDesktopServices>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -37,6 +42,78 @@ class TextoCorpo : public QGraphicsTextItem {
   }
 };
 
+// A link keeps the colour and underline its text had before, so that
+// removing it gives them back.
+constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
+constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
+
+// Room around the text in the draft and web layouts, in layout pixels.
+constexpr double kFolga = 12;
+
+// Applies `change` to the character format of every piece of [from, to),
+// as one undo step. Formats are read first: changing them merges and
+// splits the fragments being read.
+void PorFragmento(QTextDocument& d, int from, int to, const std::function<void(QTextCharFormat&)>& change) {
+  struct Pedaco {
+    int inicio, fim;
+    QTextCharFormat formato;
+  };
+  std::vector<Pedaco> pedacos;
+  for (QTextBlock b = d.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const int s = std::max(from, f.position());
+      const int e = std::min(to, f.position() + f.length());
+      if (s < e) pedacos.push_back({s, e, f.charFormat()});
+    }
+  }
+  QTextCursor edit(&d);
+  edit.beginEditBlock();
+  for (Pedaco& p : pedacos) {
+    change(p.formato);
+    QTextCursor k(&d);
+    k.setPosition(p.inicio);
+    k.setPosition(p.fim, QTextCursor::KeepAnchor);
+    k.setCharFormat(p.formato);
+  }
+  edit.endEditBlock();
+}
+
+void TiraLink(QTextCharFormat& f) {
+  if (!f.isAnchor()) return;
+  f.setAnchor(false);
+  f.clearProperty(QTextFormat::AnchorHref);
+  if (f.hasProperty(kCorAntesDoLink)) {
+    const QBrush antes = f.brushProperty(kCorAntesDoLink);
+    if (antes.style() == Qt::NoBrush) f.clearForeground();
+    else f.setForeground(antes);
+    f.clearProperty(kCorAntesDoLink);
+  }
+  if (f.hasProperty(kSublinhadoAntesDoLink)) {
+    f.setFontUnderline(f.boolProperty(kSublinhadoAntesDoLink));
+    f.clearProperty(kSublinhadoAntesDoLink);
+  }
+}
+
+void PoeLink(QTextCharFormat& f, const QString& url) {
+  if (!f.isAnchor()) {
+    f.setProperty(kCorAntesDoLink, f.foreground());
+    f.setProperty(kSublinhadoAntesDoLink, f.fontUnderline());
+  }
+  f.setAnchor(true);
+  f.setAnchorHref(url);
+  f.setForeground(QColor(0x00, 0x00, 0xFF));
+  f.setFontUnderline(true);
+}
+
+QString HrefEm(QTextDocument& d, int pos) {
+  if (pos <= 0 || pos >= d.characterCount()) return {};
+  QTextCursor k(&d);
+  k.setPosition(pos);
+  const QTextCharFormat f = k.charFormat();  // of the character before pos
+  return f.isAnchor() ? f.anchorHref() : QString();
+}
+
 }  // namespace
 
 PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
@@ -52,6 +129,7 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   cena_->addItem(item_);
   corpo_ = nullptr;
+  abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   Mostra(nullptr);
 }
 
@@ -73,6 +151,40 @@ void PaginaEditor::Configura(const PageSetup& page) {
   corpo_->setPageSize(QSizeF(w, h + kGap));
 }
 
+double PaginaEditor::LarguraFolha() const { return corpo_->pageSize().width(); }
+
+void PaginaEditor::AplicaLayout() {
+  const double w = MmToPx(page_.page_width_mm());
+  const double h = MmToPx(page_.page_height_mm());
+  QSizeF page(w, h + kGap);
+  if (layout_ == LayoutVista::kRascunho) {
+    page = QSizeF(w, -1);  // no page breaks
+  } else if (layout_ == LayoutVista::kWeb) {
+    // The text between the window's edges; the page margins lie outside
+    // the scene.
+    const double janela = viewport()->width() / (zoom_ / 100.0);
+    const double texto = std::max(80.0, janela - 2 * kFolga - 2);
+    page = QSizeF(texto + MmToPx(page_.margin_left_mm) + MmToPx(page_.margin_right_mm), -1);
+  }
+  if (corpo_->pageSize() != page) corpo_->setPageSize(page);
+  AtualizaCena();
+}
+
+void PaginaEditor::SetLayout(LayoutVista layout) {
+  if (layout == layout_) return;
+  const int scroll_pos = cursor().position();
+  layout_ = layout;
+  AplicaLayout();
+  // Keep the caret in view.
+  QTextCursor c(corpo_);
+  c.setPosition(std::clamp(scroll_pos, 0, corpo_->characterCount() - 1));
+  const QRectF r = corpo_->documentLayout()->blockBoundingRect(c.block());
+  ensureVisible(item_->mapRectToScene(r));
+  viewport()->update();
+  if (on_layout) on_layout(layout_);
+  Avisa();
+}
+
 void PaginaEditor::Mostra(const Document* doc) {
   auto* novo = new QTextDocument(this);
   novo->setUseDesignMetrics(true);
@@ -86,28 +198,36 @@ void PaginaEditor::Mostra(const Document* doc) {
   novo->clearUndoRedoStacks();
   novo->setModified(false);
   item_->setDocument(novo);
-  // The text item may reset the page; the layout needs the sheet's.
-  const QSizeF page(MmToPx(page_.page_width_mm()), MmToPx(page_.page_height_mm()) + kGap);
-  if (novo->pageSize() != page) novo->setPageSize(page);
   item_->setTextInteractionFlags(doc ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
   delete antigo;
 
-  Document margens = d;
-  margens.body = Story{};
-  margens_ = std::make_unique<render::PageLayout>(margens);
+  base_ = Document{};
+  base_.styles = d.styles;
+  base_.header = d.header;
+  base_.footer = d.footer;
+  base_.page = d.page;
+  base_.body = Story{};
+  margens_ = std::make_unique<render::PageLayout>(base_);
   number_style_ = d.styles.text_styles.empty() ? TextStyle{} : d.styles.text_styles[0];
 
   connect(novo->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, novo,
           [this] { AtualizaCena(); });
-  connect(novo, &QTextDocument::contentsChanged, novo, [this] { Avisa(); });
+  connect(novo, &QTextDocument::contentsChanged, novo, [this] {
+    Avisa();
+    if (on_alterado) on_alterado();
+  });
   QTextCursor c(novo);
   c.movePosition(QTextCursor::Start);
   item_->setTextCursor(c);
-  AtualizaCena();
+  // The text item may reset the page; the layout needs its own.
+  AplicaLayout();
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());
   if (on_corpo) on_corpo(*novo);
   Avisa();
+  if (on_alterado) on_alterado();
 }
+
+Document PaginaEditor::Copia() const { return render::DocumentWithBody(base_, *corpo_, binding_); }
 
 bool PaginaEditor::Modificado() const { return corpo_->isModified(); }
 
@@ -146,6 +266,7 @@ void PaginaEditor::SetZoom(int percent) {
   percent = std::clamp(percent, 10, 500);
   zoom_ = percent;
   setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
+  if (layout_ == LayoutVista::kWeb) AplicaLayout();
   if (on_zoom) on_zoom(percent);
   Avisa();
 }
@@ -166,6 +287,19 @@ QRectF PaginaEditor::FolhaNaCena(int index) const {
   const double w = MmToPx(page_.page_width_mm());
   const double h = MmToPx(page_.page_height_mm());
   return QRectF(0, index * (h + kGap) + kGap, w, h);
+}
+
+void PaginaEditor::MostraPagina(int index, int total) {
+  double top = 0;
+  if (layout_ == LayoutVista::kImpressao) {
+    top = FolhaNaCena(std::clamp(index, 0, paginas_ - 1)).top() - kGap / 2;
+  } else {
+    const QRectF cena = sceneRect();
+    const int n = std::max(1, total);
+    top = cena.top() + cena.height() * std::clamp(index, 0, n - 1) / n;
+  }
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + mapFromScene(QPointF(0, top)).y());
 }
 
 int PaginaEditor::PaginaDoCursor() const {
@@ -201,9 +335,18 @@ int PaginaEditor::ColunaDoCursor() const { return cursor().positionInBlock() + 1
 
 void PaginaEditor::AtualizaCena() {
   paginas_ = std::max(1, corpo_->pageCount());
-  const double w = MmToPx(page_.page_width_mm());
-  const double h = MmToPx(page_.page_height_mm());
-  cena_->setSceneRect(QRectF(-2 * kGap, 0, w + 4 * kGap, paginas_ * (h + kGap) + kGap));
+  if (layout_ == LayoutVista::kImpressao) {
+    const double w = MmToPx(page_.page_width_mm());
+    const double h = MmToPx(page_.page_height_mm());
+    cena_->setSceneRect(QRectF(-2 * kGap, 0, w + 4 * kGap, paginas_ * (h + kGap) + kGap));
+  } else {
+    // The text column alone: the page margins stay outside the scene.
+    const double left = MmToPx(page_.margin_left_mm) - kFolga;
+    const double right = LarguraFolha() - MmToPx(page_.margin_right_mm) + kFolga;
+    const double top = kGap + MmToPx(page_.margin_top_mm) - kFolga;
+    const double bottom = corpo_->documentLayout()->documentSize().height() - MmToPx(page_.margin_bottom_mm) + kFolga;
+    cena_->setSceneRect(QRectF(left, top, right - left, std::max(bottom - top, 2 * kFolga)));
+  }
   viewport()->update();
 }
 
@@ -213,6 +356,10 @@ void PaginaEditor::Avisa() {
 
 void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0x80, 0x80, 0x80));
+  if (layout_ != LayoutVista::kImpressao) {
+    painter->fillRect(sceneRect().intersected(rect), Qt::white);
+    return;
+  }
   const double ml = MmToPx(page_.margin_left_mm);
   const double mr = MmToPx(page_.margin_right_mm);
   const double mt = MmToPx(page_.margin_top_mm);
@@ -230,7 +377,8 @@ void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
-  if (!margens_) return;
+  // Header, footer and page numbers belong to the print layout.
+  if (!margens_ || layout_ != LayoutVista::kImpressao) return;
   const double ml = MmToPx(page_.margin_left_mm);
   const double mr = MmToPx(page_.margin_right_mm);
   const double mb = MmToPx(page_.margin_bottom_mm);
@@ -267,12 +415,127 @@ void PaginaEditor::wheelEvent(QWheelEvent* event) {
   QGraphicsView::wheelEvent(event);
 }
 
+bool PaginaEditor::event(QEvent* event) {
+  // Tab goes to the scene before keyPressEvent sees it, so the end of a
+  // typed address is caught here.
+  if (event->type() == QEvent::KeyPress && item_->textInteractionFlags() != Qt::NoTextInteraction) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
+    const bool fim_de_palavra =
+        key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+    if (fim_de_palavra && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) DetectaEndereco();
+  }
+  return QGraphicsView::event(event);
+}
+
 void PaginaEditor::keyPressEvent(QKeyEvent* event) {
   QGraphicsView::keyPressEvent(event);
   Avisa();
 }
 
+void PaginaEditor::DetectaEndereco() {
+  QTextCursor c = cursor();
+  if (c.hasSelection()) return;
+  const int pos = c.position();
+  if (HrefEm(*corpo_, pos).isEmpty()) {
+    // A typed address before the caret becomes a link.
+    const QTextBlock b = c.block();
+    const QString antes = b.text().left(c.positionInBlock());
+    const int inicio = static_cast<int>(antes.lastIndexOf(QRegularExpression(QStringLiteral("\\s")))) + 1;
+    QString palavra = antes.mid(inicio);
+    while (!palavra.isEmpty() && QStringLiteral(".,;:!?)]\"'").contains(palavra.back())) palavra.chop(1);
+    static const QRegularExpression endereco(QStringLiteral("^(https?://|ftp://|mailto:|www\\.)\\S+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (palavra.size() < 5 || !endereco.match(palavra).hasMatch()) return;
+    const QString url = palavra.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)
+                            ? QStringLiteral("http://") + palavra
+                            : palavra;
+    const int de = b.position() + inicio;
+    PorFragmento(*corpo_, de, de + static_cast<int>(palavra.size()), [&url](QTextCharFormat& f) { PoeLink(f, url); });
+  }
+  // What is typed next is no longer part of the link.
+  QTextCursor k(corpo_);
+  k.setPosition(pos);
+  QTextCharFormat f = k.charFormat();
+  TiraLink(f);
+  k.setCharFormat(f);
+  item_->setTextCursor(k);
+}
+
+void PaginaEditor::InsereLink(const QString& url, const QString& texto) {
+  if (url.trimmed().isEmpty()) {
+    RemoveLink();
+    return;
+  }
+  QTextCursor c = cursor();
+  if (c.hasSelection()) {
+    PorFragmento(*corpo_, c.selectionStart(), c.selectionEnd(), [&url](QTextCharFormat& f) { PoeLink(f, url); });
+    SetCursor(cursor());
+    return;
+  }
+  QTextCharFormat antes = c.charFormat();
+  TiraLink(antes);
+  QTextCharFormat link = antes;
+  PoeLink(link, url);
+  c.insertText(texto.isEmpty() ? url : texto, link);
+  c.setCharFormat(antes);
+  SetCursor(c);
+}
+
+std::pair<int, int> PaginaEditor::FaixaDoLink() const {
+  const int pos = cursor().position();
+  QString href = HrefEm(*corpo_, pos + 1);
+  if (href.isEmpty()) href = HrefEm(*corpo_, pos);
+  if (href.isEmpty()) return {pos, pos};
+  int de = pos;
+  int ate = pos;
+  while (de > 0 && HrefEm(*corpo_, de) == href) --de;
+  while (HrefEm(*corpo_, ate + 1) == href) ++ate;
+  return {de, ate};
+}
+
+void PaginaEditor::RemoveLink() {
+  const QTextCursor c = cursor();
+  const auto [de, ate] = c.hasSelection() ? std::pair(c.selectionStart(), c.selectionEnd()) : FaixaDoLink();
+  if (de >= ate) return;
+  PorFragmento(*corpo_, de, ate, [](QTextCharFormat& f) { TiraLink(f); });
+  SetCursor(cursor());
+}
+
+bool PaginaEditor::AlteraLink(const QString& url) {
+  const auto [de, ate] = FaixaDoLink();
+  if (de >= ate) return false;
+  const QString alvo = url.trimmed();
+  PorFragmento(*corpo_, de, ate, [&alvo](QTextCharFormat& f) {
+    if (alvo.isEmpty()) TiraLink(f);
+    else PoeLink(f, alvo);
+  });
+  SetCursor(cursor());
+  return true;
+}
+
+QString PaginaEditor::LinkNoCursor() const {
+  const QTextCursor c = cursor();
+  if (c.hasSelection()) return HrefEm(*corpo_, c.selectionStart() + 1);
+  const QString depois = HrefEm(*corpo_, c.position() + 1);
+  return depois.isEmpty() ? HrefEm(*corpo_, c.position()) : depois;
+}
+
+QString PaginaEditor::LinkEm(const QPoint& viewport_pos) const {
+  const QPointF at = item_->mapFromScene(mapToScene(viewport_pos));
+  return corpo_->documentLayout()->anchorAt(at);
+}
+
 void PaginaEditor::mousePressEvent(QMouseEvent* event) {
+  // Ctrl+click follows a link; a plain click edits it as text.
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+    const QString href = LinkEm(event->position().toPoint());
+    if (!href.isEmpty()) {
+      if (abre_link) abre_link(QUrl::fromUserInput(href));
+      event->accept();
+      return;
+    }
+  }
   // A click beside the text (grey area, below the last line) puts the caret
   // at the nearest place instead of taking the focus away.
   if (!itemAt(event->position().toPoint()) && item_->textInteractionFlags() != Qt::NoTextInteraction) {
@@ -299,6 +562,13 @@ void PaginaEditor::mouseReleaseEvent(QMouseEvent* event) {
 
 void PaginaEditor::scrollContentsBy(int dx, int dy) {
   QGraphicsView::scrollContentsBy(dx, dy);
+  Avisa();
+}
+
+void PaginaEditor::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  // The web layout wraps the text to the window.
+  if (layout_ == LayoutVista::kWeb) AplicaLayout();
   Avisa();
 }
 

@@ -7,10 +7,19 @@
 // between sheets; its root frame's margins are the page margins (the gap
 // added on top), so Qt breaks it into pages the way render/ does and the
 // sheets can be drawn around the text.
+//
+// Besides the print layout the view has a draft layout (the text as
+// continuous galley at the page's text width, no sheets, no header or
+// footer) and a web layout (the text wrapped to the window's width). A
+// layout is only the body's page size and what is drawn around it: the
+// body itself, its caret and its undo history stay as they are.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include <QUrl>
 
 #include <QGraphicsView>
 #include <QTextCursor>
@@ -27,6 +36,9 @@ class PageLayout;
 }
 
 namespace tav::qt {
+
+// The view's layouts, as the ribbon's "Exibir" page offers them.
+enum class LayoutVista { kImpressao, kRascunho, kWeb };
 
 class PaginaEditor : public QGraphicsView {
  public:
@@ -73,6 +85,37 @@ class PaginaEditor : public QGraphicsView {
 
   // Where page `index` (0-based) lies in the scene (layout pixels).
   QRectF FolhaNaCena(int index) const;
+  // Scrolls page `index` (0-based, clamped) to the top of the view; in the
+  // draft and web layouts, which have no pages, to the place `index` of
+  // `total` pages down the text.
+  void MostraPagina(int index, int total = 0);
+
+  LayoutVista layout() const { return layout_; }
+  void SetLayout(LayoutVista layout);
+  // The sheet's width in the scene: the page's in print and draft layout,
+  // the window's in web layout. The text lies between the page margins
+  // inside it.
+  double LarguraFolha() const;
+
+  // The shown document with the body as the view holds it now (header,
+  // footer and page set-up as shown). The view's modified flag stays.
+  Document Copia() const;
+
+  // --- Hyperlinks: a link is text whose format carries its target.
+  // Makes the selection a link to `url` (nothing selected: inserts `texto`,
+  // else `url`, as a link). An empty `url` removes the link instead.
+  void InsereLink(const QString& url, const QString& texto = {});
+  // Removes the link at the caret (the whole link) or in the selection.
+  void RemoveLink();
+  // Gives the whole link at the caret the target `url` (empty: removes
+  // it). False when the caret is on no link.
+  bool AlteraLink(const QString& url);
+  // The target of the link at the caret, or of the one at `viewport_pos`;
+  // empty when there is none.
+  QString LinkNoCursor() const;
+  QString LinkEm(const QPoint& viewport_pos) const;
+  // Opens a link on Ctrl+click (QDesktopServices unless replaced).
+  std::function<bool(const QUrl&)> abre_link;
 
   // Called after the caret moved, the text changed or the view scrolled.
   std::function<void()> on_cursor;
@@ -81,8 +124,13 @@ class PaginaEditor : public QGraphicsView {
   std::function<render::PageNumbering()> on_numeracao;
   // A new body was put in place (every Mostra).
   std::function<void(QTextDocument&)> on_corpo;
+  // The body's text changed (typing, undo, a new body).
+  std::function<void()> on_alterado;
+  // The layout changed (SetLayout).
+  std::function<void(LayoutVista)> on_layout;
 
  protected:
+  bool event(QEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
   void drawForeground(QPainter* painter, const QRectF& rect) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -90,9 +138,17 @@ class PaginaEditor : public QGraphicsView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Configura(const PageSetup& page);
+  // The body's page size and the scene for the current layout.
+  void AplicaLayout();
+  // Tab, Enter or Space after a typed address: the address becomes a link.
+  void DetectaEndereco();
+  // The characters [first, second) of the link at the caret; empty when
+  // the caret is on none.
+  std::pair<int, int> FaixaDoLink() const;
   void AtualizaCena();
   void Avisa();
 
@@ -103,11 +159,13 @@ class PaginaEditor : public QGraphicsView {
   QGraphicsTextItem* item_;
   render::BodyBinding binding_;
   std::unique_ptr<render::PageLayout> margens_;  // header and footer of the shown document
+  Document base_;  // the shown document without its body
   PageSetup page_;
   TextStyle number_style_;
   render::PageNumbering numeracao_;
   int zoom_ = 100;
   int paginas_ = 1;
+  LayoutVista layout_ = LayoutVista::kImpressao;
 };
 
 }  // namespace tav::qt

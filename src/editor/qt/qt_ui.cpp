@@ -1,6 +1,7 @@
 #include "editor/qt/qt_ui.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "editor/qt/janela_editor.h"
 
 namespace tav::qt {
 
@@ -83,6 +86,19 @@ JanelaProgresso& QtUi::Dicionario() {
 }
 
 MsgAnswer QtUi::ShowMessage(const MessageRequest& request) {
+  if (const auto* janela = dynamic_cast<const JanelaEditor*>(owner_.data()); janela && janela->FechamentoAutomatico()) {
+    QString linha = QStringLiteral("[%1] %2").arg(QString::fromStdString(request.caption), TextoDaCaixa(request.text));
+    linha.replace(QChar(u'\n'), QStringLiteral("\\n"));
+    std::fprintf(stderr, "%s\n", linha.toUtf8().constData());
+    std::fflush(stderr);
+    switch (request.buttons) {
+      case MsgButtons::kOk:
+      case MsgButtons::kOkCancel: return MsgAnswer::kOk;
+      case MsgButtons::kYesNo:
+      case MsgButtons::kYesNoCancel: return MsgAnswer::kYes;
+    }
+    return MsgAnswer::kOk;
+  }
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (request.icon) {
     case MsgIcon::kNone: break;

@@ -41,6 +41,10 @@ class QtUi : public Ui {
   ~QtUi() override;
 
   // The application window that owns boxes with `owned` set (null: none).
+  // While that window closes unattended (JanelaEditor::FechaApos), no box
+  // is shown: each is written to stderr as "[caption] text" and answered
+  // with its first button (OK, Yes), as the editor answers without a
+  // screen.
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   MsgAnswer ShowMessage(const MessageRequest& request) override;

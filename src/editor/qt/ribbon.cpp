@@ -3,6 +3,7 @@
 // text; page set-up changes go into the shown document).
 #include <algorithm>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -39,7 +40,9 @@
 #include <QVBoxLayout>
 
 #include "editor/qt/janela_editor.h"
+#include "editor/qt/miniaturas.h"
 #include "editor/qt/pagina_editor.h"
+#include "editor/qt/regua.h"
 #include "render/page_layout.h"
 #include "render/units.h"
 
@@ -352,6 +355,10 @@ void JanelaEditor::MontaRibbon() {
     Grupo g = NovoGrupo(avancado, QStringLiteral("grpInsert"), QStringLiteral("Inserir"));
     g.barra->addAction(
         NovaAcao(QStringLiteral("actInserirImagem"), QStringLiteral("Imagem"), QKeySequence(), [this] { InserirImagem(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("rvActionInsertHyperlink1"), QStringLiteral("Hiperlink"),
+                                QKeySequence(Qt::CTRL | Qt::Key_K), [this] { DialogoLink(); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actRemoverHiperlink"), QStringLiteral("Remover Hiperlink"),
+                                QKeySequence(), [ed] { ed->RemoveLink(); }));
     g.barra->addAction(NovaAcao(QStringLiteral("actQuebraPagina"), QStringLiteral("Quebra de Página"),
                                 QKeySequence(Qt::CTRL | Qt::Key_Return), [ed] {
                                   QTextCursor c = ed->cursor();
@@ -384,6 +391,31 @@ void JanelaEditor::MontaRibbon() {
   // --- Exibir
   QWidget* exibir = NovaPagina(ribbon_, QStringLiteral("PaginaExibir"), QStringLiteral("Exibir"));
   {
+    // The three layouts; the one in use stays pressed.
+    Grupo g = NovoGrupo(exibir, QStringLiteral("grpDocumentViews"), QStringLiteral("Modos de Exibição"));
+    auto* grupo = new QActionGroup(this);
+    grupo->setExclusive(true);
+    auto modo = [this, ed, grupo, &g](const QString& name, const QString& text, LayoutVista l) {
+      QAction* a = NovaAcao(name, text, QKeySequence(), [ed, l] { ed->SetLayout(l); });
+      a->setCheckable(true);
+      a->setChecked(ed->layout() == l);
+      a->setData(static_cast<int>(l));
+      grupo->addAction(a);
+      g.barra->addAction(a);
+    };
+    modo(QStringLiteral("srvActionLayoutPrint1"), QStringLiteral("Layout de Impressão"), LayoutVista::kImpressao);
+    modo(QStringLiteral("srvActionLayoutDraft1"), QStringLiteral("Rascunho"), LayoutVista::kRascunho);
+    modo(QStringLiteral("srvActionLayoutWeb1"), QStringLiteral("Layout da Web"), LayoutVista::kWeb);
+    ed->on_layout = [this, grupo](LayoutVista l) {
+      for (QAction* a : grupo->actions())
+        if (a->data().toInt() == static_cast<int>(l)) a->setChecked(true);
+      // The vertical ruler measures sheets, which only the print layout has.
+      const bool reguas = acao(QStringLiteral("actRegua"))->isChecked();
+      reguaV_->setVisible(reguas && l == LayoutVista::kImpressao);
+      AtualizaReguas();
+    };
+  }
+  {
     Grupo g = NovoGrupo(exibir, QStringLiteral("grpZoom"), QStringLiteral("Zoom"));
     cmbZoom_ = new QComboBox(g.widget);
     cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
@@ -413,6 +445,36 @@ void JanelaEditor::MontaRibbon() {
     QAction* dados = NovaAcao(QStringLiteral("actArvoreDados"), QStringLiteral("Árvore de Dados"), QKeySequence(),
                               [this] { PnlDados_->setVisible(!PnlDados_->isVisible()); });
     g.barra->addAction(dados);
+    QAction* regua = NovaAcao(QStringLiteral("actRegua"), QStringLiteral("Régua"), QKeySequence(), [] {});
+    regua->setCheckable(true);
+    regua->setChecked(true);
+    connect(regua, &QAction::toggled, this, [this](bool on) {
+      reguaH_->setVisible(on);
+      reguaV_->setVisible(on && editor_->layout() == LayoutVista::kImpressao);
+      cantoReguas_->setVisible(on);
+    });
+    g.barra->addAction(regua);
+    // srvActionThumbnails1Executed: the strip and its splitter handle.
+    QAction* miniaturas = NovaAcao(QStringLiteral("srvActionThumbnails1"), QStringLiteral("Miniaturas"), QKeySequence(), [] {});
+    miniaturas->setCheckable(true);
+    connect(miniaturas, &QAction::toggled, this, [this](bool on) {
+      miniaturas_->setVisible(on);
+      if (on) {
+        AtualizaMiniaturas();
+        miniaturas_->MarcaPagina(editor_->PaginaVisivel() - 1);
+      }
+    });
+    g.barra->addAction(miniaturas);
+    cmbUnits_ = new QComboBox(g.widget);
+    cmbUnits_->setObjectName(QStringLiteral("cmbUnits"));
+    cmbUnits_->setToolTip(QStringLiteral("Unidade das réguas e das margens"));
+    for (Unidade u : kUnidades)
+      cmbUnits_->addItem(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
+    cmbUnits_->setCurrentText(QStringLiteral("mm"));
+    connect(cmbUnits_, &QComboBox::currentIndexChanged, this, [this](int i) {
+      if (i >= 0 && i < static_cast<int>(kUnidades.size())) SetUnidade(kUnidades[static_cast<size_t>(i)]);
+    });
+    g.barra->addWidget(cmbUnits_);
   }
   {
     Grupo g = NovoGrupo(exibir, QStringLiteral("grpCabecalho"), QStringLiteral("Cabeçalho e Rodapé"));
@@ -662,13 +724,17 @@ void JanelaEditor::ConfiguraPagina(const std::function<void(PageSetup&)>& change
 void JanelaEditor::DialogoMargens() {
   if (!doc_) return;
   QDialog dlg(this);
-  dlg.setWindowTitle(QStringLiteral("Margens (mm)"));
+  dlg.setObjectName(QStringLiteral("DialogoMargens"));
+  const QString nome = QString::fromLatin1(NomeUnidade(unidade_).data(), static_cast<qsizetype>(NomeUnidade(unidade_).size()));
+  dlg.setWindowTitle(QStringLiteral("Margens (%1)").arg(nome));
   auto* form = new QFormLayout(&dlg);
-  auto spin = [&dlg](double v) {
+  const Unidade u = unidade_;
+  auto spin = [&dlg, u](double mm) {
     auto* s = new QDoubleSpinBox(&dlg);
-    s->setRange(0, 200);
-    s->setDecimals(1);
-    s->setValue(v);
+    s->setDecimals(CasasDecimais(u));
+    s->setRange(0, DeMm(200, u));
+    s->setSingleStep(u == Unidade::kMm || u == Unidade::kPixels || u == Unidade::kPontos ? 1 : 0.1);
+    s->setValue(DeMm(mm, u));
     return s;
   };
   const PageSetup& p = doc_->page;
@@ -686,12 +752,46 @@ void JanelaEditor::DialogoMargens() {
   connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   form->addRow(box);
   if (dlg.exec() != QDialog::Accepted) return;
+  // A value left as shown keeps its millimetres (no rounding drift).
+  auto mm = [u](const QDoubleSpinBox* s, double antes) {
+    const QString mostrado = QString::number(DeMm(antes, u), 'f', CasasDecimais(u));
+    return QString::number(s->value(), 'f', CasasDecimais(u)) == mostrado ? antes : ParaMm(s->value(), u);
+  };
   ConfiguraPagina([&](PageSetup& q) {
-    q.margin_left_mm = esq->value();
-    q.margin_right_mm = dir->value();
-    q.margin_top_mm = sup->value();
-    q.margin_bottom_mm = inf->value();
+    q.margin_left_mm = mm(esq, q.margin_left_mm);
+    q.margin_right_mm = mm(dir, q.margin_right_mm);
+    q.margin_top_mm = mm(sup, q.margin_top_mm);
+    q.margin_bottom_mm = mm(inf, q.margin_bottom_mm);
   });
+}
+
+void JanelaEditor::DialogoLink() {
+  QDialog dlg(this);
+  dlg.setObjectName(QStringLiteral("DialogoHiperlink"));
+  dlg.setWindowTitle(QStringLiteral("Hiperlink"));
+  auto* form = new QFormLayout(&dlg);
+  const QTextCursor c = editor_->cursor();
+  QLineEdit* texto = nullptr;
+  if (!c.hasSelection() && editor_->LinkNoCursor().isEmpty()) {
+    texto = new QLineEdit(&dlg);
+    texto->setObjectName(QStringLiteral("edTextoLink"));
+    form->addRow(QStringLiteral("Texto a exibir:"), texto);
+  }
+  auto* endereco = new QLineEdit(editor_->LinkNoCursor(), &dlg);
+  endereco->setObjectName(QStringLiteral("edEnderecoLink"));
+  endereco->setPlaceholderText(QStringLiteral("https://"));
+  form->addRow(QStringLiteral("Endereço:"), endereco);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(box);
+  if (dlg.exec() != QDialog::Accepted) return;
+  const QString url = endereco->text().trimmed();
+  // On a link without a selection the whole link takes the new address.
+  if (!c.hasSelection() && !editor_->LinkNoCursor().isEmpty()) editor_->AlteraLink(url);
+  else editor_->InsereLink(url, texto ? texto->text() : QString());
+  editor_->Foca();
 }
 
 void JanelaEditor::InserirTabela() {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 
 #include "data/module/dm_editor.h"
@@ -19,6 +20,7 @@
 #include "editor/janela_principal.h"
 #include "editor/modelo_pagina.h"
 #include "editor/qt/acoes_documento.h"
+#include "editor/qt/icones.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/pagina_editor.h"
 #include "formats/rtf/rtf_writer.h"
@@ -302,6 +304,30 @@ TEST_F(Acoes, TabsThroughTheWindow) {
   EXPECT_TRUE(bar.isHidden());
   EXPECT_FALSE(fechar->isEnabled());
   EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
+}
+
+TEST_F(Acoes, TabImagesFollowTheDocument) {
+  QTabBar& bar = acoes_->SRVTabSet1();
+  auto imagem = [&bar](int tab) {
+    return bar.tabIcon(tab).pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  auto desenho = [](int n) { return qt::ImagemAba(n).convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+  janela_->acao(QStringLiteral("rvActionNew1"))->trigger();
+  ASSERT_EQ(bar.count(), 2);
+  EXPECT_EQ(imagem(1), desenho(0)) << "new, no file";
+
+  janela_->show();
+  janela_->FocusEditor();
+  QTest::keyClicks(&janela_->editor(), "texto novo");
+  EXPECT_EQ(bar.tabData(1).toInt(), 4);
+  EXPECT_EQ(imagem(1), desenho(4)) << "new and modified";
+
+  // Saved as RTF: the RTF picture, no longer modified.
+  const fs::path arquivo = pasta_.path() / "oficio.rtf";
+  acoes_->dialogo_salvar = [&](const std::string&) { return std::optional<fs::path>(arquivo); };
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  ASSERT_TRUE(fs::exists(arquivo));
+  EXPECT_EQ(imagem(1), desenho(2));
 }
 
 }  // namespace

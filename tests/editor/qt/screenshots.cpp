@@ -1,7 +1,12 @@
-// editor_qt_screenshots <folder>: PNG pictures of the main window as a user
-// sees it (offscreen unless a platform is chosen), for review:
-//   janela.png      a decree with header, footer and page numbers
+// editor_qt_screenshots <folder> [document.rtf]: PNG pictures of the main
+// window as a user sees it (offscreen unless a platform is chosen), for
+// review. The document is the given RTF file, else a decree of the test
+// fixtures repeated over several pages:
+//   janela.png      the document with header, footer and page numbers
 //   janela_zoom.png the same at 60 %, several pages in view
+//   pagina_100.png, pagina_50.png  the page view with its rulers at 100 % and 50 %
+//   rascunho.png, web.png          the draft and web layouts
+//   miniaturas.png  the window with the thumbnail strip, in centimetres
 //   ribbon_N.png    each ribbon page
 //   capa.png        the cover of a batch run
 //   caixa.png       a question box
@@ -12,6 +17,7 @@
 #include <sstream>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -45,8 +51,8 @@ tav::Document Fixture(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: editor_qt_screenshots <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: editor_qt_screenshots <folder> [document.rtf]\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -56,13 +62,26 @@ int main(int argc, char** argv) {
 
   // A decree on A4 pages: the fixture's text repeated so that it runs over
   // several pages, with its header and footer.
-  tav::Document doc = Fixture("lo_decreto_a5.rtf");
-  doc.page = tav::PageSetup{};
-  doc.page.margin_left_mm = 35;
-  doc.page.margin_right_mm = 15;
-  const tav::Story body = doc.body;
-  for (int i = 0; i < 6; ++i)
-    doc.body.blocks.insert(doc.body.blocks.end(), body.blocks.begin(), body.blocks.end());
+  tav::Document doc;
+  if (argc == 3) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tav::Result<tav::Document> read = tav::ReadRtf(bytes.str());
+    if (!in || !read.ok()) {
+      std::fprintf(stderr, "could not read %s\n", argv[2]);
+      return 1;
+    }
+    doc = std::move(read).value();
+  } else {
+    doc = Fixture("lo_decreto_a5.rtf");
+    doc.page = tav::PageSetup{};
+    doc.page.margin_left_mm = 35;
+    doc.page.margin_right_mm = 15;
+    const tav::Story body = doc.body;
+    for (int i = 0; i < 6; ++i)
+      doc.body.blocks.insert(doc.body.blocks.end(), body.blocks.begin(), body.blocks.end());
+  }
 
   tav::qt::JanelaEditor w("ZLQ");
   tav::qt::AcoesJanela acoes;
@@ -101,6 +120,31 @@ int main(int argc, char** argv) {
   w.editor().verticalScrollBar()->setValue(w.editor().verticalScrollBar()->maximum() / 2);
   app.processEvents();
   ok &= Save(w.grab(), out / "janela_zoom.png");
+
+  // The page view with its rulers, at two zoom levels.
+  QWidget* area = w.findChild<QWidget*>(QStringLiteral("pnlEditor"));
+  for (int zoom : {100, 50}) {
+    w.editor().SetZoom(zoom);
+    w.editor().verticalScrollBar()->setValue(0);
+    app.processEvents();
+    ok &= Save(area->grab(), out / ("pagina_" + std::to_string(zoom) + ".png"));
+  }
+  w.editor().SetZoom(100);
+  for (const char* layout : {"srvActionLayoutDraft1", "srvActionLayoutWeb1"}) {
+    w.acao(QString::fromLatin1(layout))->trigger();
+    w.editor().verticalScrollBar()->setValue(0);
+    app.processEvents();
+    ok &= Save(w.grab(), out / (layout == std::string("srvActionLayoutDraft1") ? "rascunho.png" : "web.png"));
+  }
+  w.acao(QStringLiteral("srvActionLayoutPrint1"))->trigger();
+  w.SetUnidade(tav::qt::Unidade::kCm);
+  w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
+  w.editor().SetZoom(w.editor().ZoomLarguraPagina());
+  w.editor().verticalScrollBar()->setValue(0);
+  app.processEvents();
+  ok &= Save(w.grab(), out / "miniaturas.png");
+  w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
+  w.SetUnidade(tav::qt::Unidade::kMm);
 
   for (int i = 0; i < w.ribbon().count(); ++i) {
     w.ribbon().setCurrentIndex(i);
