@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
@@ -537,6 +538,8 @@ void JanelaEditor::FechaSemUsuario() {
 }
 
 int JanelaEditor::Run() {
+  // The work area's size also where no window manager maximises it.
+  if (QScreen* s = screen()) resize(s->availableGeometry().size());
   showMaximized();
   if (fecha_apos_ms_ > 0) QTimer::singleShot(fecha_apos_ms_, this, [this] { FechaSemUsuario(); });
   if (!shown_) {

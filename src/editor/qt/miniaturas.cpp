@@ -42,7 +42,11 @@ void Miniaturas::Atualiza(const Document& doc, const render::PageNumbering& nume
     frame.setPen(QColor(0x40, 0x40, 0x40));
     frame.drawRect(pagina.rect().adjusted(0, 0, -1, -1));
     frame.end();
-    const QIcon icon(QPixmap::fromImage(pagina));
+    // Selected, the page keeps its look: the item's frame marks it.
+    QIcon icon;
+    const QPixmap pixmap = QPixmap::fromImage(pagina);
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
     if (i < count()) {
       item(i)->setIcon(icon);
     } else {

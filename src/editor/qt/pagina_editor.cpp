@@ -272,8 +272,11 @@ void PaginaEditor::SetZoom(int percent) {
 }
 
 int PaginaEditor::ZoomLarguraPagina() const {
-  const double w = MmToPx(page_.page_width_mm()) + 2 * kGap;
-  return std::clamp(static_cast<int>(viewport()->width() * 100.0 / w), 10, 500);
+  // The scene holds the sheet and twice the gap on each side; a scroll bar
+  // that will appear takes its width.
+  const double w = MmToPx(page_.page_width_mm()) + 4 * kGap;
+  const int barra = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return std::clamp(static_cast<int>((viewport()->width() - barra) * 100.0 / w), 10, 500);
 }
 
 int PaginaEditor::ZoomPaginaInteira() const {

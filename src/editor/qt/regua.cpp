@@ -112,26 +112,39 @@ void Regua::paintEvent(QPaintEvent*) {
   p.setPen(QColor(0x40, 0x40, 0x40));
   const double de = std::max(0.0, g.folha_inicio);
   const double ate = std::min(len, g.folha_fim);
+  const double folga_rotulo = QFontMetrics(font()).horizontalAdvance(QStringLiteral("000")) / 2.0 + 2;
   if (passo > 0) {
     for (int k = -static_cast<int>(std::floor((g.texto_inicio - de) / passo)); ; ++k) {
       const double pos = g.texto_inicio + k * passo;
       if (pos > ate) break;
       if (pos < de || k % por_rotulo == 0) continue;
+      // None against a label's digits.
+      const int resto = ((k % por_rotulo) + por_rotulo) % por_rotulo;
+      if (std::min(resto, por_rotulo - resto) * passo < folga_rotulo) continue;
       const double m = (std::abs(k) % por_rotulo) * 2 == por_rotulo ? esp * 0.25 : esp * 0.12;
       if (h) p.drawLine(QPointF(pos, esp / 2 - m), QPointF(pos, esp / 2 + m));
       else p.drawLine(QPointF(esp / 2 - m, pos), QPointF(esp / 2 + m, pos));
     }
   }
+  // Each label on a patch of its zone's colour, so that no mark runs
+  // through its digits.
   const QFontMetrics fm(font());
   for (const Rotulo& r : Rotulos()) {
-    const QRectF box = h ? QRectF(r.posicao - 20, 0, 40, esp) : QRectF(0, r.posicao - 20, esp, 40);
+    const double w = fm.horizontalAdvance(r.texto) + 2;
+    const double a = fm.ascent() + fm.descent();
+    const bool no_texto = r.posicao > g.texto_inicio && r.posicao < g.texto_fim;
+    const QColor fundo = no_texto ? QColor(Qt::white) : QColor(0xC8, 0xC8, 0xC8);
     if (h) {
+      const QRectF box(r.posicao - w / 2, (esp - a) / 2, w, a);
+      p.fillRect(box, fundo);
       p.drawText(box, Qt::AlignCenter, r.texto);
     } else {
       p.save();
       p.translate(esp / 2, r.posicao);
       p.rotate(-90);
-      p.drawText(QRectF(-20, -esp / 2, 40, esp), Qt::AlignCenter, r.texto);
+      const QRectF box(-w / 2, -a / 2, w, a);
+      p.fillRect(box, fundo);
+      p.drawText(box, Qt::AlignCenter, r.texto);
       p.restore();
     }
   }

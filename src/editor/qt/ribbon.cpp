@@ -412,6 +412,7 @@ void JanelaEditor::MontaRibbon() {
       // The vertical ruler measures sheets, which only the print layout has.
       const bool reguas = acao(QStringLiteral("actRegua"))->isChecked();
       reguaV_->setVisible(reguas && l == LayoutVista::kImpressao);
+      cantoReguas_->setVisible(reguaV_->isVisibleTo(this));
       AtualizaReguas();
     };
   }
@@ -451,7 +452,7 @@ void JanelaEditor::MontaRibbon() {
     connect(regua, &QAction::toggled, this, [this](bool on) {
       reguaH_->setVisible(on);
       reguaV_->setVisible(on && editor_->layout() == LayoutVista::kImpressao);
-      cantoReguas_->setVisible(on);
+      cantoReguas_->setVisible(reguaV_->isVisibleTo(this));
     });
     g.barra->addAction(regua);
     // srvActionThumbnails1Executed: the strip and its splitter handle.

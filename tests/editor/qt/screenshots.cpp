@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   w.acao(QStringLiteral("srvActionLayoutPrint1"))->trigger();
   w.SetUnidade(tav::qt::Unidade::kCm);
   w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
+  app.processEvents();
   w.editor().SetZoom(w.editor().ZoomLarguraPagina());
   w.editor().verticalScrollBar()->setValue(0);
   app.processEvents();
