@@ -440,7 +440,10 @@ void PaginaEditor::DetectaEndereco() {
   QTextCursor c = cursor();
   if (c.hasSelection()) return;
   const int pos = c.position();
-  if (HrefEm(*corpo_, pos).isEmpty()) {
+  const QString antes_do_cursor = HrefEm(*corpo_, pos);
+  // Inside a link the space belongs to it.
+  if (!antes_do_cursor.isEmpty() && HrefEm(*corpo_, pos + 1) == antes_do_cursor) return;
+  if (antes_do_cursor.isEmpty()) {
     // A typed address before the caret becomes a link.
     const QTextBlock b = c.block();
     const QString antes = b.text().left(c.positionInBlock());

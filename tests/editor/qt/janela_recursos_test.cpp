@@ -160,6 +160,22 @@ TEST(Layouts, OnlyTheWebLayoutWrapsToTheWindow) {
   EXPECT_EQ(v.horizontalScrollBar()->maximum(), 0);
 }
 
+TEST(Layouts, PageWidthZoomShowsTheWholeWidth) {
+  Document doc = Longo(40);
+  qt::PaginaEditor v;
+  v.Mostra(&doc);
+  for (int largura : {500, 900, 1500}) {
+    SCOPED_TRACE(largura);
+    v.resize(largura, 700);
+    v.show();
+    QApplication::processEvents();
+    v.SetZoom(v.ZoomLarguraPagina());
+    QApplication::processEvents();
+    EXPECT_EQ(v.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(v.zoom() * (render::MmToPx(doc.page.page_width_mm())) / 100, largura * 0.8);
+  }
+}
+
 // Where the first line of the body starts, in `regua`'s pixels.
 QPointF InicioDoTexto(JanelaEditor& w, const qt::Regua& regua) {
   qt::PaginaEditor& v = w.editor();
