@@ -24,15 +24,15 @@ namespace {
 constexpr double kMinTextPx = 24;
 
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
-                                      double page_height) {
+                                      double page_height, double scale) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
-  doc->documentLayout()->setPaintDevice(LayoutDevice());
+  doc->documentLayout()->setPaintDevice(scale == 1 ? LayoutDevice() : FineLayoutDevice());
   // The size goes in before the text, so that the layout runs once.
-  if (page_height > 0) doc->setPageSize(QSizeF(width, page_height));
-  else doc->setTextWidth(width);
-  FillTextDocument(*doc, styles, story);
+  if (page_height > 0) doc->setPageSize(QSizeF(width * scale, page_height));
+  else doc->setTextWidth(width * scale);
+  FillTextDocument(*doc, styles, story, scale);
   return doc;
 }
 
@@ -40,11 +40,14 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
 
 PageLayout::PageLayout(const Document& doc)
     : page_(doc.page),
-      number_style_(doc.styles.text_styles.empty() ? TextStyle{} : doc.styles.text_styles[0]) {
+      number_style_(doc.styles.text_styles.empty() ? TextStyle{} : doc.styles.text_styles[0]),
+      styles_(doc.styles),
+      header_story_(doc.header),
+      footer_story_(doc.footer) {
   const QRectF body = body_rect();
-  body_ = LayOut(doc.styles, doc.body, body.width(), body.height());
-  header_ = LayOut(doc.styles, doc.header, body.width(), 0);
-  footer_ = LayOut(doc.styles, doc.footer, body.width(), 0);
+  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale);
+  header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
+  footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
   has_footer_ = !doc.footer.empty();
 
@@ -55,6 +58,13 @@ PageLayout::PageLayout(const Document& doc)
     if (QTextFrame* frame = it.currentFrame()) {
       item.frame = frame;
       box = layout->frameBoundingRect(frame);
+      for (QTextBlock b = body_->findBlock(frame->firstPosition());
+           b.isValid() && b.position() < frame->lastPosition(); b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text || !b.isVisible()) continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        item.cell_blocks.push_back({b, r.topLeft() - text->boundingRect().topLeft(), r.top(), r.bottom()});
+      }
     } else {
       item.block = it.currentBlock();
       box = layout->blockBoundingRect(item.block);
@@ -69,8 +79,28 @@ PageLayout::~PageLayout() = default;
 
 int PageLayout::page_count() const { return std::max(1, body_->pageCount()); }
 
+double PageLayout::device_scale() const { return kFineLayoutScale; }
+
+const QTextDocument& PageLayout::header() const {
+  if (!screen_header_) screen_header_ = LayOut(styles_, header_story_, body_rect().width(), 0, 1);
+  return *screen_header_;
+}
+
+const QTextDocument& PageLayout::footer() const {
+  if (!screen_footer_) screen_footer_ = LayOut(styles_, footer_story_, body_rect().width(), 0, 1);
+  return *screen_footer_;
+}
+
 QSizeF PageLayout::page_size() const {
   return QSizeF(MmToPx(page_.page_width_mm()), MmToPx(page_.page_height_mm()));
+}
+
+double PageLayout::device_page_height() const {
+  const double height = std::max(kMinTextPx, page_size().height() - MmToPx(page_.margin_top_mm) -
+                                                  MmToPx(page_.margin_bottom_mm));
+  // The text layout keeps lengths in 1/64 device pixel; a page height it
+  // can hold exactly makes its page boundaries those of the painted slices.
+  return std::floor(height * kFineLayoutScale * 64) / 64;
 }
 
 QRectF PageLayout::body_rect() const {
@@ -78,25 +108,35 @@ QRectF PageLayout::body_rect() const {
   const double left = MmToPx(page_.margin_left_mm);
   const double top = MmToPx(page_.margin_top_mm);
   const double width = std::max(kMinTextPx, size.width() - left - MmToPx(page_.margin_right_mm));
-  double height = std::max(kMinTextPx, size.height() - top - MmToPx(page_.margin_bottom_mm));
-  // The text layout keeps lengths in 1/64 pixel; a page height it can hold
-  // exactly makes its page boundaries those of the painted slices.
-  height = std::floor(height * 64) / 64;
-  return QRectF(left, top, width, height);
+  return QRectF(left, top, width, device_page_height() / kFineLayoutScale);
 }
 
 QRectF PageLayout::header_rect() const {
   if (!has_header_) return {};
   const QRectF body = body_rect();
-  return QRectF(body.left(), MmToPx(page_.header_mm), body.width(), header_->size().height());
+  return QRectF(body.left(), MmToPx(page_.header_mm), body.width(),
+                header_->size().height() / kFineLayoutScale);
 }
 
 QRectF PageLayout::footer_rect() const {
   if (!has_footer_) return {};
   const QRectF body = body_rect();
-  const double height = footer_->size().height();
+  const double height = footer_->size().height() / kFineLayoutScale;
   const double top = page_size().height() - MmToPx(page_.footer_mm) - height;
   return QRectF(body.left(), top, body.width(), height);
+}
+
+void PageLayout::PaintHeaderFooter(QPainter& painter) const {
+  auto paint_story = [&painter](const QTextDocument& story, const QRectF& where) {
+    painter.save();
+    painter.translate(where.topLeft());
+    painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    story.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+  };
+  if (has_header_) paint_story(*header_, header_rect());
+  if (has_footer_) paint_story(*footer_, footer_rect());
 }
 
 void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& numbering) const {
@@ -111,23 +151,17 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
   painter.fillRect(page, Qt::white);
   FillPageNumberBand(painter, frame, numbering);
 
-  // The body's slice: the layout stacks pages of body.height() one under
-  // the other.
+  // The body's slice: the layout stacks pages one under the other.
   {
     painter.save();
-    painter.translate(body.left(), body.top() - index * body.height());
-    PaintBodySlice(painter, index * body.height(), body.height(), size.width());
+    const double height = device_page_height();
+    painter.translate(body.left(), body.top());
+    painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
+    painter.translate(0, -index * height);
+    PaintBodySlice(painter, index * height, height, size.width() * kFineLayoutScale);
     painter.restore();
   }
-  auto paint_story = [&painter](const QTextDocument& story, const QRectF& where) {
-    painter.save();
-    painter.translate(where.topLeft());
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    story.documentLayout()->draw(&painter, ctx);
-    painter.restore();
-  };
-  if (has_header_) paint_story(*header_, header_rect());
-  if (has_footer_) paint_story(*footer_, footer_rect());
+  PaintHeaderFooter(painter);
 
   DrawPageNumber(painter, frame, index + 1, page_count(), number_style_, numbering);
   painter.restore();
@@ -199,7 +233,7 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
   // starts exactly at its top.
   constexpr double kEpsilon = 1.0 / 128;
   // Wide tables may run into the margins, so only the page clips.
-  const QRectF slice(-MmToPx(page_.margin_left_mm), slice_top, page_width, slice_height);
+  const QRectF slice(-MmToPx(page_.margin_left_mm) * kFineLayoutScale, slice_top, page_width, slice_height);
   painter.setClipRect(slice, Qt::IntersectClip);
 
   auto first = std::partition_point(body_items_.begin(), body_items_.end(),
@@ -221,15 +255,31 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
           run = run ? std::pair{std::min(run->first, part->first), std::max(run->second, part->second)} : *part;
         }
       }
+      if (run) {
+        // Cells, their shades and borders by the layout, limited to the
+        // tables' part of the slice, with their paragraphs hidden: Qt draws
+        // what merely touches its clip, and the last line above it too.
+        // A hair less than the part keeps the neighbouring rows out.
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
+                       .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
+        if (ctx.clip.height() > 0) {
+          for (auto t = it; t != last + 1; ++t)
+            for (const BodyItem::CellBlock& b : t->cell_blocks) QTextBlock(b.block).setVisible(false);
+          body_->documentLayout()->draw(&painter, ctx);
+          for (auto t = it; t != last + 1; ++t)
+            for (const BodyItem::CellBlock& b : t->cell_blocks) QTextBlock(b.block).setVisible(true);
+        }
+      }
+      // The text of the cells line by line, each line on the page its top
+      // lies on.
+      for (auto t = it; t != last + 1; ++t) {
+        for (const BodyItem::CellBlock& b : t->cell_blocks) {
+          if (b.bottom <= slice_top + kEpsilon || b.top >= slice_bottom - kEpsilon) continue;
+          DrawLines(painter, b.block, b.origin, slice_top, slice_bottom);
+        }
+      }
       it = last;
-      if (!run) continue;
-      // Qt draws what merely touches its clip; a hair less keeps the
-      // neighbouring rows out. A paragraph that wraps inside a cell and is
-      // cut by the page may still repeat its last line above.
-      QAbstractTextDocumentLayout::PaintContext ctx;
-      ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
-                     .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
-      if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
       continue;
     }
     // Paragraphs line by line: QTextLayout::draw also draws the line just
@@ -239,13 +289,22 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
     if (!text || !it->block.isVisible()) continue;
     const QPointF origin = body_->documentLayout()->blockBoundingRect(it->block).topLeft() -
                            text->boundingRect().topLeft();
-    for (int i = 0; i < text->lineCount(); ++i) {
-      const QTextLine line = text->lineAt(i);
-      const double top = origin.y() + line.y();
-      if (top < slice_top - kEpsilon) continue;
-      if (top >= slice_bottom - kEpsilon) break;
-      line.draw(&painter, origin);
-    }
+    DrawLines(painter, it->block, origin, slice_top, slice_bottom);
+  }
+}
+
+void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
+                           double slice_bottom) {
+  // The layout keeps positions in 1/64 pixel; a line pushed onto a page
+  // starts exactly at its top.
+  constexpr double kEpsilon = 1.0 / 128;
+  const QTextLayout* text = block.layout();
+  for (int i = 0; i < text->lineCount(); ++i) {
+    const QTextLine line = text->lineAt(i);
+    const double top = origin.y() + line.y();
+    if (top < slice_top - kEpsilon) continue;
+    if (top >= slice_bottom - kEpsilon) break;
+    line.draw(&painter, origin);
   }
 }
 

@@ -5,7 +5,10 @@
 // export and page images all paint pages through here.
 //
 // Lengths are layout pixels (1/96 inch); a painter for another device is
-// scaled by the caller (ExportPdf and RenderPageImage do it).
+// scaled by the caller (ExportPdf and RenderPageImage do it). The body is
+// laid out on a finer device (see FineLayoutDevice), so that fonts keep
+// their exact sizes; its QTextDocument measures device_scale() times
+// layout pixels.
 //
 // Needs a QGuiApplication (fonts); headless runs use QT_QPA_PLATFORM=offscreen.
 #pragma once
@@ -56,10 +59,17 @@ class PageLayout {
   // lies on), so a PDF's text holds each line once.
   void PaintPage(QPainter& painter, int index, const PageNumbering& numbering) const;
 
-  // The laid-out stories (the editor's view and tests read them).
+  // Paints the header and the footer where they go on every page, with the
+  // page's top-left corner at the painter's origin.
+  void PaintHeaderFooter(QPainter& painter) const;
+
+  // The laid-out body, in device pixels of device_scale() per layout pixel.
   const QTextDocument& body() const { return *body_; }
-  const QTextDocument& header() const { return *header_; }
-  const QTextDocument& footer() const { return *footer_; }
+  double device_scale() const;
+  // The header and the footer laid out in layout pixels, as the editor's
+  // view lays its text out (made on first use; pages paint finer copies).
+  const QTextDocument& header() const;
+  const QTextDocument& footer() const;
 
  private:
   // A paragraph or a table of the body's top level, where the layout put it.
@@ -67,18 +77,35 @@ class PageLayout {
     QTextBlock block;            // a paragraph, or
     QTextFrame* frame = nullptr; // a table
     double top = 0, bottom = 0;
+    // Of a table: where its paragraphs are (nested tables' too).
+    struct CellBlock {
+      QTextBlock block;
+      QPointF origin;  // of the block's lines
+      double top = 0, bottom = 0;
+    };
+    std::vector<CellBlock> cell_blocks;
   };
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
+  // Draws the lines of `block` whose tops lie in [slice_top, slice_bottom).
+  static void DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
+                        double slice_bottom);
   // The band [top, bottom) of a table to hand to the layout's painter for
   // the slice; none when no row of it belongs there.
   std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
                                                      double slice_bottom) const;
 
+  // The body's page height in device pixels.
+  double device_page_height() const;
+
   PageSetup page_;
   TextStyle number_style_;  // text style 0
+  StyleSheet styles_;
+  Story header_story_, footer_story_;
   std::unique_ptr<QTextDocument> body_;
-  std::unique_ptr<QTextDocument> header_;
+  std::unique_ptr<QTextDocument> header_;  // fine, painted on the pages
   std::unique_ptr<QTextDocument> footer_;
+  mutable std::unique_ptr<QTextDocument> screen_header_;
+  mutable std::unique_ptr<QTextDocument> screen_footer_;
   bool has_header_ = false;
   bool has_footer_ = false;
   std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending

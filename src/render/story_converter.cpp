@@ -18,14 +18,25 @@ namespace tav::render {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
+namespace {
+
+QImage* DeviceOf(double dpi) {
+  auto* image = new QImage(1, 1, QImage::Format_RGB32);
+  const int dots_per_metre = qRound(dpi / 0.0254);
+  image->setDotsPerMeterX(dots_per_metre);
+  image->setDotsPerMeterY(dots_per_metre);
+  return image;
+}
+
+}  // namespace
+
 QPaintDevice* LayoutDevice() {
-  static QImage* device = [] {
-    auto* image = new QImage(1, 1, QImage::Format_RGB32);
-    const int dots_per_metre = qRound(kLayoutDpi / 0.0254);
-    image->setDotsPerMeterX(dots_per_metre);
-    image->setDotsPerMeterY(dots_per_metre);
-    return image;
-  }();
+  static QImage* device = DeviceOf(kLayoutDpi);
+  return device;
+}
+
+QPaintDevice* FineLayoutDevice() {
+  static QImage* device = DeviceOf(kLayoutDpi * kFineLayoutScale);
   return device;
 }
 
@@ -73,12 +84,12 @@ Qt::Alignment ToQtAlignment(Alignment a) {
   return Qt::AlignLeft;
 }
 
-QTextBlockFormat BlockFormatOf(const ParaStyle& p) {
+QTextBlockFormat BlockFormatOf(const ParaStyle& p, double device_scale) {
   QTextBlockFormat f;
   f.setAlignment(ToQtAlignment(p.alignment));
-  f.setLeftMargin(TwipsToPx(p.left_indent));
-  f.setRightMargin(TwipsToPx(p.right_indent));
-  f.setTextIndent(TwipsToPx(p.first_indent));
+  f.setLeftMargin(TwipsToPx(p.left_indent) * device_scale);
+  f.setRightMargin(TwipsToPx(p.right_indent) * device_scale);
+  f.setTextIndent(TwipsToPx(p.first_indent) * device_scale);
   f.setTopMargin(TwipsToPx(p.space_before));
   f.setBottomMargin(TwipsToPx(p.space_after));
   if (p.line_spacing > 0 && p.line_multiple) {
@@ -162,9 +173,9 @@ QImage DecodePicture(const Picture& pic) {
 
 class StoryWriter {
  public:
-  StoryWriter(QTextDocument& doc, const StyleSheet& styles) : doc_(doc) {
+  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale) : doc_(doc) {
     for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
-    for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p));
+    for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
     if (char_formats_.empty()) char_formats_.push_back(CharFormatOf(TextStyle{}));
     if (block_formats_.empty()) block_formats_.push_back(QTextBlockFormat());
   }
@@ -486,13 +497,18 @@ class StoryWriter {
 }  // namespace
 
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story) {
+  FillTextDocument(target, styles, story, 1.0);
+}
+
+void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
+                      double device_scale) {
   QTextOption option = target.defaultTextOption();
   option.setTabStopDistance(TwipsToPx(720));  // half an inch, as word processors do
   target.setDefaultTextOption(option);
   target.setDefaultFont(FontOf(styles.text_styles.empty() ? TextStyle{} : styles.text_styles[0]));
   QTextCursor cursor(&target);
   cursor.beginEditBlock();
-  StoryWriter writer(target, styles);
+  StoryWriter writer(target, styles, device_scale);
   writer.WriteStory(cursor, story);
   cursor.endEditBlock();
 }

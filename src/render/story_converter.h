@@ -30,6 +30,16 @@ QColor ToQColor(Color c);
 // in images and in PDF.
 QPaintDevice* LayoutDevice();
 
+// Pages laid out for painting (PageLayout) measure against a device of
+// kFineLayoutScale times the layout's resolution. Qt sizes a font in whole
+// device pixels, so at 96 dots per inch a 10 pt font shrinks to 9.75 pt and
+// its lines to 11.25 pt, and pages hold more than the same text elsewhere;
+// at 720 dots per inch every size of a tenth of a point is whole, and the
+// line pitch (ascent, descent and line gap of the font, as word processors
+// space lines) is right to a tenth of a point.
+constexpr double kFineLayoutScale = 7.5;
+QPaintDevice* FineLayoutDevice();
+
 // The font of a text style, sized in points.
 QFont FontOf(const TextStyle& style);
 
@@ -41,5 +51,10 @@ QTextCharFormat CharFormatOf(const TextStyle& style);
 // A story that begins or ends with a table keeps the empty block Qt puts
 // before or after it, collapsed to no height.
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story);
+// The same for a layout device of `device_scale` times kLayoutDpi. Qt
+// scales the lengths of formats to the device itself, except paragraph
+// indents, which are scaled here.
+void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
+                      double device_scale);
 
 }  // namespace tav::render

@@ -29,6 +29,13 @@ const QTextTable* FirstTable(const QTextDocument& doc) {
   return nullptr;
 }
 
+// Where the layout put `table`, in layout pixels of the text area.
+QRectF TableBox(const PageLayout& layout, const QTextTable* table) {
+  const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
+  const double k = layout.device_scale();
+  return QRectF(box.left() / k, box.top() / k, box.width() / k, box.height() / k);
+}
+
 Table TwoColumnTable(PreferredWidth left, PreferredWidth right, int rows = 1) {
   Table t;
   for (int r = 0; r < rows; ++r) {
@@ -124,13 +131,14 @@ TEST(PageLayout, PixelCellWidthsShareTheTextWidthInProportion) {
   const PageLayout layout(doc);
   const QTextTable* table = FirstTable(layout.body());
   ASSERT_NE(table, nullptr);
-  const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
+  const QRectF box = TableBox(layout, table);
   const double width = layout.body_rect().width();
   EXPECT_NEAR(box.width(), width, 2);
   // A table at the start of the story starts at the top of the text area.
   EXPECT_LT(box.top(), 1);
   auto column_at = [&](double fraction) {
-    const int pos = layout.body().documentLayout()->hitTest(QPointF(width * fraction, box.top() + 5),
+    const double k = layout.device_scale();
+    const int pos = layout.body().documentLayout()->hitTest(QPointF(width * fraction, box.top() + 5) * k,
                                                            Qt::FuzzyHit);
     return table->cellAt(pos).column();
   };
@@ -176,7 +184,7 @@ TEST(PageLayout, GreyCellPaintsGreyWhereTheCellIs) {
   const QRectF body = layout.body_rect();
   const QTextTable* table = FirstTable(layout.body());
   ASSERT_NE(table, nullptr);
-  const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
+  const QRectF box = TableBox(layout, table);
   const double row_h = box.height() / 3;
   const QRgb grey = qRgb(240, 240, 240);
   auto cell_rect = [&](int r, int c) {
@@ -291,6 +299,49 @@ TEST(PageLayout, EveryLineIsOnOnePageOnly) {
     }
     const size_t from = line.find_first_not_of(' ');
     EXPECT_EQ(from == std::string::npos ? "" : line.substr(from), "Cabeçalho");
+  }
+}
+
+TEST(PageLayout, CellLinesCutByAPageAreDrawnOnce) {
+  // Cells whose paragraphs wrap over several lines, so that page ends cut
+  // rows in the middle of a paragraph: a long table stacked from short
+  // ones, one with a frame, and cells of two paragraphs.
+  struct Case {
+    const char* name;
+    bool framed;
+    int paragraphs;
+  } cases[] = {{"stacked", false, 1}, {"framed", true, 1}, {"two paragraphs", false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    std::vector<std::string> expected;
+    Table t = TwoColumnTable(PreferredWidth::Pixels(60), PreferredWidth::Pixels(160), 70);
+    if (c.framed) t.border = Border{BorderStyle::kSingle, 1};
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const std::string tag = "c" + std::to_string(r) + "a";
+      t.rows[r].cells[0].content.blocks = {Para(tag)};
+      expected.push_back(tag);
+      t.rows[r].cells[1].content.blocks.clear();
+      for (int p = 0; p < c.paragraphs; ++p) {
+        std::string text;
+        for (int m = 0; m < 24 / c.paragraphs; ++m) {
+          const std::string word = "w" + std::to_string(r) + "x" + std::to_string(p) + "y" + std::to_string(m);
+          text += (m ? " " : "") + word;
+          expected.push_back(word);
+        }
+        t.rows[r].cells[1].content.blocks.push_back(Para(text));
+      }
+    }
+    doc.body.blocks = {Para("início"), t, Para("fim")};
+    const PageLayout layout(doc);
+    ASSERT_GE(layout.page_count(), 4);
+
+    tav::test::TempDir dir;
+    const std::string pdf = (dir / "cells.pdf").string();
+    ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+    const test::PdfText text = test::ReadPdfText(pdf);
+    if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(MarkerWords(text), expected);
   }
 }
 
