@@ -58,7 +58,10 @@ Regua::Geometria Regua::Calcula() const {
     g.recuo_primeira = g.recuo_esquerdo + b.textIndent() * s;
     g.recuo_direito = g.texto_fim - b.rightMargin() * s;
   } else {
-    const QRectF folha = editor_.FolhaNaCena(editor_.PaginaDoCursor() - 1);
+    // The caret's sheet, or the one in view when the caret is scrolled away.
+    QRectF folha = editor_.FolhaNaCena(editor_.PaginaDoCursor() - 1);
+    if (!t.mapRect(folha).intersects(QRectF(editor_.viewport()->rect())))
+      folha = editor_.FolhaNaCena(editor_.PaginaVisivel() - 1);
     const double y0 = t.map(folha.topLeft()).y() + origem.y();
     g.folha_inicio = y0;
     g.folha_fim = y0 + folha.height() * s;

@@ -26,7 +26,8 @@ class Regua : public QWidget {
 
   // Where things lie along the ruler, in the ruler's own pixels: the sheet's
   // edges, the text area between the margins, and (horizontal ruler) the
-  // caret paragraph's left, first-line and right indents.
+  // caret paragraph's left, first-line and right indents. The vertical ruler
+// measures the caret's sheet, or the sheet in view when the caret's is not.
   struct Geometria {
     double folha_inicio = 0, folha_fim = 0;
     double texto_inicio = 0, texto_fim = 0;

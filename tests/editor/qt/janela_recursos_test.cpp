@@ -189,7 +189,7 @@ QPointF InicioDoTexto(JanelaEditor& w, const qt::Regua& regua) {
 }
 
 TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
-  Document doc = Longo(5);
+  Document doc = Longo(60);
   JanelaEditor w;
   w.resize(1200, 900);
   w.ShowDocument(&doc);
@@ -241,6 +241,14 @@ TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
     EXPECT_EQ(depois->texto.toStdString(), k.primeiro);
     EXPECT_NEAR(depois->posicao - r.texto_inicio, MmToPx(k.mm) * s, 0.5);
   }
+
+  // The caret scrolled out of view: the vertical ruler measures the sheet in view.
+  w.editor().MostraPagina(2);
+  QApplication::processEvents();
+  ASSERT_EQ(w.editor().PaginaDoCursor(), 1);
+  const qt::Regua::Geometria outra = w.reguaV().Calcula();
+  EXPECT_GE(outra.folha_inicio, -1);
+  EXPECT_LT(outra.folha_inicio, 40);
 
   QAction* regua = w.acao(QStringLiteral("actRegua"));
   regua->trigger();
