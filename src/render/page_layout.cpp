@@ -28,6 +28,7 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
+  doc->setUndoRedoEnabled(false);  // never edited: the undo steps of filling it are waste
   doc->documentLayout()->setPaintDevice(scale == 1 ? LayoutDevice() : FineLayoutDevice());
   // The size goes in before the text, so that the layout runs once.
   if (page_height > 0) doc->setPageSize(QSizeF(width * scale, page_height));
@@ -58,13 +59,6 @@ PageLayout::PageLayout(const Document& doc)
     if (QTextFrame* frame = it.currentFrame()) {
       item.frame = frame;
       box = layout->frameBoundingRect(frame);
-      for (QTextBlock b = body_->findBlock(frame->firstPosition());
-           b.isValid() && b.position() < frame->lastPosition(); b = b.next()) {
-        const QTextLayout* text = b.layout();
-        if (!text || !b.isVisible()) continue;
-        const QRectF r = layout->blockBoundingRect(b);
-        item.cell_blocks.push_back({b, r.topLeft() - text->boundingRect().topLeft(), r.top(), r.bottom()});
-      }
     } else {
       item.block = it.currentBlock();
       box = layout->blockBoundingRect(item.block);
@@ -226,6 +220,37 @@ std::optional<std::pair<double, double>> PageLayout::TablePart(const BodyItem& i
   return std::pair{top, bottom};
 }
 
+void PageLayout::CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const {
+  const auto* table = qobject_cast<const QTextTable*>(item.frame);
+  if (!table || table->rows() == 0) return;
+  const QAbstractTextDocumentLayout& layout = *body_->documentLayout();
+  const int rows = table->rows();
+  // The first row whose text reaches below the boundary, then every row
+  // that starts above it.
+  int lo = 0, hi = rows;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (RowTextExtent(layout, *table, mid).second > boundary) hi = mid;
+    else lo = mid + 1;
+  }
+  for (int r = lo; r < rows && RowTextExtent(layout, *table, r).first < boundary; ++r) {
+    for (int c = 0; c < table->columns(); ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
+      // Paragraphs of nested tables included.
+      for (QTextBlock b = body_->findBlock(cell.firstPosition());
+           b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text || !b.isVisible()) continue;
+        const QRectF box = layout.blockBoundingRect(b);
+        if (box.top() < boundary && box.bottom() > boundary) {
+          out.push_back({b, box.topLeft() - text->boundingRect().topLeft()});
+        }
+      }
+    }
+  }
+}
+
 void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slice_height,
                                 double page_width) const {
   const double slice_bottom = slice_top + slice_height;
@@ -255,30 +280,27 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
           run = run ? std::pair{std::min(run->first, part->first), std::max(run->second, part->second)} : *part;
         }
       }
-      if (run) {
-        // Cells, their shades and borders by the layout, limited to the
-        // tables' part of the slice, with their paragraphs hidden: Qt draws
-        // what merely touches its clip, and the last line above it too.
-        // A hair less than the part keeps the neighbouring rows out.
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
-                       .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
-        if (ctx.clip.height() > 0) {
-          for (auto t = it; t != last + 1; ++t)
-            for (const BodyItem::CellBlock& b : t->cell_blocks) QTextBlock(b.block).setVisible(false);
-          body_->documentLayout()->draw(&painter, ctx);
-          for (auto t = it; t != last + 1; ++t)
-            for (const BodyItem::CellBlock& b : t->cell_blocks) QTextBlock(b.block).setVisible(true);
-        }
+      if (!run) {
+        it = last;
+        continue;
       }
-      // The text of the cells line by line, each line on the page its top
-      // lies on.
+      // Qt draws what merely touches its clip, and also the last line above
+      // it of a paragraph that reaches into it. The paragraphs in cells that
+      // the page's ends cut are therefore hidden from it and drawn here line
+      // by line, each line on the page its top lies on.
+      std::vector<PlacedBlock> cut;
       for (auto t = it; t != last + 1; ++t) {
-        for (const BodyItem::CellBlock& b : t->cell_blocks) {
-          if (b.bottom <= slice_top + kEpsilon || b.top >= slice_bottom - kEpsilon) continue;
-          DrawLines(painter, b.block, b.origin, slice_top, slice_bottom);
-        }
+        if (t->top < slice_top) CutCellBlocks(*t, slice_top, cut);
+        if (t->bottom > slice_bottom) CutCellBlocks(*t, slice_bottom, cut);
       }
+      for (PlacedBlock& b : cut) b.block.setVisible(false);
+      // A hair less than the tables' part keeps the neighbouring rows out.
+      QAbstractTextDocumentLayout::PaintContext ctx;
+      ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
+                     .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
+      if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
+      for (PlacedBlock& b : cut) b.block.setVisible(true);
+      for (const PlacedBlock& b : cut) DrawLines(painter, b.block, b.origin, slice_top, slice_bottom);
       it = last;
       continue;
     }

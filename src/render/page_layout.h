@@ -77,13 +77,11 @@ class PageLayout {
     QTextBlock block;            // a paragraph, or
     QTextFrame* frame = nullptr; // a table
     double top = 0, bottom = 0;
-    // Of a table: where its paragraphs are (nested tables' too).
-    struct CellBlock {
-      QTextBlock block;
-      QPointF origin;  // of the block's lines
-      double top = 0, bottom = 0;
-    };
-    std::vector<CellBlock> cell_blocks;
+  };
+  // A paragraph and the origin of its lines.
+  struct PlacedBlock {
+    QTextBlock block;
+    QPointF origin;
   };
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
   // Draws the lines of `block` whose tops lie in [slice_top, slice_bottom).
@@ -93,6 +91,8 @@ class PageLayout {
   // the slice; none when no row of it belongs there.
   std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
                                                      double slice_bottom) const;
+  // The paragraphs in the cells of a table that `boundary` cuts.
+  void CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const;
 
   // The body's page height in device pixels.
   double device_page_height() const;
