@@ -33,11 +33,13 @@ QPaintDevice* LayoutDevice();
 // Pages laid out for painting (PageLayout) measure against a device of
 // kFineLayoutScale times the layout's resolution. Qt sizes a font in whole
 // device pixels, so at 96 dots per inch a 10 pt font shrinks to 9.75 pt and
-// its lines to 11.25 pt, and pages hold more than the same text elsewhere;
-// at 720 dots per inch every size of a tenth of a point is whole, and the
-// line pitch (ascent, descent and line gap of the font, as word processors
-// space lines) is right to a tenth of a point.
-constexpr double kFineLayoutScale = 7.5;
+// its lines to 11.25 pt, and pages hold more than the same text elsewhere.
+// At 432 dots per inch every size of half a point is whole, and a line's
+// pitch (ascent, descent and line gap of the font, as word processors space
+// lines, rounded up to a device pixel) is right to a sixth of a point.
+// Finer devices cost more: Qt keeps no glyph metrics for fonts of 64
+// pixels and up, and text up to 10.5 pt stays below that here.
+constexpr double kFineLayoutScale = 4.5;
 QPaintDevice* FineLayoutDevice();
 
 // The font of a text style, sized in points.
