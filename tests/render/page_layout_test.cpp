@@ -7,11 +7,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
 #include "render/export.h"
+#include "render/story_converter.h"
 #include "render/units.h"
 #include "render_test_util.h"
 #include "support/test_support.h"
@@ -72,6 +76,39 @@ TEST(PageLayout, LongTextFlowsOntoMorePagesAndBreaksStartPages) {
   doc.body.blocks[0].paragraph().runs.pop_back();
   doc.page.margin_top_mm = doc.page.margin_bottom_mm = 5;
   EXPECT_LT(PageLayout(doc).page_count(), flowing);
+}
+
+TEST(PageLayout, FontsKeepTheirSizeAndLinesTheFontsPitch) {
+  // Word processors space single lines by the font's ascent, descent and
+  // line gap, and draw a 10 pt font at 10 pt; the layout must do both for
+  // the page breaks to fall where theirs do.
+  for (const double size : {8.0, 9.0, 10.0, 12.0}) {
+    SCOPED_TRACE(size);
+    Document doc;
+    doc.styles.text_styles[0].size_pt = size;
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "Comissão ";
+    doc.body.blocks = {Para(text), Para("Comissão")};
+    const PageLayout layout(doc);
+    const double k = layout.device_scale();
+    const QTextLayout* lines = layout.body().firstBlock().layout();
+    ASSERT_GE(lines->lineCount(), 3);
+
+    // The font's own metrics, at a size large enough for rounding not to matter.
+    QFont font = FontOf(doc.styles.text_styles[0]);
+    font.setPixelSize(2048);
+    const QRawFont raw = QRawFont::fromFont(font);
+    const double px_per_pt = kLayoutDpi / 72;
+    const double pitch = (raw.ascent() + raw.descent() + raw.leading()) / 2048 * size * px_per_pt;
+    const double pitch_here = (lines->lineAt(2).y() - lines->lineAt(1).y()) / k;
+    EXPECT_GE(pitch_here, pitch - 0.01);
+    EXPECT_LE(pitch_here, pitch + 1 / k + 0.01);  // rounded up to a device pixel at most
+
+    const QTextBlock word = layout.body().lastBlock();
+    const double width = word.layout()->lineAt(0).naturalTextWidth() / k;
+    const double expected = QFontMetricsF(font).horizontalAdvance("Comissão") / 2048 * size * px_per_pt;
+    EXPECT_NEAR(width, expected, expected * 0.002);
+  }
 }
 
 TEST(PageLayout, A5LandscapeGivesPagesOfThatSize) {
