@@ -56,12 +56,14 @@ QTextCharFormat CharFormatOf(const TextStyle& style) {
   QTextCharFormat f;
   f.setFontFamilies({QString::fromStdString(style.font_name)});
   f.setFontPointSize(style.size_pt > 0 ? style.size_pt : 10);
-  f.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-  f.setFontItalic(style.italic);
-  f.setFontUnderline(style.underline);
-  f.setFontStrikeOut(style.strike);
-  f.setFontOverline(style.overline);
-  f.setFontCapitalization(style.all_caps ? QFont::AllUppercase : QFont::MixedCase);
+  // Only what differs from Qt's defaults: every table cell's format is a
+  // copy of its first run's, and the layout copies those often.
+  if (style.bold) f.setFontWeight(QFont::Bold);
+  if (style.italic) f.setFontItalic(true);
+  if (style.underline) f.setFontUnderline(true);
+  if (style.strike) f.setFontStrikeOut(true);
+  if (style.overline) f.setFontOverline(true);
+  if (style.all_caps) f.setFontCapitalization(QFont::AllUppercase);
   f.setForeground(ToQColor(style.color));
   if (style.background) f.setBackground(ToQColor(*style.background));
   switch (style.script) {
