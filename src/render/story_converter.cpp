@@ -374,12 +374,16 @@ class StoryWriter {
     QTextTableFormat tf;
     tf.setMargin(0);
     tf.setPadding(0);
-    tf.setBorderCollapse(true);
+    // Collapsed borders make Qt look at every cell's neighbours as it lays
+    // out and draws (a third of the time of a long table); a table without
+    // borders looks the same without. Collapsed tables have no spacing.
+    const bool collapse = HasBorders(t, from, to);
+    tf.setBorderCollapse(collapse);
     tf.setBorder(t.border.visible() ? t.border.width : 0);
     tf.setBorderBrush(ToQColor(t.border.color));
     tf.setBorderStyle(t.border.visible() ? ToQtBorderStyle(t.border.style)
                                          : QTextFrameFormat::BorderStyle_None);
-    tf.setCellSpacing(spacing);
+    tf.setCellSpacing(collapse ? spacing : 0);
     tf.setCellPadding(0);
     tf.setAlignment(ToQtAlignment(t.alignment == Alignment::kJustify ? Alignment::kLeft : t.alignment));
     switch (t.width.unit) {
@@ -437,6 +441,18 @@ class StoryWriter {
       }
     }
     return table;
+  }
+
+  static bool HasBorders(const Table& t, int from, int to) {
+    if (t.border.visible() || t.cell_border.visible()) return true;
+    for (int r = from; r < to; ++r) {
+      for (const Cell& cell : t.rows[r].cells) {
+        if (!cell.borders) continue;
+        const CellBorders& b = *cell.borders;
+        if (b.left.visible() || b.top.visible() || b.right.visible() || b.bottom.visible()) return true;
+      }
+    }
+    return false;
   }
 
   static void SetCellBorders(QTextTableCellFormat& cf, const CellBorders& b) {
