@@ -39,10 +39,10 @@ const char* kLorem =
     "examinar as propostas apresentadas pelos licitantes, observadas as condições do edital e "
     "a legislação aplicável, registrando em ata as ocorrências da sessão pública.";
 
-// Text pages, then a 1,000-row table in the generators' plain grid: grey
-// heading row (not repeated on each page, as the generators make it),
-// every second row shaded, widths in pixels shared out.
-Document ListDocument() {
+// Text pages, then a 1,000-row table: grey heading row (not repeated on
+// each page, as the generators make it), every second row shaded, widths in
+// pixels shared out; with `grid`, thin borders around every cell.
+Document ListDocument(bool grid = false) {
   Document doc;
   const int bold = doc.styles.FindOrAddTextStyle(TextStyle{.size_pt = 12, .bold = true});
   const int justify = doc.styles.FindOrAddParaStyle(ParaStyle{.alignment = Alignment::kJustify, .space_after = 120});
@@ -75,6 +75,7 @@ Document ListDocument() {
   }
   t.cell_spacing_h = 1;
   t.cell_padding_h = 1;
+  if (grid) t.cell_border = Border{BorderStyle::kSingle, 1};
   doc.body.blocks.push_back(std::move(t));
   doc.body.blocks.push_back(Para("Nada mais havendo a tratar, encerrou-se a sessão."));
   return doc;
@@ -177,6 +178,21 @@ void BM_Stage_Layout(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_Stage_Layout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same document with a bordered grid, laid out and painted: borders
+// take Qt's slower way for tables.
+void BM_LayoutAndPdf_GridList(benchmark::State& state) {
+  const Document doc = ListDocument(true);
+  const std::string out = (InputDir() / "lista_grade.pdf").string();
+  int pages = 0;
+  for (auto _ : state) {
+    const render::PageLayout layout(doc);
+    pages = layout.page_count();
+    benchmark::DoNotOptimize(render::ExportPdf(layout, out).ok());
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LayoutAndPdf_GridList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Stage_PaintPdf(benchmark::State& state) {
   const render::PageLayout layout(ListDocument());
