@@ -575,6 +575,10 @@ CREATE TABLE CADPRO_LANCE (
    sessions ("an earlier session has a final bid"); without this every item
    reads all the bids of its process. */
 CREATE INDEX IDX_CADPRO_LANCE_ITEMP ON CADPRO_LANCE (NUMLIC, ITEMP, STATUS);
+/* A bidder's bids of one status on one item of a session (the closing lists
+   of every bidder ask this once per item and bidder); without it the engine
+   walks all the bidder's bids of the process for each question. */
+CREATE INDEX IDX_CADPRO_LANCE_ITEM_FORN ON CADPRO_LANCE (NUMLIC, SESSAO, ITEMP, CODIF, STATUS);
 
 /* Final prices of every bidder per item of a closed process. SUBEM 1 marks
    the winner. */

@@ -17,6 +17,7 @@
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
 #include "data/module/dm_editor.h"
+#include "leilao_gerado.h"
 #include "procurement/data/lic_doc.h"
 
 namespace tav {
@@ -79,91 +80,13 @@ fs::path Database(int items) {
     const std::string u = s.substr(s.find_first_not_of(" \r\n\t"));
     if (u.rfind("COMMIT", 0) != 0) c.ExecuteImmediate(s);
   }
-  fb::Transaction t(c);
-  const auto run = [&](const std::string& sql, const std::function<void(fb::Statement&)>& each) {
-    fb::Statement st(c, sql);
-    each(st);
-  };
   c.ExecuteImmediate("INSERT INTO PARAMCOPRAS (ID, AGRUPACAO) VALUES (1, '0')");
-  t.ExecuteImmediate(
-      "INSERT INTO CADLIC (NUMLIC, PROCLIC, LICIT, MODLIC, DISCR7, COMP) VALUES (1, '000001/26', 'PREGÃO PRESENCIAL', "
-      "'PP01', 'Menor Preco', '3')");
-  t.ExecuteImmediate("INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (1, 1)");
-  run("INSERT INTO DESFOR (CODIF, NOMEFOR) VALUES (?, ?)", [&](fb::Statement& st) {
-    for (int b = 1; b <= kBidders; ++b) {
-      st.SetParamAt(0, b);
-      st.SetParamAt(1, "FORNECEDOR " + std::to_string(b));
-      st.Execute(&t);
-    }
-  });
-  run("INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, LANCE, HABILITADO) VALUES (1, 1, ?, 'A', 'S', 'S')",
-      [&](fb::Statement& st) {
-        for (int b = 1; b <= kBidders; ++b) {
-          st.SetParamAt(0, b);
-          st.Execute(&t);
-        }
-      });
-  run("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES (?, ?, 'UN')", [&](fb::Statement& st) {
-    for (int i = 1; i <= items; ++i) {
-      st.SetParamAt(0, "P" + std::to_string(i));
-      st.SetParamAt(1, "PRODUTO " + std::to_string(i));
-      st.Execute(&t);
-    }
-  });
-  run("INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, QUAN1, VAMED1, VATOMED1) VALUES (1, ?, ?, 10, 20, 200)",
-      [&](fb::Statement& st) {
-        for (int i = 1; i <= items; ++i) {
-          st.SetParamAt(0, i);
-          st.SetParamAt(1, "P" + std::to_string(i));
-          st.Execute(&t);
-        }
-      });
-  run("INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (1, 1, ?, ?)", [&](fb::Statement& st) {
-    for (int i = 1; i <= items; ++i) {
-      st.SetParamAt(0, i);
-      st.SetParamAt(1, i);
-      st.Execute(&t);
-    }
-  });
-  run("INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, QUAN1, VAUN1, VATO1, STATUS, SUBEM, ITEMLANCE) "
-      "VALUES (1, 1, ?, ?, ?, 10, ?, ?, 'C', ?, 'S')",
-      [&](fb::Statement& st) {
-        for (int i = 1; i <= items; ++i)
-          for (int b = 1; b <= kBidders; ++b) {
-            const double v = 20 - b * 0.1;
-            st.SetParamAt(0, b);
-            st.SetParamAt(1, i);
-            st.SetParamAt(2, i);
-            st.SetParamAt(3, v);
-            st.SetParamAt(4, v * 10);
-            st.SetParamAt(5, kBidders + 1 - b);
-            st.Execute(&t);
-          }
-      });
-  run("INSERT INTO CADPRO_LANCE (NUMLIC, SESSAO, ITEMP, RODADA, CODIF, SUBEM, STATUS, VAUNL, VATOL) "
-      "VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?)",
-      [&](fb::Statement& st) {
-        for (int i = 1; i <= items; ++i)
-          for (int r = 1; r <= kRounds; ++r)
-            for (int b = 1; b <= kBidders; ++b) {
-              const double v = 19 - r - b * 0.01;
-              st.SetParamAt(0, i);
-              st.SetParamAt(1, r);
-              st.SetParamAt(2, b);
-              st.SetParamAt(3, b);
-              st.SetParamAt(4, r == kRounds && b == kBidders ? "F" : (r == kRounds ? "D" : "L"));
-              st.SetParamAt(5, v);
-              st.SetParamAt(6, v * 10);
-              st.Execute(&t);
-            }
-      });
-  t.Commit();
-  // Index statistics as a restore leaves them: made on empty tables they
-  // would steer the winning-bid query through the bidder's bids of the
-  // whole process instead of the item's.
-  c.ExecuteImmediate(
-      "EXECUTE BLOCK AS DECLARE n VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :n DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || n; END");
+  bench::LeilaoGerado l;
+  l.itens = items;
+  l.proponentes = kBidders;
+  l.rodadas = kRounds;
+  bench::InsereLeilao(c, l);
+  bench::AtualizaEstatisticas(c);
   c.Close();
   fs::rename(partial, path);
   return path;

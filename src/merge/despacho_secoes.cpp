@@ -223,11 +223,17 @@ void ExecutaDespacho(std::span<const LinhaDespacho> linhas, SecaoContexto& ctx, 
         ExpandeTag(editor, l.tag, [&](DocEditor&, int estilo) { l.gerador(ctx, args, estilo); });
         break;
       case TipoSecao::kTexto:
-        SubstituiTexto(editor, Marca(l.tag), l.gerador(ctx, args, 0));
-        break;
       case TipoSecao::kTextoComEstilo: {
-        const int estilo = TagStyle(editor, l.tag);
-        SubstituiTexto(editor, Marca(l.tag), l.gerador(ctx, args, estilo));
+        const int estilo = l.tipo == TipoSecao::kTextoComEstilo ? TagStyle(editor, l.tag) : 0;
+        // The text is only read when its placeholder is there: on a large
+        // process each text costs a query over every item. The caret ends
+        // where a replacement that found nothing leaves it.
+        const std::string marca = Marca(l.tag);
+        if (!ContemTexto(editor, marca)) {
+          editor.MoveToStart();
+          break;
+        }
+        SubstituiTexto(editor, marca, l.gerador(ctx, args, estilo));
         break;
       }
     }

@@ -16,6 +16,14 @@ bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view r
   return replaced;
 }
 
+bool ContemTexto(DocEditor& editor, std::string_view find) {
+  const Position caret = editor.caret();
+  editor.MoveToStart();
+  const bool found = editor.Find(find, FindScope::kWithinItem).has_value();
+  editor.SetCaret(caret);
+  return found;
+}
+
 int TagStyle(DocEditor& editor, std::string_view name) {
   std::string inner;
   inner.reserve(name.size() + 2);

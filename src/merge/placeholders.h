@@ -33,6 +33,10 @@ namespace tav {
 // when nothing was found.
 bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view replacement);
 
+// Whether the body holds `find` as SubstituiTexto would find it. The caret
+// stays where it is.
+bool ContemTexto(DocEditor& editor, std::string_view find);
+
 // The style of a section tag: searching downward from the current caret for
 // "{" + `name` + "}" (case ignored, the match may run across text items),
 // the text style of the item where the match ends; 0 when there is no match

@@ -269,7 +269,7 @@ TEST(DespachoSecoes, EachKindOfRowAndAnEmptyGenerator) {
   EXPECT_EQ(r, "{{VAZIA}} 2  fim [000012/26]");
   EXPECT_EQ(tabelas, 1) << "a tag found twice is expanded once, at the second place";
   EXPECT_EQ(textos, 1);
-  EXPECT_EQ(descritivos, 1) << "a text section is asked for its text also when its tag is absent";
+  EXPECT_EQ(descritivos, 0) << "a text section whose tag is absent costs no query";
 }
 
 TEST(MesclaOrcamento, TotalsOfAnEmptyExpenseBudget) {

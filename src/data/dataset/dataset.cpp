@@ -395,17 +395,27 @@ void Dataset::RebuildView(const Row* keep_current) {
   if (view_.empty()) bof_ = eof_ = true;
 }
 
-void Dataset::PlaceInView(Row* row) {
-  if (!Visible(*row)) return;
-  auto it = std::lower_bound(view_.begin(), view_.end(), row, [this](const Row* a, const Row* b) {
-    return index_fields_.empty() ? a->order < b->order : Less(a, b);
-  });
-  view_.insert(it, row);
+bool Dataset::Before(const Row* a, const Row* b) const {
+  return index_fields_.empty() ? a->order < b->order : Less(a, b);
+}
+
+size_t Dataset::PlaceInView(Row* row) {
+  if (!Visible(*row)) return std::string::npos;
+  auto it = std::lower_bound(view_.begin(), view_.end(), row,
+                             [this](const Row* a, const Row* b) { return Before(a, b); });
+  const auto at = view_.insert(it, row);  // may move the view: begin() after it
+  return static_cast<size_t>(at - view_.begin());
+}
+
+size_t Dataset::ViewIndexOf(const Row* row) const {
+  if (cursor_ < view_.size() && view_[cursor_] == row) return cursor_;
+  auto it = std::find(view_.begin(), view_.end(), row);
+  return it == view_.end() ? std::string::npos : static_cast<size_t>(it - view_.begin());
 }
 
 void Dataset::RemoveFromView(const Row* row) {
-  auto it = std::find(view_.begin(), view_.end(), row);
-  if (it != view_.end()) view_.erase(it);
+  const size_t at = ViewIndexOf(row);
+  if (at != std::string::npos) view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // ----------------------------------------------------------- Navigation ----
@@ -573,6 +583,7 @@ void Dataset::Post() {
     throw;
   }
   Row* row = nullptr;
+  size_t placed = std::string::npos;  // the row's place in the view
   if (state_ == DatasetState::kInsert) {
     auto fresh = std::make_unique<Row>();
     fresh->id = next_id_++;
@@ -597,11 +608,11 @@ void Dataset::Post() {
       }
       rows_.insert(at, std::move(fresh));
     }
-    PlaceInView(row);
+    placed = PlaceInView(row);
   } else {
     row = editing_;
+    placed = ViewIndexOf(row);
     if (!(buffer_ == row->values)) {
-      RemoveFromView(row);
       if (row->status == UpdateStatus::kUnmodified) {
         row->original = row->values;
         row->status = UpdateStatus::kModified;
@@ -613,15 +624,24 @@ void Dataset::Post() {
         row->status = UpdateStatus::kUnmodified;
         row->original.clear();
       }
-      PlaceInView(row);
+      // The row stays where it is while it is visible and in order with its
+      // neighbours (among equal keys too): moving it costs a pass over the
+      // view, and an edit outside the key should not reorder rows.
+      const size_t n = view_.size();
+      const bool stays = placed != std::string::npos && Visible(*row) &&
+                         (placed == 0 || !Before(row, view_[placed - 1])) &&
+                         (placed + 1 == n || !Before(view_[placed + 1], row));
+      if (!stays) {
+        if (placed != std::string::npos) view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(placed));
+        placed = PlaceInView(row);
+      }
     }
   }
   buffer_.clear();
   editing_ = insert_before_ = nullptr;
   state_ = DatasetState::kBrowse;
-  auto it = std::find(view_.begin(), view_.end(), row);
-  if (it != view_.end()) {
-    cursor_ = static_cast<size_t>(it - view_.begin());
+  if (placed != std::string::npos) {
+    cursor_ = placed;
   } else if (cursor_ >= view_.size()) {
     cursor_ = view_.empty() ? 0 : view_.size() - 1;
   }

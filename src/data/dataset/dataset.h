@@ -288,7 +288,13 @@ class Dataset : private fb::TransactionListener {
   bool Visible(const Row& row) const;
   bool Less(const Row* a, const Row* b) const;
   void RebuildView(const Row* keep_current);
-  void PlaceInView(Row* row);
+  // Where the view order puts `row`: before every row it does not follow.
+  bool Before(const Row* a, const Row* b) const;
+  // Inserts `row` into the view when visible; returns its place, or npos.
+  size_t PlaceInView(Row* row);
+  // The row's place in the view (npos when absent); the cursor's row is
+  // checked first, as the edited row is almost always that one.
+  size_t ViewIndexOf(const Row* row) const;
   void RemoveFromView(const Row* row);
   void ApplyFieldFlags();
   // Takes `fields` (rows already in place), binds index and filter, and

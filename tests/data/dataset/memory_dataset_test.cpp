@@ -156,6 +156,18 @@ TEST_F(MemoryDatasetTest, IndexOrdersStablyAndFindKeySearchesIt) {
   ds_.FieldByName("NUMLIC") = 0;
   ds_.Post();
   EXPECT_EQ(ds_.RecNo(), 1);
+  // An edit outside the index fields leaves the row and the cursor in place,
+  // also among rows of an equal key.
+  ds_.FindKey({1, 1});
+  ds_.Next();
+  const int at = ds_.RecNo();
+  const std::vector<std::string> before = Walk();
+  ds_.MoveTo(at);
+  ds_.Edit();
+  ds_.FieldByName("QUAN1") = 9.0;
+  ds_.Post();
+  EXPECT_EQ(ds_.RecNo(), at);
+  EXPECT_EQ(Walk(), before);
 
   // Text keys sort letters first, accents and case after.
   ds_.SetIndexFieldNames("NOME");
