@@ -244,7 +244,7 @@ void PageLayout::CutCellBlocks(const BodyItem& item, double boundary, std::vecto
         if (!text || !b.isVisible()) continue;
         const QRectF box = layout.blockBoundingRect(b);
         if (box.top() < boundary && box.bottom() > boundary) {
-          out.push_back({b, box.topLeft() - text->boundingRect().topLeft()});
+          out.push_back({b, box.topLeft()});
         }
       }
     }
@@ -309,8 +309,9 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
     // page's PDF text as well.
     const QTextLayout* text = it->block.layout();
     if (!text || !it->block.isVisible()) continue;
-    const QPointF origin = body_->documentLayout()->blockBoundingRect(it->block).topLeft() -
-                           text->boundingRect().topLeft();
+    // The bounding rectangle's corner is the layout's place in the page;
+    // line positions, indents included, count from there.
+    const QPointF origin = body_->documentLayout()->blockBoundingRect(it->block).topLeft();
     DrawLines(painter, it->block, origin, slice_top, slice_bottom);
   }
 }

@@ -210,6 +210,46 @@ TEST(PageLayout, MergedCellsSpanAndShortRowsFillTheGrid) {
   EXPECT_EQ(layout.body().lastBlock().text(), "depois");
 }
 
+// The leftmost inked column of each band of inked rows inside `area`.
+std::vector<int> LeftEdgesOfLines(const QImage& image, const QRect& area) {
+  std::vector<int> edges;
+  bool in_band = false;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int left = -1;
+    for (int x = area.left(); x <= area.right() && left < 0; ++x)
+      if (qGray(image.pixel(x, y)) < 128) left = x;
+    if (left < 0) {
+      in_band = false;
+      continue;
+    }
+    if (!in_band) edges.push_back(left);
+    edges.back() = std::min(edges.back(), left);
+    in_band = true;
+  }
+  return edges;
+}
+
+TEST(PageLayout, IndentsMoveTheTextOnThePage) {
+  Document doc;
+  ParaStyle recuo;
+  recuo.left_indent = 2835;  // 5 cm
+  ParaStyle primeira;
+  primeira.first_indent = 1134;  // 2 cm
+  const int com_recuo = static_cast<int>(doc.styles.para_styles.size());
+  doc.styles.para_styles.push_back(recuo);
+  doc.styles.para_styles.push_back(primeira);
+  doc.body.blocks = {Para("Recuado", 0, com_recuo), Para("Sem recuo"), Para("Primeira linha", 0, com_recuo + 1)};
+  const PageLayout layout(doc);
+  const QImage image = RenderPageImage(layout, 0, kLayoutDpi);
+  const QRect body = layout.body_rect().toRect();
+  const std::vector<int> edges = LeftEdgesOfLines(image, body.adjusted(-20, 0, 0, 0));
+  ASSERT_EQ(edges.size(), 3u);
+  const double cm = kLayoutDpi / 2.54;
+  EXPECT_NEAR(edges[0] - body.left(), 5 * cm, 3);
+  EXPECT_NEAR(edges[1] - body.left(), 0, 3);
+  EXPECT_NEAR(edges[2] - body.left(), 2 * cm, 3);
+}
+
 TEST(PageLayout, GreyCellPaintsGreyWhereTheCellIs) {
   Table t = TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(100), 3);
   t.rows[1].cells[1].background = Color::Grey();
