@@ -5,7 +5,9 @@
 #include <set>
 
 #include <QBuffer>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,12 +61,14 @@ Alignment FromQtAlignment(Qt::Alignment a) {
   return Alignment::kLeft;
 }
 
-ParaStyle ParaStyleOf(const QTextBlockFormat& f) {
+// Indents are in device pixels of a layout `device_scale` times finer than
+// layout pixels; Qt scales the other lengths itself.
+ParaStyle ParaStyleOf(const QTextBlockFormat& f, double device_scale) {
   ParaStyle p;
   p.alignment = FromQtAlignment(f.alignment());
-  p.left_indent = PxToTwips(f.leftMargin());
-  p.right_indent = PxToTwips(f.rightMargin());
-  p.first_indent = PxToTwips(f.textIndent());
+  p.left_indent = PxToTwips(f.leftMargin() / device_scale);
+  p.right_indent = PxToTwips(f.rightMargin() / device_scale);
+  p.first_indent = PxToTwips(f.textIndent() / device_scale);
   p.space_before = PxToTwips(f.topMargin());
   p.space_after = PxToTwips(f.bottomMargin());
   switch (f.lineHeightType()) {
@@ -152,7 +156,12 @@ class StoryReader {
  public:
   StoryReader(const BodyBinding& binding, const QTextDocument& doc, StyleSheet& styles, int qt_position,
               Position* position)
-      : binding_(binding), doc_(doc), styles_(styles), qt_position_(qt_position), position_(position) {
+      : binding_(binding),
+        doc_(doc),
+        styles_(styles),
+        device_scale_(LayoutScaleOf(doc)),
+        qt_position_(qt_position),
+        position_(position) {
     if (styles_.text_styles.empty()) styles_.text_styles.push_back(TextStyle{});
     base_ = styles_.text_styles[0];
   }
@@ -239,7 +248,7 @@ class StoryReader {
 
   Paragraph ReadParagraph(const QTextBlock& block) {
     Paragraph p;
-    p.style = styles_.FindOrAddParaStyle(ParaStyleOf(block.blockFormat()));
+    p.style = styles_.FindOrAddParaStyle(ParaStyleOf(block.blockFormat(), device_scale_));
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
@@ -419,6 +428,7 @@ class StoryReader {
   const QTextDocument& doc_;
   StyleSheet& styles_;
   TextStyle base_;
+  double device_scale_;
   int qt_position_;
   Position* position_;
   bool found_ = false;
@@ -482,6 +492,12 @@ void MarkTables(It it, const Story& story, std::vector<Table>& tables) {
 
 }  // namespace
 
+double LayoutScaleOf(const QTextDocument& doc) {
+  const QPaintDevice* device = doc.documentLayout()->paintDevice();
+  if (!device || device->logicalDpiY() <= 0) return 1;
+  return device->logicalDpiY() / kLayoutDpi;
+}
+
 void BodyBinding::Clear() {
   pictures_.clear();
   tables_.clear();
@@ -491,7 +507,7 @@ void BodyBinding::Fill(QTextDocument& target, const Document& doc) {
   Clear();
   const bool undo = target.isUndoRedoEnabled();
   target.setUndoRedoEnabled(false);
-  FillTextDocument(target, doc.styles, doc.body);
+  FillTextDocument(target, doc.styles, doc.body, LayoutScaleOf(target));
   // The frame tree is complete only once the fill's edit block ended.
   QTextCursor cursor(&target);
   cursor.beginEditBlock();

@@ -25,10 +25,15 @@ namespace tav::render {
 // model what QTextDocument cannot hold: the pictures' own bytes and the
 // table properties Qt folds away (pixel widths shared out as percentages,
 // cell borders and paddings, row heights).
+// How many times finer than layout pixels `doc` is laid out: its layout's
+// paint device over kLayoutDpi (1 without a device). Paragraph indents of
+// `doc` are in these device pixels.
+double LayoutScaleOf(const QTextDocument& doc);
+
 class BodyBinding {
  public:
   // Fills `target`, which must be empty, with the body of `doc`
-  // (FillTextDocument) and marks its tables and cells with where they came
+  // (FillTextDocument, at the scale of `target`'s layout) and marks its tables and cells with where they came
   // from. The fill is no undo step and leaves `target` unmodified.
   void Fill(QTextDocument& target, const Document& doc);
 

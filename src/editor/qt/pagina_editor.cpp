@@ -127,6 +127,7 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   setFocusPolicy(Qt::StrongFocus);
   item_ = new TextoCorpo();
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
+  item_->setScale(1 / escala_);
   cena_->addItem(item_);
   corpo_ = nullptr;
   abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -137,34 +138,46 @@ PaginaEditor::~PaginaEditor() = default;
 
 void PaginaEditor::Configura(const PageSetup& page) {
   page_ = page;
-  const double w = MmToPx(page.page_width_mm());
-  const double h = MmToPx(page.page_height_mm());
+  // The body's text area must be render::PageLayout's to the 1/64 device
+  // pixel the layout keeps lengths in, or the pages break elsewhere: the
+  // margins are whole device pixels (Qt rounds frame margins so) and the
+  // page is margins plus text area.
+  const QRectF area = margens_->body_rect();
+  const double s = escala_;
+  const double topo = std::round((kGap + MmToPx(page.margin_top_mm)) * s);
+  const double base = std::round(MmToPx(page.margin_bottom_mm) * s);
+  margem_esquerda_ = std::round(MmToPx(page.margin_left_mm) * s);
+  margem_direita_ = std::round(MmToPx(page.margin_right_mm) * s);
+  largura_texto_ = std::round(area.width() * s * 64) / 64;
+  altura_pagina_ = topo + std::round(area.height() * s * 64) / 64 + base;
   QTextFrameFormat ff = corpo_->rootFrame()->frameFormat();
   ff.setMargin(0);
   ff.setPadding(0);
   ff.setBorder(0);
-  ff.setLeftMargin(MmToPx(page.margin_left_mm));
-  ff.setRightMargin(MmToPx(page.margin_right_mm));
-  ff.setTopMargin(kGap + MmToPx(page.margin_top_mm));
-  ff.setBottomMargin(MmToPx(page.margin_bottom_mm));
+  // Qt scales frame margins to the device itself.
+  ff.setLeftMargin(margem_esquerda_ / s);
+  ff.setRightMargin(margem_direita_ / s);
+  ff.setTopMargin(topo / s);
+  ff.setBottomMargin(base / s);
   corpo_->rootFrame()->setFrameFormat(ff);
-  corpo_->setPageSize(QSizeF(w, h + kGap));
+  corpo_->setPageSize(QSizeF(margem_esquerda_ + largura_texto_ + margem_direita_, altura_pagina_));
 }
 
-double PaginaEditor::LarguraFolha() const { return corpo_->pageSize().width(); }
+double PaginaEditor::LarguraFolha() const { return corpo_->pageSize().width() / escala_; }
+
+double PaginaEditor::Passo() const { return altura_pagina_ / escala_; }
 
 void PaginaEditor::AplicaLayout() {
-  const double w = MmToPx(page_.page_width_mm());
-  const double h = MmToPx(page_.page_height_mm());
-  QSizeF page(w, h + kGap);
+  const double margens = margem_esquerda_ + margem_direita_;
+  QSizeF page(margens + largura_texto_, altura_pagina_);
   if (layout_ == LayoutVista::kRascunho) {
-    page = QSizeF(w, -1);  // no page breaks
+    page.setHeight(-1);  // no page breaks
   } else if (layout_ == LayoutVista::kWeb) {
     // The text between the window's edges; the page margins lie outside
     // the scene.
     const double janela = viewport()->width() / (zoom_ / 100.0);
     const double texto = std::max(80.0, janela - 2 * kFolga - 2);
-    page = QSizeF(texto + MmToPx(page_.margin_left_mm) + MmToPx(page_.margin_right_mm), -1);
+    page = QSizeF(margens + std::round(texto * escala_ * 64) / 64, -1);
   }
   if (corpo_->pageSize() != page) corpo_->setPageSize(page);
   AtualizaCena();
@@ -188,18 +201,13 @@ void PaginaEditor::SetLayout(LayoutVista layout) {
 void PaginaEditor::Mostra(const Document* doc) {
   auto* novo = new QTextDocument(this);
   novo->setUseDesignMetrics(true);
-  novo->documentLayout()->setPaintDevice(render::LayoutDevice());
+  // Laid out as render::PageLayout lays out pages, so that fonts keep their
+  // sizes and pages break as in print; the item scales it to the scene.
+  novo->documentLayout()->setPaintDevice(render::FineLayoutDevice());
   QTextDocument* antigo = corpo_;
   corpo_ = novo;
   const Document vazio;
   const Document& d = doc ? *doc : vazio;
-  Configura(d.page);
-  binding_.Fill(*novo, d);
-  novo->clearUndoRedoStacks();
-  novo->setModified(false);
-  item_->setDocument(novo);
-  item_->setTextInteractionFlags(doc ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
-  delete antigo;
 
   base_ = Document{};
   base_.styles = d.styles;
@@ -208,6 +216,17 @@ void PaginaEditor::Mostra(const Document* doc) {
   base_.page = d.page;
   base_.body = Story{};
   margens_ = std::make_unique<render::PageLayout>(base_);
+
+  Configura(d.page);
+  binding_.Fill(*novo, d);
+  novo->clearUndoRedoStacks();
+  novo->setModified(false);
+  item_->setDocument(novo);
+  // A caret of one device pixel would be a fifth of a screen pixel.
+  novo->documentLayout()->setProperty("cursorWidth", static_cast<int>(std::lround(escala_)));
+  item_->setTextInteractionFlags(doc ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+  delete antigo;
+
   number_style_ = d.styles.text_styles.empty() ? TextStyle{} : d.styles.text_styles[0];
 
   connect(novo->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, novo,
@@ -289,7 +308,7 @@ int PaginaEditor::Paginas() const { return paginas_; }
 QRectF PaginaEditor::FolhaNaCena(int index) const {
   const double w = MmToPx(page_.page_width_mm());
   const double h = MmToPx(page_.page_height_mm());
-  return QRectF(0, index * (h + kGap) + kGap, w, h);
+  return QRectF(0, index * Passo() + kGap, w, h);
 }
 
 void PaginaEditor::MostraPagina(int index, int total) {
@@ -313,14 +332,12 @@ int PaginaEditor::PaginaDoCursor() const {
     const QTextLine line = l->lineForTextPosition(c.positionInBlock());
     if (line.isValid()) y += line.y();
   }
-  const double step = MmToPx(page_.page_height_mm()) + kGap;
-  return std::clamp(static_cast<int>(y / step) + 1, 1, paginas_);
+  return std::clamp(static_cast<int>(y / altura_pagina_) + 1, 1, paginas_);
 }
 
 int PaginaEditor::PaginaVisivel() const {
   const QPointF centre = mapToScene(viewport()->rect().center());
-  const double step = MmToPx(page_.page_height_mm()) + kGap;
-  return std::clamp(static_cast<int>(centre.y() / step) + 1, 1, paginas_);
+  return std::clamp(static_cast<int>(centre.y() / Passo()) + 1, 1, paginas_);
 }
 
 int PaginaEditor::LinhaDoCursor() const {
@@ -340,14 +357,14 @@ void PaginaEditor::AtualizaCena() {
   paginas_ = std::max(1, corpo_->pageCount());
   if (layout_ == LayoutVista::kImpressao) {
     const double w = MmToPx(page_.page_width_mm());
-    const double h = MmToPx(page_.page_height_mm());
-    cena_->setSceneRect(QRectF(-2 * kGap, 0, w + 4 * kGap, paginas_ * (h + kGap) + kGap));
+    cena_->setSceneRect(QRectF(-2 * kGap, 0, w + 4 * kGap, paginas_ * Passo() + kGap));
   } else {
     // The text column alone: the page margins stay outside the scene.
     const double left = MmToPx(page_.margin_left_mm) - kFolga;
     const double right = LarguraFolha() - MmToPx(page_.margin_right_mm) + kFolga;
     const double top = kGap + MmToPx(page_.margin_top_mm) - kFolga;
-    const double bottom = corpo_->documentLayout()->documentSize().height() - MmToPx(page_.margin_bottom_mm) + kFolga;
+    const double bottom =
+        corpo_->documentLayout()->documentSize().height() / escala_ - MmToPx(page_.margin_bottom_mm) + kFolga;
     cena_->setSceneRect(QRectF(left, top, right - left, std::max(bottom - top, 2 * kFolga)));
   }
   viewport()->update();
@@ -393,16 +410,7 @@ void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
     painter->translate(sheet.topLeft());
     const render::PageFrame frame{QRectF(QPointF(0, 0), sheet.size()), ml, mr, mb};
     render::FillPageNumberBand(*painter, frame, numeracao);
-    auto paint_story = [painter](const QTextDocument& story, const QRectF& where) {
-      if (where.isEmpty()) return;
-      painter->save();
-      painter->translate(where.topLeft());
-      QAbstractTextDocumentLayout::PaintContext ctx;
-      story.documentLayout()->draw(painter, ctx);
-      painter->restore();
-    };
-    paint_story(margens_->header(), margens_->header_rect());
-    paint_story(margens_->footer(), margens_->footer_rect());
+    margens_->PaintHeaderFooter(*painter);
     render::DrawPageNumber(*painter, frame, i + 1, paginas_, number_style_, numeracao);
     painter->restore();
   }

@@ -6,7 +6,9 @@
 // The body is one QTextDocument whose page is the sheet plus the gap
 // between sheets; its root frame's margins are the page margins (the gap
 // added on top), so Qt breaks it into pages the way render/ does and the
-// sheets can be drawn around the text.
+// sheets can be drawn around the text. It is laid out on the same fine
+// device as render::PageLayout's pages, and the text item scales it down to
+// the scene's layout pixels.
 //
 // Besides the print layout the view has a draft layout (the text as
 // continuous galley at the page's text width, no sheets, no header or
@@ -27,6 +29,7 @@
 #include "doc/document.h"
 #include "render/page_number.h"
 #include "render/qtext_to_model.h"
+#include "render/story_converter.h"
 
 class QGraphicsTextItem;
 class QTextDocument;
@@ -82,6 +85,11 @@ class PaginaEditor : public QGraphicsView {
   // The caret's line and column (1-based) in its paragraph.
   int LinhaDoCursor() const;
   int ColunaDoCursor() const;
+
+  // The body is laid out on render::FineLayoutDevice(): its lengths
+  // (indents, positions in the layout) are this many device pixels per
+  // layout pixel, and the text item is scaled down by as much.
+  double EscalaCorpo() const { return escala_; }
 
   // Where page `index` (0-based) lies in the scene (layout pixels).
   QRectF FolhaNaCena(int index) const;
@@ -151,6 +159,8 @@ class PaginaEditor : public QGraphicsView {
   std::pair<int, int> FaixaDoLink() const;
   void AtualizaCena();
   void Avisa();
+  // From the top of one sheet to the next, in the scene.
+  double Passo() const;
 
   static constexpr double kGap = 16;  // between sheets, in layout pixels
 
@@ -163,6 +173,10 @@ class PaginaEditor : public QGraphicsView {
   PageSetup page_;
   TextStyle number_style_;
   render::PageNumbering numeracao_;
+  // The body's page in device pixels: margins, text width, page height
+  // (sheet and gap).
+  double escala_ = render::kFineLayoutScale;
+  double margem_esquerda_ = 0, margem_direita_ = 0, largura_texto_ = 0, altura_pagina_ = 0;
   int zoom_ = 100;
   int paginas_ = 1;
   LayoutVista layout_ = LayoutVista::kImpressao;

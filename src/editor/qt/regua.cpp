@@ -53,10 +53,12 @@ Regua::Geometria Regua::Calcula() const {
     g.folha_fim = x0 + largura * s;
     g.texto_inicio = x0 + MmToPx(p.margin_left_mm) * s;
     g.texto_fim = g.folha_fim - MmToPx(p.margin_right_mm) * s;
+    // Indents are in the body's device pixels.
     const QTextBlockFormat b = editor_.cursor().blockFormat();
-    g.recuo_esquerdo = g.texto_inicio + b.leftMargin() * s;
-    g.recuo_primeira = g.recuo_esquerdo + b.textIndent() * s;
-    g.recuo_direito = g.texto_fim - b.rightMargin() * s;
+    const double recuo = s / editor_.EscalaCorpo();
+    g.recuo_esquerdo = g.texto_inicio + b.leftMargin() * recuo;
+    g.recuo_primeira = g.recuo_esquerdo + b.textIndent() * recuo;
+    g.recuo_direito = g.texto_fim - b.rightMargin() * recuo;
   } else {
     // The caret's sheet, or the one in view when the caret is scrolled away.
     QRectF folha = editor_.FolhaNaCena(editor_.PaginaDoCursor() - 1);

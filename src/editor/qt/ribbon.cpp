@@ -259,12 +259,13 @@ void JanelaEditor::MontaRibbon() {
     g.barra->addAction(align(QStringLiteral("actJustificado"), QStringLiteral("Justificado"),
                              QKeySequence(Qt::CTRL | Qt::Key_J), Qt::AlignJustify));
     g.barra->addAction(NovaAcao(QStringLiteral("actAumentaRecuo"), QStringLiteral("Recuo +"), QKeySequence(), [this] {
-      AplicaBloco([](QTextBlockFormat& f) { f.setLeftMargin(f.leftMargin() + render::TwipsToPx(720)); });
+      // Indents are in the body's device pixels.
+      const double recuo = render::TwipsToPx(720) * editor_->EscalaCorpo();
+      AplicaBloco([recuo](QTextBlockFormat& f) { f.setLeftMargin(f.leftMargin() + recuo); });
     }));
     g.barra->addAction(NovaAcao(QStringLiteral("actDiminuiRecuo"), QStringLiteral("Recuo −"), QKeySequence(), [this] {
-      AplicaBloco([](QTextBlockFormat& f) {
-        f.setLeftMargin(std::max(0.0, f.leftMargin() - render::TwipsToPx(720)));
-      });
+      const double recuo = render::TwipsToPx(720) * editor_->EscalaCorpo();
+      AplicaBloco([recuo](QTextBlockFormat& f) { f.setLeftMargin(std::max(0.0, f.leftMargin() - recuo)); });
     }));
     g.barra->addAction(NovaAcao(QStringLiteral("actEspaco15"), QStringLiteral("Espaço 1,5"), QKeySequence(), [this] {
       AplicaBloco([](QTextBlockFormat& f) {
@@ -637,11 +638,12 @@ void JanelaEditor::Lista(bool numerada) {
   QTextCursor edit(&d);
   edit.beginEditBlock();
   int n = 1;
+  const double recuo = render::TwipsToPx(360) * editor_->EscalaCorpo();
   while (b.isValid()) {
     QTextCursor bc(b);
     QTextBlockFormat f = b.blockFormat();
-    f.setLeftMargin(f.leftMargin() + render::TwipsToPx(360));
-    f.setTextIndent(-render::TwipsToPx(360));
+    f.setLeftMargin(f.leftMargin() + recuo);
+    f.setTextIndent(-recuo);
     bc.setBlockFormat(f);
     bc.movePosition(QTextCursor::StartOfBlock);
     bc.insertText(numerada ? QStringLiteral("%1.\t").arg(n++) : QStringLiteral("•\t"));

@@ -4,6 +4,10 @@
 // program's run ends as the logic asks.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -138,13 +143,76 @@ TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
 
   // The first line of page 2 starts below the top margin of the second sheet.
   const QTextDocument& body = w.editor().corpo();
-  QTextBlock b = body.begin();
   const QRectF sheet2 = w.editor().FolhaNaCena(1);
-  while (b.isValid() && body.documentLayout()->blockBoundingRect(b).top() < sheet2.top()) b = b.next();
-  ASSERT_TRUE(b.isValid());
-  const double top = body.documentLayout()->blockBoundingRect(b).top();
-  EXPECT_GE(top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm) - 0.5);
-  EXPECT_LT(top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm) + 20);
+  std::optional<double> top;
+  for (QTextBlock b = body.begin(); b.isValid() && !top; b = b.next()) {
+    const QRectF box = body.documentLayout()->blockBoundingRect(b);
+    for (int i = 0; i < b.layout()->lineCount() && !top; ++i) {
+      const double y = w.editor().item().mapToScene(QPointF(0, box.top() + b.layout()->lineAt(i).y())).y();
+      if (y >= sheet2.top()) top = y;
+    }
+  }
+  ASSERT_TRUE(top);
+  EXPECT_NEAR(*top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm), 0.5);
+}
+
+// The number of the paragraph that holds the first line of each page of a
+// laid-out body whose page size is one page.
+std::vector<int> FirstParagraphOfEachPage(const QTextDocument& body) {
+  const double page = body.pageSize().height();
+  std::vector<int> first;
+  for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+    const double top = body.documentLayout()->blockBoundingRect(b).top();
+    const QTextLayout* layout = b.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const auto index = static_cast<size_t>((top + layout->lineAt(i).y()) / page);
+      while (first.size() <= index) first.push_back(b.blockNumber());
+    }
+  }
+  return first;
+}
+
+TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
+  // 10 pt Arial has a pitch of 11.5 pt; laid out at screen resolution it
+  // shrinks to 9.75 pt with 11.25 pt lines, and pages take more lines.
+  Document one_liners;
+  one_liners.body.blocks.clear();
+  for (int i = 0; i < 300; ++i)
+    one_liners.body.blocks.emplace_back(Paragraph{0, {Run::Text("Item " + std::to_string(i) + ".")}});
+
+  Document indented;
+  indented.body.blocks.clear();
+  ParaStyle style;
+  style.left_indent = 567;
+  style.first_indent = 283;
+  style.right_indent = 850;
+  style.space_after = 120;
+  style.alignment = Alignment::kJustify;
+  const int style_index = static_cast<int>(indented.styles.para_styles.size());
+  indented.styles.para_styles.push_back(style);
+  for (int i = 0; i < 90; ++i) {
+    std::string text = "Art. " + std::to_string(i) + "º";
+    for (int w = 0; w < 10 + (i * 7) % 45; ++w) text += " disposição" + std::string(w % 3 == 0 ? "," : "");
+    indented.body.blocks.emplace_back(Paragraph{style_index, {Run::Text(text)}});
+  }
+  indented.page.margin_left_mm = 30;
+  indented.page.margin_right_mm = 20;
+
+  const struct {
+    const char* name;
+    const Document& doc;
+  } cases[] = {{"one-line paragraphs", one_liners}, {"indented paragraphs across pages", indented}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const render::PageLayout layout(c.doc);
+    ASSERT_GT(layout.page_count(), 3);
+    qt::PaginaEditor view;
+    view.Mostra(&c.doc);
+    EXPECT_EQ(view.Paginas(), layout.page_count());
+    const std::vector<int> expected = FirstParagraphOfEachPage(layout.body());
+    ASSERT_EQ(expected.size(), static_cast<size_t>(layout.page_count()));
+    EXPECT_EQ(FirstParagraphOfEachPage(view.corpo()), expected);
+  }
 }
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.

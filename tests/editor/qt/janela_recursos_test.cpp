@@ -209,11 +209,13 @@ TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
   EXPECT_NEAR(v.texto_inicio - v.folha_inicio, MmToPx(doc.page.margin_top_mm) * s, 0.5);
 
   // The caret's paragraph: 1 cm left, first line 0.5 cm further, 2 cm right.
+  // The body's indents are in its device pixels.
+  const double device = w.editor().EscalaCorpo();
   QTextCursor c = w.editor().cursor();
   QTextBlockFormat f = c.blockFormat();
-  f.setLeftMargin(MmToPx(10));
-  f.setTextIndent(MmToPx(5));
-  f.setRightMargin(MmToPx(20));
+  f.setLeftMargin(MmToPx(10) * device);
+  f.setTextIndent(MmToPx(5) * device);
+  f.setRightMargin(MmToPx(20) * device);
   c.setBlockFormat(f);
   w.editor().SetCursor(c);
   const qt::Regua::Geometria r = w.reguaH().Calcula();

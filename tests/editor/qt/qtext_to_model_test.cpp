@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,7 +13,10 @@
 
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
+#include "editor/qt/pagina_editor.h"
 #include "render/qtext_to_model.h"
+#include "render/story_converter.h"
+#include "render/units.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -27,8 +31,19 @@ Document ReadFixture(const std::string& name) {
   return doc.ok() ? std::move(doc).value() : Document{};
 }
 
-Document RoundTrip(const Document& doc) {
+// Where the body is laid out on the way: no device, the fine device pages
+// are laid out on, or the editing view itself.
+enum class Via { kPlain, kFineDevice, kView };
+
+Document RoundTrip(const Document& doc, Via via = Via::kPlain) {
+  if (via == Via::kView) {
+    qt::PaginaEditor view;
+    view.Mostra(&doc);
+    EXPECT_FALSE(view.Modificado());
+    return view.Copia();
+  }
   QTextDocument q;
+  if (via == Via::kFineDevice) q.documentLayout()->setPaintDevice(render::FineLayoutDevice());
   BodyBinding binding;
   binding.Fill(q, doc);
   EXPECT_FALSE(q.isModified());
@@ -36,16 +51,42 @@ Document RoundTrip(const Document& doc) {
 }
 
 TEST(QTextToModel, FixturesComeBackAsTheyWere) {
-  for (const char* name : {"lo_decreto_a5", "handmade_word_nested", "lo_html_lista"}) {
-    SCOPED_TRACE(name);
-    const Document doc = ReadFixture(name);
-    const Document back = RoundTrip(doc);
-    EXPECT_EQ(test::DumpDocument(back), test::DumpDocument(doc));
-    EXPECT_EQ(back.body, doc.body);
-    EXPECT_EQ(back.styles, doc.styles);
-    // And once more: the way there and back is stable.
-    EXPECT_EQ(RoundTrip(back), back);
+  for (Via via : {Via::kPlain, Via::kFineDevice, Via::kView}) {
+    for (const char* name : {"lo_decreto_a5", "handmade_word_nested", "lo_html_lista"}) {
+      SCOPED_TRACE(testing::Message() << name << " via " << static_cast<int>(via));
+      const Document doc = ReadFixture(name);
+      const Document back = RoundTrip(doc, via);
+      EXPECT_EQ(test::DumpDocument(back), test::DumpDocument(doc));
+      EXPECT_EQ(back.body, doc.body);
+      EXPECT_EQ(back.styles, doc.styles);
+      // And once more: the way there and back is stable.
+      EXPECT_EQ(RoundTrip(back, via), back);
+    }
   }
+}
+
+TEST(QTextToModel, IndentsAreScaledToTheDeviceAndBack) {
+  // Qt scales most lengths of formats to the layout's device itself, but
+  // not paragraph indents: on the fine device they must be as many times
+  // larger, and come back as they were.
+  Document doc;
+  ParaStyle indented;
+  indented.left_indent = 720;
+  indented.first_indent = -360;
+  indented.right_indent = 1440;
+  const int style = static_cast<int>(doc.styles.para_styles.size());
+  doc.styles.para_styles.push_back(indented);
+  doc.body.blocks[0] = Paragraph{style, {Run::Text("Art. 1º Fica instituído o programa.")}};
+  QTextDocument q;
+  q.documentLayout()->setPaintDevice(render::FineLayoutDevice());
+  BodyBinding binding;
+  binding.Fill(q, doc);
+  const QTextBlockFormat f = q.begin().blockFormat();
+  EXPECT_DOUBLE_EQ(f.leftMargin(), render::TwipsToPx(720) * render::kFineLayoutScale);
+  EXPECT_DOUBLE_EQ(f.textIndent(), render::TwipsToPx(-360) * render::kFineLayoutScale);
+  EXPECT_DOUBLE_EQ(f.rightMargin(), render::TwipsToPx(1440) * render::kFineLayoutScale);
+  const Document back = DocumentWithBody(doc, q, binding);
+  EXPECT_EQ(back.styles.para_styles[back.body.blocks[0].paragraph().style], indented);
 }
 
 Table Grid(size_t rows, const std::vector<double>& widths_px) {
