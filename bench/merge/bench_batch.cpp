@@ -13,6 +13,7 @@
 #include "data/module/dm_editor.h"
 #include "editor/editor_form.h"
 #include "merge/show_sequence.h"
+#include "portas_nulas.h"
 
 namespace {
 
@@ -21,28 +22,8 @@ using namespace tav;
 
 constexpr int kLote = 99;
 
-class NullUi : public Ui {
- public:
-  MsgAnswer ShowMessage(const MessageRequest&) override { return MsgAnswer::kOk; }
-  void SetProgress(const ProgressState&) override {}
-  void SetDictionaryProgress(bool, const std::string&) override {}
-  void ProcessPendingEvents() override {}
-};
-
-class NullWindow : public EditorWindow {
- public:
-  void SetStatusPanel(int, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  void SetSidePanelsVisible(bool) override {}
-  void SetCoverVisible(bool) override {}
-  void FocusEditor() override {}
-  void StartOneShotTimer(int, std::function<void()>) override {}
-  Status LoadFile(const std::filesystem::path&) override { return Status::Ok(); }
-  void Raise() override {}
-  void WatchReadable(int, std::function<void()>) override {}
-  void EndProgram(int) override {}
-  int Run() override { return 0; }
-};
+using bench::NullUi;
+using bench::NullWindow;
 
 // About `pages` A4 pages of 12-point text with the placeholders spread over
 // them.

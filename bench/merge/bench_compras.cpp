@@ -26,6 +26,7 @@
 #include "merge/field_catalogue.h"
 #include "merge/gestao.h"
 #include "merge/show_sequence.h"
+#include "portas_nulas.h"
 
 namespace {
 
@@ -37,29 +38,8 @@ constexpr int kNumlic = 30;
 constexpr int kDocumento = 30;  // ID_DOC of the merged document
 constexpr int kModelo = 5;      // ID_DOC of the template of its type
 
-class NullUi : public Ui {
- public:
-  MsgAnswer ShowMessage(const MessageRequest&) override { return MsgAnswer::kOk; }
-  void SetProgress(const ProgressState&) override {}
-  void SetDictionaryProgress(bool, const std::string&) override {}
-  void ProcessPendingEvents() override {}
-};
-
-class NullWindow : public EditorWindow {
- public:
-  void SetStatusPanel(int, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  void SetSidePanelsVisible(bool) override {}
-  void SetCoverVisible(bool) override {}
-  void FocusEditor() override {}
-  void StartOneShotTimer(int, std::function<void()>) override {}
-  Status LoadFile(const std::filesystem::path&) override { return Status::Ok(); }
-  void Raise() override {}
-  void WatchReadable(int, std::function<void()>) override {}
-  void EndProgram(int code) override { ended = code; }
-  int Run() override { return 0; }
-  int ended = -1;
-};
+using bench::NullUi;
+using bench::NullWindow;
 
 // Whether a catalogue line is a section tag of the dispatch tables.
 bool Secao(const std::string& item) {
