@@ -6,10 +6,13 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -17,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -46,6 +50,20 @@ class TextoCorpo : public QGraphicsTextItem {
 // removing it gives them back.
 constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
+
+// `fragment` with the indents of its paragraphs times `fator`.
+QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator) {
+  QTextDocument d;
+  QTextCursor(&d).insertFragment(fragment);
+  for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+    QTextBlockFormat f = b.blockFormat();
+    f.setLeftMargin(f.leftMargin() * fator);
+    f.setRightMargin(f.rightMargin() * fator);
+    f.setTextIndent(f.textIndent() * fator);
+    QTextCursor(b).setBlockFormat(f);
+  }
+  return QTextDocumentFragment(&d);
+}
 
 // Room around the text in the draft and web layouts, in layout pixels.
 constexpr double kFolga = 12;
@@ -430,13 +448,60 @@ bool PaginaEditor::event(QEvent* event) {
   // Tab goes to the scene before keyPressEvent sees it, so the end of a
   // typed address is caught here.
   if (event->type() == QEvent::KeyPress && item_->textInteractionFlags() != Qt::NoTextInteraction) {
-    const auto* k = static_cast<QKeyEvent*>(event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    // The text item's own clipboard keys would skip the indent scaling.
+    const bool editavel = item_->textInteractionFlags() & Qt::TextEditable;
+    if (k->matches(QKeySequence::Copy)) {
+      Copiar();
+      return true;
+    }
+    if (editavel && k->matches(QKeySequence::Paste)) {
+      Colar();
+      Avisa();
+      return true;
+    }
+    if (editavel && k->matches(QKeySequence::Cut)) {
+      Recortar();
+      Avisa();
+      return true;
+    }
     const int key = k->key();
     const bool fim_de_palavra =
         key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
     if (fim_de_palavra && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) DetectaEndereco();
   }
   return QGraphicsView::event(event);
+}
+
+void PaginaEditor::Colar() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (!mime) return;
+  QTextCursor c = cursor();
+  if (mime->hasHtml()) {
+    c.insertFragment(EscalaRecuos(QTextDocumentFragment::fromHtml(mime->html()), escala_));
+  } else if (mime->hasText()) {
+    c.insertText(mime->text());
+  } else {
+    return;
+  }
+  SetCursor(c);
+}
+
+void PaginaEditor::Copiar() {
+  const QTextCursor c = cursor();
+  if (!c.hasSelection()) return;
+  auto* mime = new QMimeData;
+  mime->setHtml(EscalaRecuos(c.selection(), 1 / escala_).toHtml());
+  mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+void PaginaEditor::Recortar() {
+  QTextCursor c = cursor();
+  if (!c.hasSelection()) return;
+  Copiar();
+  c.removeSelectedText();
+  SetCursor(c);
 }
 
 void PaginaEditor::keyPressEvent(QKeyEvent* event) {

@@ -67,6 +67,13 @@ class PaginaEditor : public QGraphicsView {
   // Puts the keyboard focus on the text.
   void Foca();
 
+  // The clipboard, as the keys and the ribbon use it. Other programs speak
+  // in screen pixels, the body in its device pixels: paragraph indents are
+  // scaled on the way in and out (Qt scales the other lengths itself).
+  void Colar();
+  void Copiar();
+  void Recortar();
+
   void SetNumeracao(const render::PageNumbering& numbering);
   const render::PageNumbering& numeracao() const { return numeracao_; }
   const PageSetup& pagina() const { return page_; }

@@ -130,32 +130,12 @@ void JanelaEditor::MontaRibbon() {
   QWidget* inicio = NovaPagina(ribbon_, QStringLiteral("PaginaInicial"), QStringLiteral("Página Inicial"));
   {
     Grupo g = NovoGrupo(inicio, QStringLiteral("grpClipboard"), QStringLiteral("Área de Transferência"));
-    g.barra->addAction(NovaAcao(QStringLiteral("actColar"), QStringLiteral("Colar"), QKeySequence::Paste, [ed] {
-      QTextCursor c = ed->cursor();
-      const QMimeData* mime = QApplication::clipboard()->mimeData();
-      if (!mime) return;
-      if (mime->hasHtml()) c.insertFragment(QTextDocumentFragment::fromHtml(mime->html()));
-      else if (mime->hasText()) c.insertText(mime->text());
-      ed->SetCursor(c);
-    }));
-    g.barra->addAction(NovaAcao(QStringLiteral("actRecortar"), QStringLiteral("Recortar"), QKeySequence::Cut, [ed] {
-      QTextCursor c = ed->cursor();
-      if (!c.hasSelection()) return;
-      auto* mime = new QMimeData;
-      mime->setHtml(c.selection().toHtml());
-      mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
-      QApplication::clipboard()->setMimeData(mime);
-      c.removeSelectedText();
-      ed->SetCursor(c);
-    }));
-    g.barra->addAction(NovaAcao(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), QKeySequence::Copy, [ed] {
-      const QTextCursor c = ed->cursor();
-      if (!c.hasSelection()) return;
-      auto* mime = new QMimeData;
-      mime->setHtml(c.selection().toHtml());
-      mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
-      QApplication::clipboard()->setMimeData(mime);
-    }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actColar"), QStringLiteral("Colar"), QKeySequence::Paste, [ed] { ed->Colar(); }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actRecortar"), QStringLiteral("Recortar"), QKeySequence::Cut, [ed] { ed->Recortar(); }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), QKeySequence::Copy, [ed] { ed->Copiar(); }));
   }
   {
     Grupo g = NovoGrupo(inicio, QStringLiteral("grpFont"), QStringLiteral("Fonte"));

@@ -12,17 +12,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
@@ -213,6 +216,45 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(layout.page_count()));
     EXPECT_EQ(FirstParagraphOfEachPage(view.corpo()), expected);
   }
+}
+
+// Other programs give indents in screen pixels; the body keeps them in its
+// device pixels. Through the keys and the ribbon alike.
+TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
+  Document doc;
+  doc.body.blocks.clear();
+  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Primeiro")}});
+  qt::PaginaEditor view;
+  view.Mostra(&doc);
+  view.Foca();
+  const double k = view.EscalaCorpo();
+  ASSERT_GT(k, 1);
+  const auto cola = [&](bool teclado) {
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<p>Antes</p><p style=\"margin-left:100px; text-indent:20px\">Colado</p>"));
+    QApplication::clipboard()->setMimeData(mime);
+    QTextCursor c = view.cursor();
+    c.movePosition(QTextCursor::End);
+    view.SetCursor(c);
+    if (teclado) QTest::keyClick(view.viewport(), Qt::Key_V, Qt::ControlModifier);
+    else view.Colar();
+  };
+  for (bool teclado : {false, true}) {
+    SCOPED_TRACE(teclado ? "Ctrl+V" : "Colar");
+    cola(teclado);
+    const QTextBlock colado = view.corpo().lastBlock();
+    ASSERT_TRUE(colado.text().contains(QStringLiteral("Colado")));
+    EXPECT_NEAR(colado.blockFormat().leftMargin(), 100 * k, 0.01);
+    EXPECT_NEAR(colado.blockFormat().textIndent(), 20 * k, 0.01);
+  }
+  // Copied out, the indents are screen pixels again.
+  QTextCursor c(view.corpo().lastBlock().previous());
+  c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  view.SetCursor(c);
+  QTest::keyClick(view.viewport(), Qt::Key_C, Qt::ControlModifier);
+  const QString html = QApplication::clipboard()->mimeData()->html();
+  EXPECT_TRUE(html.contains(QStringLiteral("margin-left:100px"))) << html.toStdString();
+  EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), QStringLiteral("ColadoAntes\nColado"));
 }
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.
