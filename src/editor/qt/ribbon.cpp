@@ -121,6 +121,15 @@ void Fecha(QWidget* page) { static_cast<QHBoxLayout*>(page->layout())->addStretc
 
 const PaperSize kPapeis[] = {PaperSize::kA4, PaperSize::kA5, PaperSize::kA3, PaperSize::kLetter, PaperSize::kLegal};
 
+// OK and "Cancelar" at the foot of a small dialog's form.
+void BotoesOkCancelar(QDialog& dlg, QFormLayout* form) {
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(box);
+}
+
 }  // namespace
 
 void JanelaEditor::MontaRibbon() {
@@ -729,11 +738,7 @@ void JanelaEditor::DialogoMargens() {
   form->addRow(QStringLiteral("Direita:"), dir);
   form->addRow(QStringLiteral("Superior:"), sup);
   form->addRow(QStringLiteral("Inferior:"), inf);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  form->addRow(box);
+  BotoesOkCancelar(dlg, form);
   if (dlg.exec() != QDialog::Accepted) return;
   // A value left as shown keeps its millimetres (no rounding drift).
   auto mm = [u](const QDoubleSpinBox* s, double antes) {
@@ -764,11 +769,7 @@ void JanelaEditor::DialogoLink() {
   endereco->setObjectName(QStringLiteral("edEnderecoLink"));
   endereco->setPlaceholderText(QStringLiteral("https://"));
   form->addRow(QStringLiteral("Endereço:"), endereco);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  form->addRow(box);
+  BotoesOkCancelar(dlg, form);
   if (dlg.exec() != QDialog::Accepted) return;
   const QString url = endereco->text().trimmed();
   // On a link without a selection the whole link takes the new address.
@@ -789,11 +790,7 @@ void JanelaEditor::InserirTabela() {
   colunas->setValue(3);
   form->addRow(QStringLiteral("Linhas:"), linhas);
   form->addRow(QStringLiteral("Colunas:"), colunas);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  form->addRow(box);
+  BotoesOkCancelar(dlg, form);
   if (dlg.exec() != QDialog::Accepted) return;
   QTextTableFormat tf;
   tf.setBorderCollapse(true);
