@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,13 +38,38 @@ namespace {
 
 // The body's text item, without the dashed frame Qt draws around a focused
 // item: the sheets already show where the text is.
+QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator);
+
 class TextoCorpo : public QGraphicsTextItem {
  public:
+  explicit TextoCorpo(double escala) : escala_(escala) {}
+
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QGraphicsTextItem::paint(painter, &plain, widget);
   }
+
+ protected:
+  // HTML dragged in from another program has its indents in screen pixels,
+  // as pasted HTML does. Drags inside the view carry device pixels already.
+  void dropEvent(QGraphicsSceneDragDropEvent* event) override {
+    const QMimeData* fora = event->mimeData();
+    if (event->source() || !fora || !fora->hasHtml()) {
+      QGraphicsTextItem::dropEvent(event);
+      return;
+    }
+    QMimeData escalado;
+    for (const QString& formato : fora->formats())
+      if (formato != QLatin1String("application/x-qrichtext")) escalado.setData(formato, fora->data(formato));
+    escalado.setHtml(EscalaRecuos(QTextDocumentFragment::fromHtml(fora->html()), escala_).toHtml());
+    event->setMimeData(&escalado);
+    QGraphicsTextItem::dropEvent(event);
+    event->setMimeData(fora);
+  }
+
+ private:
+  double escala_;
 };
 
 // A link keeps the colour and underline its text had before, so that
@@ -143,7 +169,7 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   setFocusPolicy(Qt::StrongFocus);
-  item_ = new TextoCorpo();
+  item_ = new TextoCorpo(escala_);
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   item_->setScale(1 / escala_);
   cena_->addItem(item_);

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
@@ -255,6 +256,35 @@ TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
   const QString html = QApplication::clipboard()->mimeData()->html();
   EXPECT_TRUE(html.contains(QStringLiteral("margin-left:100px"))) << html.toStdString();
   EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), QStringLiteral("ColadoAntes\nColado"));
+}
+
+// Dropped HTML lands with its indents scaled like pasted HTML when it comes
+// from another program, and untouched when dragged inside the view.
+TEST(PaginaEditor, DroppedIndentsAreScaledOnlyFromOutside) {
+  Document doc;
+  doc.body.blocks.clear();
+  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Primeiro")}});
+  qt::PaginaEditor view;
+  view.Mostra(&doc);
+  view.Foca();
+  const double k = view.EscalaCorpo();
+  for (const bool de_fora : {true, false}) {
+    SCOPED_TRACE(de_fora ? "another program" : "inside the view");
+    QMimeData mime;
+    mime.setHtml(QStringLiteral("<p>Antes</p><p style=\"margin-left:100px\">Solto</p>"));
+    QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+    drop.setMimeData(&mime);
+    drop.setSource(de_fora ? nullptr : view.viewport());
+    drop.setPossibleActions(Qt::CopyAction);
+    drop.setProposedAction(Qt::CopyAction);
+    drop.setDropAction(Qt::CopyAction);
+    drop.setPos(view.item().boundingRect().bottomRight());
+    view.scene()->sendEvent(&view.item(), &drop);
+    const QTextBlock solto = view.corpo().lastBlock();
+    ASSERT_TRUE(solto.text().contains(QStringLiteral("Solto")));
+    EXPECT_NEAR(solto.blockFormat().leftMargin(), de_fora ? 100 * k : 100, 0.01);
+    EXPECT_EQ(mime.html(), QStringLiteral("<p>Antes</p><p style=\"margin-left:100px\">Solto</p>"));
+  }
 }
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.
