@@ -42,7 +42,7 @@ int StyleSheet::FindOrAddParaStyle(const ParaStyle& style) {
 }
 
 bool Run::operator==(const Run& o) const {
-  if (kind != o.kind || style != o.style || text != o.text) return false;
+  if (kind != o.kind || style != o.style || text != o.text || link != o.link) return false;
   if (picture == o.picture) return true;
   if (!picture || !o.picture) return false;
   return *picture == *o.picture;

@@ -7,7 +7,7 @@
 //     StyleSheet      numbered TextStyles and ParaStyles
 //     body/header/footer : Story = vector<Block>
 //       Block = Paragraph (ParaStyle number, Runs) | Table
-//         Run   = text item (UTF-8, TextStyle number) | picture | line/page break
+//         Run   = text item (UTF-8, TextStyle number, link) | picture | line/page break
 //         Table = rows of Cells; each Cell holds its own Story (so tables nest)
 //     PageSetup       paper, orientation, margins and header/footer distance in mm
 //
@@ -17,8 +17,9 @@
 //   - every style number used by a run or paragraph indexes the style sheet;
 //   - a text run's text is UTF-8 without CR, LF or other controls except TAB;
 //   - every table cell holds at least one block.
-// Adjacent text runs of one paragraph may share a style; the RTF reader
-// merges them, the editing code may leave them apart.
+// Adjacent text runs of one paragraph may share a style and a link; the RTF
+// reader merges them, the editing code may leave them apart. Runs with
+// different links are never merged.
 #pragma once
 
 #include <compare>
@@ -122,23 +123,31 @@ struct Picture {
 enum class RunKind : uint8_t { kText, kPicture, kLineBreak, kPageBreak };
 
 // One item of a paragraph. Text runs carry `text`; picture runs `picture`;
-// breaks nothing but their style (which sets the line height).
+// breaks nothing but their style (which sets the line height). Any run may
+// be part of a hyperlink: `link` is its target as the file gave it (a URL,
+// or "#name" for a place in the document), empty for none. The look of a
+// link is its text style's; the link itself is only the target.
 struct Run {
   RunKind kind = RunKind::kText;
   int style = 0;  // text style number
   std::string text;
   std::shared_ptr<const Picture> picture;  // shared, never changed in place
+  std::string link;  // UTF-8 hyperlink target; empty: no link
 
-  static Run Text(std::string text, int style = 0) {
-    return Run{RunKind::kText, style, std::move(text), nullptr};
+  static Run Text(std::string text, int style = 0, std::string link = {}) {
+    return Run{RunKind::kText, style, std::move(text), nullptr, std::move(link)};
   }
   static Run Image(Picture picture, int style = 0) {
-    return Run{RunKind::kPicture, style, {}, std::make_shared<const Picture>(std::move(picture))};
+    return Run{RunKind::kPicture, style, {}, std::make_shared<const Picture>(std::move(picture)), {}};
   }
-  static Run LineBreak(int style = 0) { return Run{RunKind::kLineBreak, style, {}, nullptr}; }
-  static Run PageBreak(int style = 0) { return Run{RunKind::kPageBreak, style, {}, nullptr}; }
+  static Run LineBreak(int style = 0) { return Run{RunKind::kLineBreak, style, {}, nullptr, {}}; }
+  static Run PageBreak(int style = 0) { return Run{RunKind::kPageBreak, style, {}, nullptr, {}}; }
 
   bool is_text() const { return kind == RunKind::kText; }
+  // True when `o` is text that may join this text run: same style, same link.
+  bool JoinsText(const Run& o) const {
+    return kind == RunKind::kText && o.kind == RunKind::kText && style == o.style && link == o.link;
+  }
   // Compares picture contents, not pointers.
   bool operator==(const Run& o) const;
 };

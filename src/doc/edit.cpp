@@ -211,8 +211,8 @@ class Searcher {
   // Searches `p` from run `run`, byte `offset`.
   std::optional<ParagraphMatch> InParagraph(const Paragraph& p, size_t run, size_t offset) {
     // A stretch is what one match may cover: neighbouring text runs of one
-    // style (one item, however the runs happen to be cut), or of any style
-    // when the match may run across items.
+    // style and one link (one item, however the runs happen to be cut), or
+    // of any style when the match may run across items.
     const size_t n = p.runs.size();
     const size_t need = needle_.size();
     size_t r = run;
@@ -226,7 +226,8 @@ class Searcher {
       const int style = first_run.style;
       size_t total = first_run.text.size();
       ++r;
-      while (r < n && p.runs[r].is_text() && (scope_ == FindScope::kAcrossItems || p.runs[r].style == style)) {
+      while (r < n && p.runs[r].is_text() &&
+             (scope_ == FindScope::kAcrossItems || (p.runs[r].style == style && p.runs[r].link == first_run.link))) {
         total += p.runs[r].text.size();
         ++r;
       }
@@ -342,7 +343,7 @@ size_t DocEditor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
   Run& r = p.runs[run];
   if (offset == 0) return run;
   if (offset >= RunLength(r)) return run + 1;
-  Run tail = Run::Text(r.text.substr(offset), r.style);
+  Run tail = Run::Text(r.text.substr(offset), r.style, r.link);
   r.text.resize(offset);
   p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, std::move(tail));
   return run + 1;
@@ -354,12 +355,14 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
       range.end < range.start) {
     throw std::invalid_argument("replace: the range is not inside one paragraph of the body");
   }
-  // The style of the first character replaced.
+  // The style and link of the first character replaced.
   int style = 0;
+  std::string link;
   if (!p->runs.empty()) {
     size_t r = std::min(range.start.run, p->runs.size() - 1);
     if (r == range.start.run && range.start.offset >= RunLength(p->runs[r]) && r + 1 < p->runs.size()) ++r;
     style = p->runs[r].style;
+    link = p->runs[r].link;
   }
   const bool at_caret = ParagraphAt(doc_, caret_) == p;
   const size_t ordinal = at_caret ? CaretOrdinal() : OrdinalOf(range.start);
@@ -395,31 +398,72 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
   SetToRunStart(*p, s, at);
   caret_ = at;
   caret_ordinal_ = ordinal;
-  InsertText(text, style);
+  InsertTextAs(text, style, link);
 }
 
-void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) {
+std::string DocEditor::LinkAt(const Position& pos) const {
+  const Paragraph* p = ParagraphAt(doc_, pos);
+  if (!p || p->runs.empty()) return {};
+  const size_t run = std::min(pos.run, p->runs.size() - 1);
+  const size_t offset = pos.run < p->runs.size() ? pos.offset : RunLength(p->runs[run]);
+  // The items on either side of the place; empty text runs hold no place.
+  const Run* before = nullptr;
+  const Run* after = nullptr;
+  if (offset > 0) {
+    before = &p->runs[run];
+  } else {
+    for (size_t r = run; r-- > 0;) {
+      if (RunLength(p->runs[r]) > 0) {
+        before = &p->runs[r];
+        break;
+      }
+    }
+  }
+  if (offset < RunLength(p->runs[run])) {
+    after = &p->runs[run];
+  } else {
+    for (size_t r = run + 1; r < p->runs.size(); ++r) {
+      if (RunLength(p->runs[r]) > 0) {
+        after = &p->runs[r];
+        break;
+      }
+    }
+  }
+  if (!before || !after || before->link != after->link) return {};
+  return before->link;
+}
+
+void DocEditor::InsertText(std::string_view text, std::optional<int> style) {
+  InsertTextAs(text, style ? *style : TextStyleAt(caret_), LinkAt(caret_));
+}
+
+void DocEditor::InsertTextAs(std::string_view text, int style, const std::string& link) {
   Paragraph* p = &CaretParagraph();
   const size_t ordinal = CaretOrdinal();
   summaries_.Forget(ordinal);
-  const int style = style_opt ? *style_opt : TextStyleAt(caret_);
   const std::vector<std::string> lines = SplitLines(text);
 
-  // Find or make a text run of `style` with the insertion place in it.
+  // Find or make a text run of `style` and `link` with the insertion place
+  // in it.
   size_t r = caret_.run;
   size_t offset = caret_.offset;
+  const auto fits = [&](const Run& x) { return x.is_text() && x.style == style && x.link == link; };
   if (p->runs.empty()) {
-    p->runs.push_back(Run::Text("", style));
+    p->runs.push_back(Run::Text("", style, link));
     r = 0;
     offset = 0;
-  } else if (!p->runs[r].is_text() || p->runs[r].style != style) {
+  } else if (!fits(p->runs[r])) {
     const size_t k = SplitRunAt(*p, r, offset);
-    // Join the run before when it already has the style and ends here.
-    if (k > 0 && p->runs[k - 1].is_text() && p->runs[k - 1].style == style) {
+    // Join the run before when it already has the style and link and ends
+    // here, else the one after that starts here.
+    if (k > 0 && fits(p->runs[k - 1])) {
       r = k - 1;
       offset = p->runs[r].text.size();
+    } else if (k < p->runs.size() && fits(p->runs[k])) {
+      r = k;
+      offset = 0;
     } else {
-      p->runs.insert(p->runs.begin() + static_cast<std::ptrdiff_t>(k), Run::Text("", style));
+      p->runs.insert(p->runs.begin() + static_cast<std::ptrdiff_t>(k), Run::Text("", style, link));
       r = k;
       offset = 0;
     }
@@ -451,9 +495,9 @@ void DocEditor::InsertText(std::string_view text, std::optional<int> style_opt) 
   std::vector<Block> added;
   added.reserve(lines.size() - 1);
   for (size_t i = 1; i + 1 < lines.size(); ++i) {
-    added.emplace_back(Paragraph{para_style, {Run::Text(lines[i], style)}});
+    added.emplace_back(Paragraph{para_style, {Run::Text(lines[i], style, link)}});
   }
-  Paragraph last{para_style, {Run::Text(lines.back() + tail, style)}};
+  Paragraph last{para_style, {Run::Text(lines.back() + tail, style, link)}};
   for (Run& x : rest) last.runs.push_back(std::move(x));
   const size_t last_len = lines.back().size();
   if (last.runs.front().text.empty() && last.runs.size() > 1) last.runs.erase(last.runs.begin());

@@ -27,7 +27,7 @@ struct TextRange {
 
 enum class FindScope : uint8_t {
   kWithinItem,    // the match lies inside one text item: neighbouring text
-                  // runs of one style count as one item
+                  // runs of one style and one link count as one item
   kAcrossItems,   // it may run over neighbouring text items of one paragraph
 };
 
@@ -71,15 +71,22 @@ class DocEditor {
   std::optional<TextRange> Find(std::string_view needle, FindScope scope);
 
   // Replaces `range` (inside one paragraph) by `text` as plain text in the
-  // text style of the range's first character. CR LF, a lone LF or a lone CR
+  // text style and link of the range's first character (a placeholder that
+  // is the text of a link leaves its value in the link). CR LF, a lone LF or a lone CR
   // in `text` starts a new paragraph with the same paragraph style; other
   // control characters except TAB are dropped. The caret ends right after
   // the inserted text.
   void Replace(const TextRange& range, std::string_view text);
 
   // Inserts `text` at the caret as in Replace, in text style `style`, or in
-  // the style of the text item at the caret when none is given.
+  // the style of the text item at the caret when none is given. The text
+  // joins a link only when the caret is inside it (LinkAt).
   void InsertText(std::string_view text, std::optional<int> style = std::nullopt);
+
+  // The link that text inserted at `pos` becomes part of: the link of the
+  // characters on both sides when they share one; none at either end of a
+  // link, so that what follows a link does not stretch it.
+  std::string LinkAt(const Position& pos) const;
 
   // Inserts `table` at the caret: the paragraph is split there and the table
   // goes between the two halves (no empty half is left before it when the
@@ -108,6 +115,7 @@ class DocEditor {
   // Splits the text run at `pos` so that a run starts there; returns the
   // index of that run.
   size_t SplitRunAt(Paragraph& p, size_t run, size_t offset);
+  void InsertTextAs(std::string_view text, int style, const std::string& link);
   template <typename StyleFor>
   Position Restyle(const TextRange& range, StyleFor style_for);
 

@@ -77,6 +77,7 @@ void DumpStory(std::ostringstream& o, const Story& s, const std::string& indent)
           o << " <picture " << (r.picture ? r.picture->data.size() : 0) << " bytes>";
           break;
       }
+      if (!r.link.empty()) o << "->\"" << r.link << "\"";
     }
     o << "\n";
   }

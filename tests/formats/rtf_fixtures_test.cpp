@@ -27,7 +27,8 @@ TEST_P(RtfFixtureTest, ReadsAsTheGoldenDumpSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RtfFixtureTest,
-                         ::testing::Values("lo_decreto_a5", "lo_html_lista", "handmade_word_nested"));
+                         ::testing::Values("lo_decreto_a5", "lo_html_lista", "handmade_word_nested", "lo_links",
+                                           "handmade_word_link"));
 
 TEST(RtfFixtureTest, LibreOfficeDocumentKeepsWhatTheMergeNeeds) {
   Result<Document> doc = ReadRtf(test::ReadFile(test::Fixture("rtf/lo_decreto_a5.rtf")));

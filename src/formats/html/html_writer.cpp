@@ -172,7 +172,19 @@ class Writer {
   void WriteParagraph(const Paragraph& p) {
     out_ += "<p class=\"p" + std::to_string(ParaClass(p.style)) + "\">";
     bool shown = false;
+    const std::string* open_link = nullptr;  // the <a> open now
     for (const Run& r : p.runs) {
+      if (open_link && *open_link != r.link) {
+        out_ += "</a>";
+        open_link = nullptr;
+      }
+      if (!open_link && !r.link.empty()) {
+        // The target as given, escaped so that it cannot leave the attribute.
+        out_ += "<a href=\"";
+        AppendEscaped(out_, r.link);
+        out_ += "\">";
+        open_link = &r.link;
+      }
       const std::string cls = "<span class=\"t" + std::to_string(TextClass(r.style)) + "\">";
       switch (r.kind) {
         case RunKind::kText:
@@ -191,6 +203,7 @@ class Writer {
           break;
       }
     }
+    if (open_link) out_ += "</a>";
     // An empty paragraph still takes a line of its text's height.
     if (!shown) {
       const int style = p.runs.empty() ? 0 : TextClass(p.runs.back().style);

@@ -1,7 +1,8 @@
 // Writes a document's body as one HTML page: a <title>, the text escaped,
 // paragraph alignment, indents and spacing, character formatting (font, size,
 // bold, italic, underline, strike, overline, capitals, colour, background),
-// tables with their widths, cell colours, rules and merges, and pictures as
+// tables with their widths, cell colours, rules and merges, links as <a href>
+// around their runs (the target as given, attribute-escaped), and pictures as
 // files next to the page. Headers and footers are not written.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "formats/rtf/rtf_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -224,15 +225,92 @@ enum class Dest : uint8_t {
   kPict,
   kGenerator,
   kNestTableProps,
+  kFieldInst,  // a field's instruction: its text is kept apart
 };
 
 struct State {
   Dest dest = Dest::kText;
-  bool owner = false;  // this group opened `dest` (or a story)
+  bool owner = false;        // this group opened `dest` (or a story)
+  bool field_owner = false;  // this group is a \field
   CharFormat chr;
   ParaFormat para;
   uint32_t story = 0;
+  int32_t field = -1;  // the innermost open field (index into the builder's fields)
 };
+
+// A \field being read. Its result text takes `link`: the target of a
+// HYPERLINK instruction, else the link of the text around the field.
+struct FieldCtx {
+  std::string instr;
+  std::string outer_link;
+  std::string link;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One argument of a field instruction from `at`: quoted ("...", up to the
+// closing quote or the end) or a bare word. Inside it \\ stands for a
+// backslash and \" for a quote; any other backslash is kept as it is.
+std::string FieldArgument(std::string_view instr, size_t& at) {
+  std::string out;
+  const bool quoted = at < instr.size() && instr[at] == '"';
+  if (quoted) ++at;
+  while (at < instr.size()) {
+    const char c = instr[at];
+    if (quoted ? c == '"' : IsBlank(c)) break;
+    if (c == '\\' && at + 1 < instr.size() && (instr[at + 1] == '\\' || instr[at + 1] == '"')) {
+      out.push_back(instr[at + 1]);
+      at += 2;
+      continue;
+    }
+    out.push_back(c);
+    ++at;
+  }
+  if (quoted && at < instr.size()) {
+    ++at;  // the closing quote
+  } else if (quoted) {
+    while (!out.empty() && IsBlank(out.back())) out.pop_back();  // no closing quote: up to the end
+  }
+  return out;
+}
+
+// The target of a HYPERLINK field instruction: its address, "#name" for a
+// place given with \l (after the address when there is one). Empty for
+// other fields and for a link without a target.
+std::string HyperlinkTarget(std::string_view instr) {
+  size_t at = 0;
+  while (at < instr.size() && IsBlank(instr[at])) ++at;
+  const size_t word = at;
+  while (at < instr.size() && !IsBlank(instr[at]) && instr[at] != '"' && instr[at] != '\\') ++at;
+  if (!EqualsIgnoreCase(instr.substr(word, at - word), "HYPERLINK")) return {};
+  std::string target, place;
+  bool has_target = false;
+  while (at < instr.size()) {
+    if (IsBlank(instr[at])) {
+      ++at;
+      continue;
+    }
+    if (instr[at] == '\\' && at + 1 < instr.size() && std::isalpha(static_cast<unsigned char>(instr[at + 1]))) {
+      const char sw = static_cast<char>(std::tolower(static_cast<unsigned char>(instr[at + 1])));
+      at += 2;
+      while (at < instr.size() && std::isalpha(static_cast<unsigned char>(instr[at]))) ++at;
+      // \l, \o and \t take an argument; \h, \m and \n do not.
+      if (sw == 'l' || sw == 'o' || sw == 't') {
+        while (at < instr.size() && IsBlank(instr[at])) ++at;
+        std::string arg = FieldArgument(instr, at);
+        if (sw == 'l') place = std::move(arg);
+      }
+      continue;
+    }
+    std::string arg = FieldArgument(instr, at);
+    if (!has_target) {
+      target = std::move(arg);
+      has_target = true;
+    }
+  }
+  if (!place.empty()) target += "#" + place;
+  return target;
+}
 
 enum class BorderTarget : uint8_t {
   kNone,
@@ -329,6 +407,11 @@ class Builder final : public Listener {
 
   int CharId(const CharFormat& c);
   int ParaId(const ParaFormat& p);
+  // The link that text read in state `s` belongs to (empty: none).
+  const std::string& LinkOf(const State& s) const {
+    static const std::string kNone;
+    return s.field >= 0 && static_cast<size_t>(s.field) < fields_.size() ? fields_[s.field].link : kNone;
+  }
   void AppendText(std::string_view text);
   void AppendRun(Run run);
 
@@ -356,6 +439,7 @@ class Builder final : public Listener {
 
   std::vector<State> states_;
   std::vector<StoryCtx> contexts_;
+  std::vector<FieldCtx> fields_;  // the fields open now, outermost first
 
   std::unordered_map<CharFormat, int, CharFormatHash> char_ids_;
   std::vector<CharFormat> char_formats_;
@@ -395,6 +479,7 @@ class Builder final : public Listener {
 void Builder::OnGroupStart() {
   State s = st();
   s.owner = false;
+  s.field_owner = false;
   if (s.dest == Dest::kStyleSheet) {
     // Each group directly in the style sheet is one style.
     s.dest = Dest::kStyleEntry;
@@ -416,6 +501,14 @@ void Builder::OnGroupEnd() {
   }
   State popped = std::move(states_.back());
   states_.pop_back();
+  if (popped.field_owner && !fields_.empty()) fields_.pop_back();
+  if (popped.dest == Dest::kFieldInst && popped.owner && popped.field >= 0 &&
+      static_cast<size_t>(popped.field) < fields_.size()) {
+    // The instruction may come in several groups: read all of it so far.
+    FieldCtx& f = fields_[popped.field];
+    std::string target = HyperlinkTarget(f.instr);
+    f.link = target.empty() ? f.outer_link : std::move(target);
+  }
   if (!popped.owner) {
     if (popped.dest == Dest::kFontTable && st().dest == Dest::kFontTable) CommitFont();
     return;
@@ -438,6 +531,7 @@ void Builder::OnGroupEnd() {
         if (st().dest == Dest::kText) {
           contexts_[popped.story].pending_content = true;
           Run r = Run::Image(std::move(pict_.pic), CharId(popped.chr));
+          r.link = LinkOf(popped);
           contexts_[popped.story].pending.runs.push_back(std::move(r));
         }
         pict_ = PictBuf{};
@@ -494,8 +588,22 @@ bool Builder::OnDestination(Kw kw) {
       s.para = ParaFormat{};
       return false;
     }
+    case Kw::kField: {
+      FieldCtx f;
+      f.outer_link = LinkOf(s);
+      f.link = f.outer_link;
+      fields_.push_back(std::move(f));
+      s.field = static_cast<int32_t>(fields_.size() - 1);
+      s.field_owner = true;
+      return false;
+    }
+    case Kw::kFldinst:
+      if (s.field < 0) return true;  // an instruction outside a field means nothing
+      s.dest = Dest::kFieldInst;
+      s.owner = true;
+      return false;
     // Read through: their text is the document's.
-    case Kw::kField: case Kw::kFldrslt: case Kw::kShppict: case Kw::kShprslt: case Kw::kListtext:
+    case Kw::kFldrslt: case Kw::kShppict: case Kw::kShprslt: case Kw::kListtext:
     case Kw::kPntext: case Kw::kResult: case Kw::kUpr:
       return false;
     default:
@@ -787,12 +895,13 @@ void Builder::AppendText(std::string_view text) {
   if (s.chr.hidden) return;
   StoryCtx& c = ctx();
   const int id = CharId(s.chr);
+  const std::string& link = LinkOf(s);
   c.pending_content = true;
   std::vector<Run>& runs = c.pending.runs;
-  if (!runs.empty() && runs.back().kind == RunKind::kText && runs.back().style == id) {
+  if (!runs.empty() && runs.back().kind == RunKind::kText && runs.back().style == id && runs.back().link == link) {
     runs.back().text.append(text);
   } else {
-    runs.push_back(Run::Text(std::string(text), id));
+    runs.push_back(Run::Text(std::string(text), id, link));
   }
 }
 
@@ -800,6 +909,7 @@ void Builder::AppendRun(Run run) {
   if (st().chr.hidden) return;
   StoryCtx& c = ctx();
   run.style = CharId(st().chr);
+  run.link = LinkOf(st());
   c.pending_content = true;
   c.pending.runs.push_back(std::move(run));
 }
@@ -826,6 +936,9 @@ void Builder::OnText(std::string_view text) {
       return;
     case Dest::kStyleEntry: AppendName(entries_.back().name, text, 256); return;
     case Dest::kGenerator: AppendName(generator_, text, 256); return;
+    case Dest::kFieldInst:
+      if (s.field >= 0 && static_cast<size_t>(s.field) < fields_.size()) fields_[s.field].instr.append(text);
+      return;
     case Dest::kPict:
       for (char ch : text) {
         int v;
@@ -1122,7 +1235,7 @@ void Builder::Remap(Story& story, const std::vector<int>& char_map, const std::v
       Run& r = runs[i];
       if (r.style >= 0 && static_cast<size_t>(r.style) < char_map.size()) r.style = char_map[r.style];
       if (r.is_text() && r.text.empty()) continue;
-      if (out > 0 && r.is_text() && runs[out - 1].is_text() && runs[out - 1].style == r.style) {
+      if (out > 0 && runs[out - 1].JoinsText(r)) {
         runs[out - 1].text += r.text;
         continue;
       }

@@ -4,11 +4,13 @@
 // What is kept: text (code page 1252, \'hh, \uN), fonts, colours, character
 // and paragraph formatting, style sheets, tables (also nested), one header
 // and one footer, page size and margins, pictures (their bytes as stored),
-// and the shown result of fields. Everything else is read past: unknown
-// control words are ignored and unknown \* destinations skipped whole.
+// and the shown result of fields; the result of a HYPERLINK field keeps its
+// target as the runs' link ("#name" for a place given with \l). Everything
+// else is read past: unknown control words are ignored and unknown \*
+// destinations skipped whole.
 //
 // Styles: equal character formatting folds into one numbered text style, and
-// adjacent text of one style in a paragraph becomes one text run (so a
+// adjacent text of one style and link in a paragraph becomes one text run (so a
 // placeholder split by its producer into several runs reads as one run).
 // Paragraph formatting folds the same way into paragraph styles. A document
 // written by WriteRtf gets back its own style numbers.

@@ -54,6 +54,10 @@ class Writer {
   void StoryBody(const Story& story, int level, double avail_twips);
   void ParagraphOut(const Paragraph& p, int level, bool last_in_cell);
   void RunOut(const tav::Run& r);
+  // Opens the field of a hyperlink to `link` up to its result; the caller
+  // writes the runs and closes it with "}}}". False (nothing written) when
+  // there is no link to write.
+  bool LinkStart(const std::string& link);
   void TableOut(const Table& t, int level, double avail_twips);
   void RowProps(const Table& t, size_t row, const std::vector<long long>& right_edges);
 
@@ -249,13 +253,47 @@ void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell) {
     Word("intbl");
     Word("itap", level);
   }
-  for (const tav::Run& r : p.runs) RunOut(r);
+  for (size_t i = 0; i < p.runs.size();) {
+    const std::string& link = p.runs[i].link;
+    // Neighbouring runs of one link are one field; a link that goes on in
+    // the next paragraph is a field there too.
+    const bool field = LinkStart(link);
+    do {
+      RunOut(p.runs[i++]);
+    } while (i < p.runs.size() && p.runs[i].link == link);
+    if (field) out_ += "}}}";
+  }
   if (last_in_cell) {
     Word(level == 1 ? "cell" : "nestcell");
   } else {
     Word("par");
   }
   out_.push_back('\n');
+}
+
+bool Writer::LinkStart(const std::string& link) {
+  std::string target;
+  for (char c : link) {
+    if (static_cast<unsigned char>(c) >= 0x20) target += c;  // an instruction holds no controls
+  }
+  if (target.empty()) return false;
+  // The instruction's own quoting first (\\ and \"), then RTF's.
+  std::string instr = "HYPERLINK ";
+  std::string_view rest = target;
+  if (rest.size() > 1 && rest.front() == '#') {
+    instr += "\\l ";  // a place in the document, as Word writes it
+    rest.remove_prefix(1);
+  }
+  instr += '"';
+  for (char c : rest) {
+    if (c == '\\' || c == '"') instr += '\\';
+    instr += c;
+  }
+  instr += '"';
+  out_ += "{\\field{\\*\\fldinst{";
+  Text(instr);
+  out_ += "}}{\\fldrslt{";
+  return true;
 }
 
 void Writer::RunOut(const tav::Run& r) {

@@ -11,6 +11,8 @@
 // \nesttableprops. Each cell spells out the borders it shows. Two tables
 // that follow each other are kept apart by a private mark that other readers
 // skip (they join such tables, as RTF has no other way to part them).
+// Links: neighbouring runs of one link in a paragraph are one HYPERLINK
+// field around their runs; a "#name" link is written with \l "name".
 // Borders: a border that is not visible (style none or width 0) is written
 // as \brdrnone; it reads back with style none and width 0.
 #pragma once
