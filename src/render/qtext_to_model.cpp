@@ -258,8 +258,9 @@ class StoryReader {
       // background; the cell already shows it.
       if (cell_background_ && ts.background == cell_background_) ts.background.reset();
       const int style = styles_.FindOrAddTextStyle(ts);
+      const std::string link = cf.isAnchor() ? cf.anchorHref().toStdString() : std::string();
       if (cf.isImageFormat()) {
-        for (int i = 0; i < frag.length(); ++i) AddPicture(p, cf.toImageFormat(), style);
+        for (int i = 0; i < frag.length(); ++i) AddPicture(p, cf.toImageFormat(), style, link);
         continue;
       }
       const QString text = frag.text();
@@ -267,16 +268,18 @@ class StoryReader {
       auto flush = [&] {
         if (pending.isEmpty()) return;
         const std::string utf8 = pending.toStdString();
-        if (!p.runs.empty() && p.runs.back().is_text() && p.runs.back().style == style)
+        if (!p.runs.empty() && p.runs.back().is_text() && p.runs.back().style == style &&
+            p.runs.back().link == link)
           p.runs.back().text += utf8;
         else
-          p.runs.push_back(Run::Text(utf8, style));
+          p.runs.push_back(Run::Text(utf8, style, link));
         pending.clear();
       };
       for (const QChar c : text) {
         if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(u'\n')) {
           flush();
           p.runs.push_back(Run::LineBreak(style));
+          p.runs.back().link = link;
         } else if (c == QChar::ObjectReplacementCharacter || c == QChar(u'\r') ||
                    (c.unicode() < 0x20 && c != QChar(u'\t'))) {
           // Controls the model does not hold in text.
@@ -289,10 +292,10 @@ class StoryReader {
     return p;
   }
 
-  void AddPicture(Paragraph& p, const QTextImageFormat& f, int style) {
+  void AddPicture(Paragraph& p, const QTextImageFormat& f, int style, const std::string& link) {
     auto it = binding_.pictures_.find(f.name());
     if (it != binding_.pictures_.end()) {
-      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second});
+      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second, link});
       return;
     }
     // A picture from elsewhere (pasted): kept as PNG at its shown size.
@@ -310,6 +313,7 @@ class StoryReader {
     pic.width_twips = PxToTwips(f.width() > 0 ? f.width() : image.width());
     pic.height_twips = PxToTwips(f.height() > 0 ? f.height() : image.height());
     p.runs.push_back(Run::Image(std::move(pic), style));
+    p.runs.back().link = link;
   }
 
   static int OriginOf(const QTextTable& t) {

@@ -3,7 +3,8 @@
 // (equal character formats share one text style, equal paragraph formats
 // one paragraph style; styles that exist are reused, new ones are added),
 // paragraph alignment and spacing are kept, tables come back with their
-// cells, merges, colours and widths, pictures with their original bytes.
+// cells, merges, colours and widths, pictures with their original bytes,
+// and text whose format is an anchor with its href as the runs' link.
 //
 // The header, the footer and the page set-up are not in the edited
 // QTextDocument; callers keep them from the model.

@@ -237,8 +237,9 @@ class StoryWriter {
   }
 
   void WriteRuns(QTextCursor& cursor, const Paragraph& p) {
+    QTextCharFormat linked;
     for (const Run& run : p.runs) {
-      const QTextCharFormat& cf = CharFormat(run.style);
+      const QTextCharFormat& cf = run.link.empty() ? CharFormat(run.style) : LinkFormat(run, linked);
       if (pending_page_break_ && run.kind != RunKind::kPageBreak) {
         QTextBlockFormat bf = cursor.blockFormat();
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -262,6 +263,15 @@ class StoryWriter {
           break;
       }
     }
+  }
+
+  // The run's char format with its link as anchor; the look stays the
+  // text style's.
+  const QTextCharFormat& LinkFormat(const Run& run, QTextCharFormat& out) const {
+    out = CharFormat(run.style);
+    out.setAnchor(true);
+    out.setAnchorHref(QString::fromStdString(run.link));
+    return out;
   }
 
   void InsertPicture(QTextCursor& cursor, const Picture& pic, const QTextCharFormat& cf) {

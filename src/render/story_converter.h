@@ -1,7 +1,8 @@
 // A story of the document model as a QTextDocument: text and paragraph
 // styles become char and block formats, tables become QTextTables (nested
 // ones too), pictures become image resources of the QTextDocument, and page
-// breaks become "page break before" on the next block.
+// breaks become "page break before" on the next block. A run's link
+// becomes an anchor with its href on the run's char format.
 //
 // A long table without a frame or repeated heading rows goes in as a stack
 // of short QTextTables (Qt lays a long table out far slower than its rows

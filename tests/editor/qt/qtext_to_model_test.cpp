@@ -52,7 +52,8 @@ Document RoundTrip(const Document& doc, Via via = Via::kPlain) {
 
 TEST(QTextToModel, FixturesComeBackAsTheyWere) {
   for (Via via : {Via::kPlain, Via::kFineDevice, Via::kView}) {
-    for (const char* name : {"lo_decreto_a5", "handmade_word_nested", "lo_html_lista"}) {
+    for (const char* name :
+         {"lo_decreto_a5", "handmade_word_nested", "lo_html_lista", "lo_links", "handmade_word_link"}) {
       SCOPED_TRACE(testing::Message() << name << " via " << static_cast<int>(via));
       const Document doc = ReadFixture(name);
       const Document back = RoundTrip(doc, via);
