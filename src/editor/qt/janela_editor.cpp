@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include "editor/qt/miniaturas.h"
+#include "editor/qt/navegacao.h"
 #include "editor/qt/pagina_editor.h"
 #include "editor/qt/regua.h"
 #include "formats/rtf/rtf_reader.h"
@@ -61,6 +62,10 @@ JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWind
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
   MontaJanela();
   MontaRibbon();
+  // After the ribbon: the layout buttons follow its layout actions.
+  navegacao_ = new NavegacaoEditor(editor_);
+  navegacao_->on_localizar = [this] { Localizar(); };
+  navegacao_->on_nao_encontrado = [this](const QString& what) { NaoEncontrado(what); };
   // FormCreate: the management system shows the data panel and hides the
   // field group.
   if (ModoGestao(modo_)) {

@@ -39,6 +39,7 @@ class QTreeWidget;
 namespace tav::qt {
 
 class Miniaturas;
+class NavegacaoEditor;
 class PaginaEditor;
 class Regua;
 
@@ -143,6 +144,8 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Regua& reguaH() { return *reguaH_; }
   Regua& reguaV() { return *reguaV_; }
   Miniaturas& miniaturas() { return *miniaturas_; }
+  // The view's scroll-bar buttons (layouts; previous / next object).
+  NavegacaoEditor& navegacao() { return *navegacao_; }
   QComboBox& cmbUnits() { return *cmbUnits_; }
 
   // cmbUnitsClick: the unit of both rulers and of the margins dialog.
@@ -169,6 +172,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
   void Lista(bool numerada);
   void Localizar();
+  void NaoEncontrado(const QString& what);
   void Imprimir();
   void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
   void DialogoMargens();
@@ -219,6 +223,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Regua* reguaV_ = nullptr;
   QWidget* cantoReguas_ = nullptr;
   Miniaturas* miniaturas_ = nullptr;
+  NavegacaoEditor* navegacao_ = nullptr;
   QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;
   bool UpdatingCombos_ = false;

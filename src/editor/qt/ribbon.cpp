@@ -41,6 +41,7 @@
 
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/miniaturas.h"
+#include "editor/qt/navegacao.h"
 #include "editor/qt/pagina_editor.h"
 #include "editor/qt/regua.h"
 #include "render/page_layout.h"
@@ -650,13 +651,18 @@ void JanelaEditor::Localizar() {
   const QString what =
       QInputDialog::getText(this, QStringLiteral("Localizar"), QStringLiteral("Localizar:"), QLineEdit::Normal, first, &ok);
   if (!ok || what.isEmpty()) return;
+  navegacao_->pesquisa = what;
   const QTextCursor hit = editor_->corpo().find(what, c);
   if (hit.isNull()) {
-    Informa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
+    NaoEncontrado(what);
     return;
   }
   editor_->SetCursor(hit);
   editor_->Foca();
+}
+
+void JanelaEditor::NaoEncontrado(const QString& what) {
+  Informa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
 }
 
 void JanelaEditor::Imprimir() {
