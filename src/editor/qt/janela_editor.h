@@ -25,6 +25,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSocketNotifier;
@@ -146,6 +147,8 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Miniaturas& miniaturas() { return *miniaturas_; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoEditor& navegacao() { return *navegacao_; }
+  // The table-size picker (made at the first click on the table button).
+  QMenu* mnuTabela() { return mnuTabela_; }
   QComboBox& cmbUnits() { return *cmbUnits_; }
 
   // cmbUnitsClick: the unit of both rulers and of the margins dialog.
@@ -176,7 +179,11 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void Imprimir();
   void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
   void DialogoMargens();
+  // The size picker under the ribbon's button; its last item opens the
+  // dialog (InserirTabela) for larger tables.
+  void EscolheTabela();
   void InserirTabela();
+  void InsereTabela(int linhas, int colunas);
   void InserirImagem();
   void DialogoLink();
   void FechaSemUsuario();
@@ -224,6 +231,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QWidget* cantoReguas_ = nullptr;
   Miniaturas* miniaturas_ = nullptr;
   NavegacaoEditor* navegacao_ = nullptr;
+  QMenu* mnuTabela_ = nullptr;
   QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;
   bool UpdatingCombos_ = false;

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,7 +40,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
+#include "editor/qt/grade_tabela.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/miniaturas.h"
 #include "editor/qt/navegacao.h"
@@ -506,7 +510,7 @@ void JanelaEditor::MontaRibbon() {
   {
     Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaInsert"), QStringLiteral("Inserir"));
     g.barra->addAction(NovaAcao(QStringLiteral("rvActionInsertTable1"), QStringLiteral("Tabela"), QKeySequence(),
-                                [this] { InserirTabela(); }));
+                                [this] { EscolheTabela(); }));
     g.barra->addAction(NovaAcao(QStringLiteral("actLinhaAcima"), QStringLiteral("Linha Acima"), QKeySequence(),
                                 com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
                                   t.insertRows(c.row(), 1);
@@ -784,6 +788,28 @@ void JanelaEditor::DialogoLink() {
   editor_->Foca();
 }
 
+void JanelaEditor::EscolheTabela() {
+  if (!mnuTabela_) {
+    mnuTabela_ = new QMenu(this);
+    mnuTabela_->setObjectName(QStringLiteral("mnuTabela"));
+    auto* grade = new GradeTabela(mnuTabela_);
+    auto* item = new QWidgetAction(mnuTabela_);
+    item->setDefaultWidget(grade);
+    mnuTabela_->addAction(item);
+    mnuTabela_->addSeparator();
+    mnuTabela_->addAction(QStringLiteral("Inserir Tabela..."), this, [this] { InserirTabela(); });
+    grade->on_escolha = [this](int linhas, int colunas) {
+      mnuTabela_->close();
+      if (linhas > 0) InsereTabela(linhas, colunas);
+    };
+  }
+  // Under the ribbon's button, where the mouse is.
+  QPoint onde = QCursor::pos();
+  for (QObject* o : acao(QStringLiteral("rvActionInsertTable1"))->associatedObjects())
+    if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) onde = b->mapToGlobal(QPoint(0, b->height()));
+  mnuTabela_->popup(onde);
+}
+
 void JanelaEditor::InserirTabela() {
   QDialog dlg(this);
   dlg.setWindowTitle(QStringLiteral("Inserir Tabela"));
@@ -798,6 +824,10 @@ void JanelaEditor::InserirTabela() {
   form->addRow(QStringLiteral("Colunas:"), colunas);
   BotoesOkCancelar(dlg, form);
   if (dlg.exec() != QDialog::Accepted) return;
+  InsereTabela(linhas->value(), colunas->value());
+}
+
+void JanelaEditor::InsereTabela(int linhas, int colunas) {
   QTextTableFormat tf;
   tf.setBorderCollapse(true);
   tf.setBorder(1);
@@ -806,7 +836,7 @@ void JanelaEditor::InserirTabela() {
   tf.setCellSpacing(0);
   tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
   QTextCursor c = editor_->cursor();
-  c.insertTable(linhas->value(), colunas->value(), tf);
+  c.insertTable(linhas, colunas, tf);
   editor_->SetCursor(c);
   editor_->Foca();
 }

@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolButton>
 
+#include "editor/qt/grade_tabela.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/navegacao.h"
 #include "editor/qt/pagina_editor.h"
@@ -181,6 +183,35 @@ TEST(Navegacao, LayoutButtonsAndRibbonActionsStayInStep) {
   w.acao(QStringLiteral("srvActionLayoutWeb1"))->trigger();
   EXPECT_TRUE(nav.botao_layout(qt::LayoutVista::kWeb).isChecked());
   EXPECT_FALSE(nav.botao_layout(qt::LayoutVista::kRascunho).isChecked());
+}
+
+// The table button opens the size picker; sweeping it shows the size and
+// a click inserts a table of that size at the caret.
+TEST(GradeTabela, PickerInsertsTheSweptSize) {
+  qt::JanelaEditor w;
+  Document doc = Paginas(1);
+  w.ShowDocument(&doc);
+  w.show();
+  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
+  ASSERT_NE(w.mnuTabela(), nullptr);
+  auto* grade = w.mnuTabela()->findChild<qt::GradeTabela*>();
+  ASSERT_NE(grade, nullptr);
+  EXPECT_EQ(grade->Legenda(), QStringLiteral("Cancelar"));
+  QTest::mouseMove(grade, grade->CentroDe(2, 3));
+  EXPECT_EQ(grade->Legenda(), QStringLiteral("3 x 2 Tabela"));
+  QTest::mouseClick(grade, Qt::LeftButton, {}, grade->CentroDe(2, 3));
+  EXPECT_FALSE(w.mnuTabela()->isVisible());
+  QTextTable* t = w.editor().cursor().currentTable();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->rows(), 2);
+  EXPECT_EQ(t->columns(), 3);
+  // A click outside the cells inserts nothing.
+  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
+  QTest::mouseClick(grade, Qt::LeftButton, {}, QPoint(grade->width() - 1, grade->height() - 1));
+  w.FlushDocument();
+  int tabelas = 0;
+  for (const Block& b : doc.body.blocks) tabelas += b.is_table();
+  EXPECT_EQ(tabelas, 1);
 }
 
 }  // namespace
