@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/qt/icone_tabela.h"
 #include "editor/qt/miniaturas.h"
 #include "editor/qt/navegacao.h"
 #include "editor/qt/pagina_editor.h"
@@ -66,6 +67,7 @@ JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWind
   navegacao_ = new NavegacaoEditor(editor_);
   navegacao_->on_localizar = [this] { Localizar(); };
   navegacao_->on_nao_encontrado = [this](const QString& what) { NaoEncontrado(what); };
+  iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
   if (ModoGestao(modo_)) {

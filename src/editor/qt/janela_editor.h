@@ -39,6 +39,7 @@ class QTreeWidget;
 
 namespace tav::qt {
 
+class IconeTabela;
 class Miniaturas;
 class NavegacaoEditor;
 class PaginaEditor;
@@ -149,6 +150,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   NavegacaoEditor& navegacao() { return *navegacao_; }
   // The table-size picker (made at the first click on the table button).
   QMenu* mnuTabela() { return mnuTabela_; }
+  IconeTabela& iconeTabela() { return *iconeTabela_; }
   QComboBox& cmbUnits() { return *cmbUnits_; }
 
   // cmbUnitsClick: the unit of both rulers and of the margins dialog.
@@ -232,6 +234,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Miniaturas* miniaturas_ = nullptr;
   NavegacaoEditor* navegacao_ = nullptr;
   QMenu* mnuTabela_ = nullptr;
+  IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;
   bool UpdatingCombos_ = false;

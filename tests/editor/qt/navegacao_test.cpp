@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "editor/qt/grade_tabela.h"
+#include "editor/qt/icone_tabela.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/navegacao.h"
 #include "editor/qt/pagina_editor.h"
@@ -212,6 +213,43 @@ TEST(GradeTabela, PickerInsertsTheSweptSize) {
   int tabelas = 0;
   for (const Block& b : doc.body.blocks) tabelas += b.is_table();
   EXPECT_EQ(tabelas, 1);
+}
+
+// The icon at the corner of the caret's table selects all its rows.
+TEST(IconeTabela, ClickSelectsTheCaretsWholeTable) {
+  qt::JanelaEditor w;
+  Document doc = Paginas(1);
+  w.ShowDocument(&doc);
+  w.show();
+  qt::PaginaEditor& view = w.editor();
+  qt::IconeTabela& icone = w.iconeTabela();
+  EXPECT_FALSE(icone.isVisible());
+  QTextCursor c = view.cursor();
+  c.movePosition(QTextCursor::End);
+  view.SetCursor(c);
+  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
+  auto* grade = w.mnuTabela()->findChild<qt::GradeTabela*>();
+  QTest::mouseClick(grade, Qt::LeftButton, {}, grade->CentroDe(3, 2));
+  QTextTable* t = view.cursor().currentTable();
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(icone.isVisible());
+  EXPECT_EQ(icone.tabela(), t);
+  // Beside the table's top-left corner, on the page in view.
+  const QPoint at = view.mapFromScene(icone.sceneBoundingRect().center());
+  ASSERT_TRUE(view.viewport()->rect().contains(at));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+  const QTextCursor sel = view.cursor();
+  ASSERT_TRUE(sel.hasComplexSelection());
+  int row0 = -1, rows = 0, col0 = -1, cols = 0;
+  sel.selectedTableCells(&row0, &rows, &col0, &cols);
+  EXPECT_EQ(row0, 0);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(cols, 2);
+  // Outside tables there is no icon.
+  c = view.cursor();
+  c.setPosition(0);
+  view.SetCursor(c);
+  EXPECT_FALSE(icone.isVisible());
 }
 
 }  // namespace
