@@ -76,6 +76,7 @@ class TextoCorpo : public QGraphicsTextItem {
 // removing it gives them back.
 constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
+const QColor kCorDoLink(0x00, 0x00, 0xFF);
 
 // `fragment` with the indents of its paragraphs times `fator`.
 QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator) {
@@ -136,6 +137,11 @@ void TiraLink(QTextCharFormat& f) {
   if (f.hasProperty(kSublinhadoAntesDoLink)) {
     f.setFontUnderline(f.boolProperty(kSublinhadoAntesDoLink));
     f.clearProperty(kSublinhadoAntesDoLink);
+  } else if (f.fontUnderline() && f.foreground().color() == kCorDoLink) {
+    // A link read from a file has no look of its own to go back to: what
+    // wears the link look becomes plain text.
+    f.setFontUnderline(false);
+    f.clearForeground();
   }
 }
 
@@ -146,7 +152,7 @@ void PoeLink(QTextCharFormat& f, const QString& url) {
   }
   f.setAnchor(true);
   f.setAnchorHref(url);
-  f.setForeground(QColor(0x00, 0x00, 0xFF));
+  f.setForeground(kCorDoLink);
   f.setFontUnderline(true);
 }
 

@@ -76,6 +76,19 @@ TEST(PaginaEditorLinks, ALinkMadeInTheViewSurvivesSaveAndReload) {
   EXPECT_EQ(again.LinkNoCursor(), kSite);
   // Shown again without an edit, the body is the saved one.
   EXPECT_EQ(again.Copia().body, back->body);
+
+  // Removing a link read back also takes its look away: the view has no
+  // earlier look of that text to restore.
+  again.RemoveLink();
+  EXPECT_FALSE(FormatAfter(again, portal).isAnchor());
+  EXPECT_FALSE(FormatAfter(again, portal).fontUnderline());
+  EXPECT_NE(FormatAfter(again, portal).foreground().color(), QColor(0, 0, 255));
+  const Document unlinked = again.Copia();
+  for (const tav::Run& r : unlinked.body.blocks[0].paragraph().runs) {
+    if (r.text.find("portal") == std::string::npos) continue;
+    EXPECT_TRUE(r.link.empty());
+    EXPECT_FALSE(unlinked.styles.text_styles[r.style].underline);
+  }
 }
 
 }  // namespace
