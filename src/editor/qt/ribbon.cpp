@@ -31,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -691,6 +692,8 @@ void JanelaEditor::Imprimir() {
   int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
   int to = printer.toPage() > 0 ? printer.toPage() - 1 : layout.page_count() - 1;
   for (int i = from; i <= to; ++i) {
+    // The progress shows as the window's hint, in place of the panels.
+    statusBar()->showMessage(QStringLiteral("Imprimindo página %1 de %2...").arg(i - from + 1).arg(to - from + 1));
     if (i > from) printer.newPage();
     painter.save();
     painter.scale(scale, scale);
@@ -698,6 +701,7 @@ void JanelaEditor::Imprimir() {
     painter.restore();
   }
   painter.end();
+  statusBar()->clearMessage();
 }
 
 void JanelaEditor::VisualizarImpressao() {
