@@ -163,11 +163,12 @@ NavegacaoEditor::NavegacaoEditor(PaginaEditor* view) : QObject(view), view_(view
   anterior_ = Botao(view, QStringLiteral("btnObjetoAnterior"));
   anterior_->setArrowType(Qt::UpArrow);
   meio_ = Botao(view, QStringLiteral("btnEscolheObjeto"));
-  meio_->setText(QStringLiteral("●"));
+  meio_->setText(QStringLiteral("•"));
   meio_->setToolTip(QStringLiteral("Selecionar Objeto de Procura"));
   proximo_ = Botao(view, QStringLiteral("btnObjetoProximo"));
   proximo_->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {anterior_, meio_, proximo_}) view->addScrollBarWidget(b, Qt::AlignBottom);
+  // Each widget added goes before the earlier ones: added bottom up.
+  for (QToolButton* b : {proximo_, meio_, anterior_}) view->addScrollBarWidget(b, Qt::AlignBottom);
   connect(anterior_, &QToolButton::clicked, this, [this] { Anterior(); });
   connect(proximo_, &QToolButton::clicked, this, [this] { Proximo(); });
 
@@ -195,7 +196,7 @@ NavegacaoEditor::NavegacaoEditor(PaginaEditor* view) : QObject(view), view_(view
   } botoes[] = {{LayoutVista::kRascunho, "btnLayoutRascunho", "Rascunho"},
                 {LayoutVista::kWeb, "btnLayoutWeb", "Layout da Web"},
                 {LayoutVista::kImpressao, "btnLayoutImpressao", "Layout de Impressão"}};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 2; i >= 0; --i) {  // left to right: 0, 1, 2
     QToolButton* b = Botao(view, QString::fromLatin1(botoes[i].nome));
     b->setToolTip(QString::fromUtf8(botoes[i].dica));
     b->setIcon(IconeLayout(i));

@@ -144,6 +144,11 @@ TEST(Navegacao, ButtonsGoByPageUntilAKindIsChosenAndSearchesSayNotFound) {
   qt::NavegacaoEditor& nav = w.navegacao();
   qt::PaginaEditor& view = w.editor();
   ASSERT_EQ(view.Paginas(), 3);
+  // Up over choice over down; the layout buttons 0, 1, 2 left to right.
+  const auto em = [&](QWidget& b) { return b.mapTo(&view, QPoint(0, 0)); };
+  EXPECT_LT(em(nav.botao_anterior()).y(), em(nav.botao_proximo()).y());
+  EXPECT_LT(em(nav.botao_layout(qt::LayoutVista::kRascunho)).x(), em(nav.botao_layout(qt::LayoutVista::kWeb)).x());
+  EXPECT_LT(em(nav.botao_layout(qt::LayoutVista::kWeb)).x(), em(nav.botao_layout(qt::LayoutVista::kImpressao)).x());
   EXPECT_EQ(nav.VToolButtonIndex(), ObjetoNavegacao::kNenhum);
   nav.botao_proximo().click();
   EXPECT_EQ(view.PaginaDoCursor(), 2);
