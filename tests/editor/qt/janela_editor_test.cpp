@@ -222,9 +222,7 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
 // Other programs give indents in screen pixels; the body keeps them in its
 // device pixels. Through the keys and the ribbon alike.
 TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
-  Document doc;
-  doc.body.blocks.clear();
-  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Primeiro")}});
+  Document doc = Paragraphs({"Primeiro"});
   qt::PaginaEditor view;
   view.Mostra(&doc);
   view.Foca();
@@ -261,9 +259,7 @@ TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
 // Dropped HTML lands with its indents scaled like pasted HTML when it comes
 // from another program, and untouched when dragged inside the view.
 TEST(PaginaEditor, DroppedIndentsAreScaledOnlyFromOutside) {
-  Document doc;
-  doc.body.blocks.clear();
-  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Primeiro")}});
+  Document doc = Paragraphs({"Primeiro"});
   qt::PaginaEditor view;
   view.Mostra(&doc);
   view.Foca();
