@@ -24,6 +24,7 @@
 
 #include "doc/document.h"
 #include "render/page_number.h"
+#include "render/story_converter.h"
 
 class QPainter;
 class QTextDocument;
@@ -77,6 +78,13 @@ class PageLayout {
     QTextBlock block;            // a paragraph, or
     QTextFrame* frame = nullptr; // a table
     double top = 0, bottom = 0;
+    int rules = -1;              // its entry in rules_ when the page draws its rules
+  };
+  // Where the rules of a table in rules_ go, in device pixels of the body.
+  struct RuleGrid {
+    std::vector<double> row_top, row_bottom;  // the rules' middle lines
+    std::vector<double> column_x;             // one more than columns: the last column's right
+    int max_row_span = 1;
   };
   // A paragraph and the origin of its lines.
   struct PlacedBlock {
@@ -91,6 +99,8 @@ class PageLayout {
   // the slice; none when no row of it belongs there.
   std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
                                                      double slice_bottom) const;
+  // Draws the rules of table `index` of rules_ that fall in the slice.
+  void DrawRules(QPainter& painter, int index, double slice_top, double slice_bottom) const;
   // The paragraphs in the cells of a table that `boundary` cuts.
   void CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const;
 
@@ -109,6 +119,8 @@ class PageLayout {
   bool has_header_ = false;
   bool has_footer_ = false;
   std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending
+  std::vector<RuledTable> rules_;     // tables of the body whose rules the pages draw
+  std::vector<RuleGrid> rule_grids_;  // where, by the same index
 };
 
 }  // namespace tav::render
