@@ -27,7 +27,7 @@ constexpr double kMinTextPx = 24;
 
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
                                       double page_height, double scale,
-                                      std::vector<RuledTable>* ruled = nullptr) {
+                                      std::vector<PageTable>* ruled = nullptr) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
@@ -49,7 +49,7 @@ PageLayout::PageLayout(const Document& doc)
       header_story_(doc.header),
       footer_story_(doc.footer) {
   const QRectF body = body_rect();
-  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &rules_);
+  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_);
   header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
@@ -77,18 +77,18 @@ PageLayout::PageLayout(const Document& doc)
   // lower), its bottom rule below its last one.
   const double k = kFineLayoutScale;
   std::map<const QTextFrame*, int> ruled_index;
-  rule_grids_.resize(rules_.size());
-  for (size_t i = 0; i < rules_.size(); ++i) {
-    const RuledTable& rt = rules_[i];
+  table_grids_.resize(tables_.size());
+  for (size_t i = 0; i < tables_.size(); ++i) {
+    const PageTable& rt = tables_[i];
     ruled_index[rt.table] = static_cast<int>(i);
-    RuleGrid& g = rule_grids_[i];
+    TableGrid& g = table_grids_[i];
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     g.row_top.assign(rt.rows, kNone);
     g.row_bottom.assign(rt.rows, kNone);
     g.column_x.assign(rt.columns + 1, kNone);
     auto lower = [](double& v, double x) { v = std::isnan(v) ? x : std::min(v, x); };
     auto raise = [](double& v, double x) { v = std::isnan(v) ? x : std::max(v, x); };
-    for (const RuledTable::Cell& cell : rt.cells) {
+    for (const PageTable::Cell& cell : rt.cells) {
       const QTextTableCell q = rt.table->cellAt(cell.row, cell.column);
       const QTextBlock first = q.firstCursorPosition().block();
       const QTextBlock last = q.lastCursorPosition().block();
@@ -99,7 +99,12 @@ PageLayout::PageLayout(const Document& doc)
             bottom.bottom() + last.blockFormat().bottomMargin() * k + cell.inset_bottom * k);
       lower(g.column_x[cell.column], top.left() - cell.inset_left * k);
       g.max_row_span = std::max(g.max_row_span, cell.row_span);
+      g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));
+      for (QTextBlock b = first; b.isValid() && b.position() <= q.lastPosition(); b = b.next()) {
+        g.blocks.push_back({b, b == first ? top.topLeft() : layout->blockBoundingRect(b).topLeft()});
+      }
     }
+    g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));
     // Qt places a table's bounding rectangle at its first cell's text.
     const QRectF frame = layout->frameBoundingRect(rt.table);
     const double frame_left = frame.left() - (rt.left_margin + rt.cells.front().inset_left) * k;
@@ -111,6 +116,12 @@ PageLayout::PageLayout(const Document& doc)
     }
     for (int r = rt.rows - 1; r >= 0; --r) {
       if (std::isnan(g.row_bottom[r])) g.row_bottom[r] = r + 1 < rt.rows ? g.row_top[r + 1] : g.row_top[r];
+    }
+    // Qt draws a table with its corner on a whole device pixel; so do we
+    // (where things go on pages is still decided without).
+    {
+      const double left = frame_left, top = g.row_top[0] - rt.outer_top * k;
+      g.shift = QPointF(std::round(left) - left, std::round(top) - top);
     }
     // Qt rounds row heights to whole device pixels: a row ends where the
     // next one starts, the last one a rounded height below its box's top.
@@ -128,7 +139,7 @@ PageLayout::PageLayout(const Document& doc)
   }
   for (BodyItem& item : body_items_) {
     if (!item.frame) continue;
-    if (auto found = ruled_index.find(item.frame); found != ruled_index.end()) item.rules = found->second;
+    if (auto found = ruled_index.find(item.frame); found != ruled_index.end()) item.table = found->second;
   }
 }
 
@@ -327,6 +338,10 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
   auto first = std::partition_point(body_items_.begin(), body_items_.end(),
                                     [&](const BodyItem& item) { return item.bottom <= slice_top + kEpsilon; });
   for (auto it = first; it != body_items_.end() && it->top < slice_bottom - kEpsilon; ++it) {
+    if (it->table >= 0) {
+      DrawTable(painter, it->table, slice_top, slice_bottom);
+      continue;
+    }
     if (it->frame) {
       // Tables are drawn by the layout, limited to their part of the slice;
       // a run of tables (a long one goes in as a stack of short ones, with
@@ -338,6 +353,7 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
           if (t->block.length() <= 1) continue;
           break;
         }
+        if (t->table >= 0) break;
         last = t;
         if (const auto part = TablePart(*t, slice_top, slice_bottom)) {
           run = run ? std::pair{std::min(run->first, part->first), std::max(run->second, part->second)} : *part;
@@ -362,9 +378,6 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
       ctx.clip = QRectF(slice.left(), run->first, slice.width(), run->second - run->first)
                      .adjusted(0, 1.0 / 64, 0, -1.0 / 64);
       if (ctx.clip.height() > 0) body_->documentLayout()->draw(&painter, ctx);
-      for (auto t = it; t != last + 1; ++t) {
-        if (t->rules >= 0) DrawRules(painter, t->rules, slice_top, slice_bottom);
-      }
       for (PlacedBlock& b : cut) b.block.setVisible(true);
       for (const PlacedBlock& b : cut) DrawLines(painter, b.block, b.origin, slice_top, slice_bottom);
       it = last;
@@ -383,7 +396,7 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
 }
 
 void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
-                           double slice_bottom) {
+                           double slice_bottom, QPointF shift) {
   // The layout keeps positions in 1/64 pixel; a line pushed onto a page
   // starts exactly at its top.
   constexpr double kEpsilon = 1.0 / 128;
@@ -393,7 +406,7 @@ void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF o
     const double top = origin.y() + line.y();
     if (top < slice_top - kEpsilon) continue;
     if (top >= slice_bottom - kEpsilon) break;
-    line.draw(&painter, origin);
+    line.draw(&painter, origin + shift);
   }
 }
 
@@ -401,9 +414,9 @@ void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF o
 
 namespace tav::render {
 
-void PageLayout::DrawRules(QPainter& painter, int index, double slice_top, double slice_bottom) const {
-  const RuledTable& rt = rules_[index];
-  const RuleGrid& g = rule_grids_[index];
+void PageLayout::DrawTable(QPainter& painter, int index, double slice_top, double slice_bottom) const {
+  const PageTable& rt = tables_[index];
+  const TableGrid& g = table_grids_[index];
   const double k = kFineLayoutScale;
   constexpr double kEpsilon = 1.0 / 16;
   // A rule on a page's end belongs to the row it closes: a bottom rule to
@@ -417,7 +430,47 @@ void PageLayout::DrawRules(QPainter& painter, int index, double slice_top, doubl
       g.row_bottom.begin());
   const int from_row = std::max(0, reaching - (g.max_row_span - 1));
   const auto first = std::partition_point(rt.cells.begin(), rt.cells.end(),
-                                          [&](const RuledTable::Cell& c) { return c.row < from_row; });
+                                          [&](const PageTable::Cell& c) { return c.row < from_row; });
+  auto cells_end = std::partition_point(first, rt.cells.end(), [&](const PageTable::Cell& c) {
+    return g.row_top[c.row] < slice_bottom + kEpsilon;
+  });
+  // Backgrounds first, neighbours of one colour in one go; the slice's
+  // clip cuts those of rows that run over the page's ends.
+  {
+    QRectF run;
+    QColor run_color;
+    auto flush = [&] {
+      if (run_color.isValid() && !run.isEmpty()) painter.fillRect(run.translated(g.shift), run_color);
+      run_color = QColor();
+    };
+    for (auto it = first; it != cells_end; ++it) {
+      const PageTable::Cell& c = *it;
+      const double top = g.row_top[c.row] - (c.row == 0 ? rt.outer_top * k : 0);
+      const double bottom = g.row_bottom[c.row + c.row_span - 1];
+      if (!c.background.isValid() || bottom <= slice_top || top >= slice_bottom) continue;
+      const QRectF box(g.column_x[c.column], top, g.column_x[c.column + c.column_span] - g.column_x[c.column],
+                       bottom - top);
+      if (run_color == c.background && std::abs(run.top() - box.top()) < kEpsilon &&
+          std::abs(run.bottom() - box.bottom()) < kEpsilon && std::abs(run.right() - box.left()) < kEpsilon) {
+        run.setRight(box.right());
+        continue;
+      }
+      flush();
+      run = box;
+      run_color = c.background;
+    }
+    flush();
+  }
+  // The text, each line on the page its top lies on.
+  for (auto it = first; it != cells_end; ++it) {
+    const size_t i = static_cast<size_t>(it - rt.cells.begin());
+    for (int b = g.cell_blocks[i]; b < g.cell_blocks[i + 1]; ++b) {
+      const PlacedBlock& placed = g.blocks[b];
+      if (placed.block.isVisible() && placed.block.layout()) {
+        DrawLines(painter, placed.block, placed.origin, slice_top, slice_bottom, g.shift);
+      }
+    }
+  }
   struct Rule {
     QRectF rect;
     QColor color;
@@ -442,7 +495,7 @@ void PageLayout::DrawRules(QPainter& painter, int index, double slice_top, doubl
     rules.push_back({rect, color});
   };
   for (auto it = first; it != rt.cells.end() && g.row_top[it->row] < slice_bottom + kEpsilon; ++it) {
-    const RuledTable::Cell& c = *it;
+    const PageTable::Cell& c = *it;
     const int last_row = c.row + c.row_span - 1;
     const double top = g.row_top[c.row];
     const double bottom = g.row_bottom[last_row];
@@ -478,7 +531,7 @@ void PageLayout::DrawRules(QPainter& painter, int index, double slice_top, doubl
   std::stable_sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
     return std::min(a.rect.width(), a.rect.height()) < std::min(b.rect.width(), b.rect.height());
   });
-  for (const Rule& r : rules) painter.fillRect(r.rect, r.color);
+  for (const Rule& r : rules) painter.fillRect(r.rect.translated(g.shift), r.color);
 }
 
 }  // namespace tav::render

@@ -78,29 +78,35 @@ class PageLayout {
     QTextBlock block;            // a paragraph, or
     QTextFrame* frame = nullptr; // a table
     double top = 0, bottom = 0;
-    int rules = -1;              // its entry in rules_ when the page draws its rules
-  };
-  // Where the rules of a table in rules_ go, in device pixels of the body.
-  struct RuleGrid {
-    std::vector<double> row_top, row_bottom;  // the rules' middle lines
-    std::vector<double> column_x;             // one more than columns: the last column's right
-    int max_row_span = 1;
+    int table = -1;              // its entry in tables_ when the page draws it
   };
   // A paragraph and the origin of its lines.
   struct PlacedBlock {
     QTextBlock block;
     QPointF origin;
   };
+  // Where the cells and rules of a table in tables_ go, in device pixels of
+  // the body.
+  struct TableGrid {
+    std::vector<double> row_top, row_bottom;  // the rules' middle lines
+    std::vector<double> column_x;             // one more than columns: the last column's right
+    int max_row_span = 1;
+    std::vector<PlacedBlock> blocks;          // the cells' paragraphs, cell by cell
+    std::vector<int> cell_blocks;             // where each cell's start in `blocks`, and the end
+    QPointF shift;                            // from where things lie to where they are drawn
+  };
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
   // Draws the lines of `block` whose tops lie in [slice_top, slice_bottom).
+  // They are drawn `shift` away from where they lie.
   static void DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
-                        double slice_bottom);
+                        double slice_bottom, QPointF shift = {});
   // The band [top, bottom) of a table to hand to the layout's painter for
   // the slice; none when no row of it belongs there.
   std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
                                                      double slice_bottom) const;
-  // Draws the rules of table `index` of rules_ that fall in the slice.
-  void DrawRules(QPainter& painter, int index, double slice_top, double slice_bottom) const;
+  // Draws what of table `index` of tables_ falls in the slice: cell
+  // backgrounds, the lines of text whose tops lie in it, and rules.
+  void DrawTable(QPainter& painter, int index, double slice_top, double slice_bottom) const;
   // The paragraphs in the cells of a table that `boundary` cuts.
   void CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const;
 
@@ -119,8 +125,8 @@ class PageLayout {
   bool has_header_ = false;
   bool has_footer_ = false;
   std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending
-  std::vector<RuledTable> rules_;     // tables of the body whose rules the pages draw
-  std::vector<RuleGrid> rule_grids_;  // where, by the same index
+  std::vector<PageTable> tables_;      // tables of the body that the pages draw
+  std::vector<TableGrid> table_grids_;  // where, by the same index
 };
 
 }  // namespace tav::render

@@ -177,7 +177,7 @@ QImage DecodePicture(const Picture& pic) {
 
 class StoryWriter {
  public:
-  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<RuledTable>* ruled)
+  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled)
       : doc_(doc), device_scale_(device_scale), ruled_(ruled) {
     for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
     for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
@@ -383,9 +383,9 @@ class StoryWriter {
     // out and draws (a third of the time of a long table); a table without
     // borders looks the same without. Collapsed tables have no spacing.
     // Plain grids of the page's top level go in without borders at all,
-    // their rules drawn by the page (RuledTable).
+    // their rules drawn by the page (PageTable).
     const bool ruled = ruled_ && header_rows == 0 && cursor.currentFrame() == doc_.rootFrame() &&
-                       RulesDrawnByPage(t, from, to);
+                       DrawnByPage(t, from, to);
     const bool collapse = !ruled && HasBorders(t, from, to);
     tf.setBorderCollapse(collapse);
     tf.setBorder(t.border.visible() ? t.border.width : 0);
@@ -412,7 +412,7 @@ class StoryWriter {
     QTextTable* table = cursor.insertTable(rows, columns, tf);
     if (t.rows.empty()) return table;
     MergeCells(*table, t, from, to, columns);
-    RuledTable* rules = nullptr;
+    PageTable* rules = nullptr;
     std::vector<RuleRoom> room;
     if (ruled) {
       rules = &ruled_->emplace_back();
@@ -441,7 +441,7 @@ class StoryWriter {
         if (const double v = pad.top + extra_v / 2.0; v != 0) cf.setTopPadding(v);
         if (const double v = pad.bottom + extra_v / 2.0; v != 0) cf.setBottomPadding(v);
         if (rules) {
-          // The room of the rules goes into the padding (see RuledTable).
+          // The room of the rules goes into the padding (see PageTable).
           const RuleRoom& add = room[RoomIndex(r, c, columns)];
           if (add.left != 0) cf.setLeftPadding(cf.leftPadding() + add.left);
           if (add.right != 0) cf.setRightPadding(cf.rightPadding() + add.right);
@@ -472,10 +472,11 @@ class StoryWriter {
     return cell.borders.value_or(CellBorders{t.cell_border, t.cell_border, t.cell_border, t.cell_border});
   }
 
-  // A grid the page can rule: borders somewhere, all of them solid, none
-  // around the table itself (Qt draws a framed table's grid of its own).
-  static bool RulesDrawnByPage(const Table& t, int from, int to) {
-    if (t.border.visible() || !HasBorders(t, from, to)) return false;
+  // A table the page can draw: no tables in its cells, its rules (if any)
+  // all solid, none around the table itself (Qt draws a framed table's
+  // grid of its own).
+  static bool DrawnByPage(const Table& t, int from, int to) {
+    if (t.border.visible()) return false;
     auto solid = [](const Border& b) {
       return !b.visible() || b.style == BorderStyle::kSingle || b.style == BorderStyle::kThick;
     };
@@ -483,6 +484,8 @@ class StoryWriter {
       for (const Cell& cell : t.rows[r].cells) {
         const CellBorders b = BordersOf(t, cell);
         if (!solid(b.left) || !solid(b.top) || !solid(b.right) || !solid(b.bottom)) return false;
+        for (const Block& block : cell.content.blocks)
+          if (block.is_table()) return false;
       }
     }
     return true;
@@ -497,7 +500,7 @@ class StoryWriter {
   // Weighs the edges of every cell of rows [from, to) of `t`, laid out as
   // `table`, against their neighbours' as Qt's collapsed borders do, fills
   // `out` and returns the room each cell (by grid position) keeps for them.
-  std::vector<RuleRoom> PlanRules(QTextTable& table, const Table& t, int from, int to, RuledTable& out) const {
+  std::vector<RuleRoom> PlanRules(QTextTable& table, const Table& t, int from, int to, PageTable& out) const {
     const int rows = to - from;
     const int columns = table.columns();
     out.table = &table;
@@ -529,11 +532,11 @@ class StoryWriter {
       return &anchors[owner[RoomIndex(r, c, columns)]];
     };
     auto width = [](const Border& b) { return b.visible() ? static_cast<double>(b.width) : 0.0; };
-    auto edge = [&](const Border& b) { return RuledTable::Edge{width(b), ToQColor(b.color)}; };
+    auto edge = [&](const Border& b) { return PageTable::Edge{width(b), ToQColor(b.color)}; };
     // Qt's weighing: the wider edge wins; of equal ones, the edge of the
     // cell above or to the left. Where a neighbour spans differently, the
     // cell beyond it on the same line counts too.
-    auto weigh = [&](RuledTable::Edge own, const Border* other, const Border* third) {
+    auto weigh = [&](PageTable::Edge own, const Border* other, const Border* third) {
       if (other && width(*other) >= own.width && width(*other) > 0) own = edge(*other);
       if (third && width(*third) > own.width) own = edge(*third);
       return own;
@@ -541,7 +544,7 @@ class StoryWriter {
     std::vector<RuleRoom> room(static_cast<size_t>(rows) * columns);
     double outer[4] = {0, 0, 0, 0};  // left, top, right, bottom: the widest outer edges
     for (const Anchor& a : anchors) {
-      RuledTable::Cell cell;
+      PageTable::Cell cell;
       cell.row = a.row;
       cell.column = a.column;
       cell.row_span = a.row_span;
@@ -576,7 +579,7 @@ class StoryWriter {
     auto half = [&](double w) { return std::round(w / 2 * device_scale_) / device_scale_; };
     for (size_t i = 0; i < anchors.size(); ++i) {
       const Anchor& a = anchors[i];
-      RuledTable::Cell& cell = out.cells[i];
+      PageTable::Cell& cell = out.cells[i];
       const RuleRoom& add = room[RoomIndex(a.row, a.column, columns)];
       const Cell* model = a.column < static_cast<int>(t.rows[from + a.row].cells.size())
                               ? &t.rows[from + a.row].cells[a.column]
@@ -588,6 +591,7 @@ class StoryWriter {
       cell.inset_top = pad.top + (t.cell_spacing_v - spacing) / 2.0 + add.top;
       cell.inset_bottom = pad.bottom + (t.cell_spacing_v - spacing) / 2.0 + add.bottom;
       cell.inset_left = pad.left + (t.cell_spacing_h - spacing) / 2.0 + add.left;
+      if (model && model->background) cell.background = ToQColor(*model->background);
     }
     // The outer halves: left, right and bottom are the table's margins
     // (Qt keeps the bottom one clear at every page end, as it did for the
@@ -668,7 +672,7 @@ class StoryWriter {
 
   QTextDocument& doc_;
   double device_scale_ = 1;
-  std::vector<RuledTable>* ruled_ = nullptr;  // tables whose rules the caller draws; none when null
+  std::vector<PageTable>* ruled_ = nullptr;  // tables whose rules the caller draws; none when null
   std::vector<QTextCharFormat> char_formats_;
   std::vector<QTextBlockFormat> block_formats_;
   std::map<const Picture*, PictureEntry> pictures_;
@@ -687,7 +691,7 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
 }
 
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
-                      double device_scale, std::vector<RuledTable>* ruled) {
+                      double device_scale, std::vector<PageTable>* ruled) {
   QTextOption option = target.defaultTextOption();
   option.setTabStopDistance(TwipsToPx(720));  // half an inch, as word processors do
   target.setDefaultTextOption(option);

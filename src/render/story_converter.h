@@ -62,15 +62,16 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
                       double device_scale);
 
-// A bordered table that went in without borders, its rules left to the
-// painter. Qt lays a table with borders out and draws it far slower than
-// one without (it weighs every cell's edges against its neighbours' at
-// each step), so pages draw the rules of plain grids themselves. The cells
-// keep the room the rules take: each cell's padding holds half of the
+// A table of the page's top level that the page draws itself (cell
+// backgrounds, text line by line, rules): Qt lays a table with borders out
+// and draws it far slower than one without (it weighs every cell's edges
+// against its neighbours' at each step), and draws any table cell by cell,
+// looking each one's format up. Bordered ones go in without borders; the
+// cells keep the room the rules take: each cell's padding holds half of the
 // wider of its own and its neighbour's edge, and the table's margins (left,
 // right, bottom) and its first row's padding the outer half, as Qt's
 // collapsed borders take it; rows and pages break where they did.
-struct RuledTable {
+struct PageTable {
   struct Edge {
     double width = 0;  // layout pixels; 0: no rule
     QColor color;
@@ -81,6 +82,7 @@ struct RuledTable {
     Edge top, left, bottom, right;
     // From the rule's middle line to the cell's text, layout pixels.
     double inset_top = 0, inset_bottom = 0, inset_left = 0;
+    QColor background;  // invalid: none
   };
   QTextTable* table = nullptr;
   int rows = 0, columns = 0;
@@ -90,10 +92,11 @@ struct RuledTable {
   std::vector<Cell> cells;  // row by row, one per cell (merged ones once)
 };
 
-// As above; with `ruled`, bordered tables of the story's top level whose
-// rules are all solid, without a frame border or heading rows, go in as
-// RuledTables (appended to `ruled`). Others keep Qt's borders.
+// As above; with `ruled`, tables of the story's top level without tables
+// in their cells, a frame border or heading rows, and whose rules are all
+// solid, go in as PageTables (appended to `ruled`). Others keep Qt's
+// borders and drawing.
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
-                      double device_scale, std::vector<RuledTable>* ruled);
+                      double device_scale, std::vector<PageTable>* ruled);
 
 }  // namespace tav::render

@@ -333,7 +333,7 @@ Table GridTable(int rows, const std::vector<PreferredWidth>& widths) {
 
 // The body of `doc` laid out as PageLayout lays it out, with the rules of
 // plain grids left to the caller (`ruled`) or drawn by Qt (null).
-std::unique_ptr<QTextDocument> LayBodyOut(const Document& doc, std::vector<RuledTable>* ruled) {
+std::unique_ptr<QTextDocument> LayBodyOut(const Document& doc, std::vector<PageTable>* ruled) {
   const PageLayout pages(doc);
   auto body = std::make_unique<QTextDocument>();
   body->setDocumentMargin(0);
@@ -389,7 +389,7 @@ std::vector<std::pair<const char*, Document>> RuledGrids() {
 TEST(PageLayout, RuledGridsKeepTheLayoutOfQtsBorders) {
   for (auto& [name, doc] : RuledGrids()) {
     SCOPED_TRACE(name);
-    std::vector<RuledTable> ruled;
+    std::vector<PageTable> ruled;
     const auto ours = LayBodyOut(doc, &ruled);
     const auto qts = LayBodyOut(doc, nullptr);
     ASSERT_EQ(ruled.size(), 1u);
