@@ -89,19 +89,22 @@ PageLayout::PageLayout(const Document& doc)
     auto lower = [](double& v, double x) { v = std::isnan(v) ? x : std::min(v, x); };
     auto raise = [](double& v, double x) { v = std::isnan(v) ? x : std::max(v, x); };
     for (const PageTable::Cell& cell : rt.cells) {
+      // Positions, not cursors: a cursor works out its x, which costs.
       const QTextTableCell q = rt.table->cellAt(cell.row, cell.column);
-      const QTextBlock first = q.firstCursorPosition().block();
-      const QTextBlock last = q.lastCursorPosition().block();
+      const int last_position = q.lastPosition();
+      const QTextBlock first = body_->findBlock(q.firstPosition());
+      const QTextBlock last = body_->findBlock(last_position);
       const QRectF top = layout->blockBoundingRect(first);
-      const QRectF bottom = layout->blockBoundingRect(last);
+      const QRectF bottom = last == first ? top : layout->blockBoundingRect(last);
       lower(g.row_top[cell.row], top.top() - first.blockFormat().topMargin() * k - cell.inset_top * k);
       raise(g.row_bottom[cell.row + cell.row_span - 1],
             bottom.bottom() + last.blockFormat().bottomMargin() * k + cell.inset_bottom * k);
       lower(g.column_x[cell.column], top.left() - cell.inset_left * k);
       g.max_row_span = std::max(g.max_row_span, cell.row_span);
       g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));
-      for (QTextBlock b = first; b.isValid() && b.position() <= q.lastPosition(); b = b.next()) {
-        g.blocks.push_back({b, b == first ? top.topLeft() : layout->blockBoundingRect(b).topLeft()});
+      for (QTextBlock b = first; b.isValid() && b.position() <= last_position; b = b.next()) {
+        g.blocks.push_back({b, b == first ? top.topLeft() : b == last ? bottom.topLeft()
+                                                                     : layout->blockBoundingRect(b).topLeft()});
       }
     }
     g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));

@@ -510,11 +510,25 @@ class StoryWriter {
       int row = 0, column = 0, row_span = 1, column_span = 1;
       CellBorders borders;
     };
-    // The cell covering each grid position, by its anchor's index.
+    // The cell covering each grid position, by its anchor's index. Without
+    // merges (full rows, no merge marks) every position is its own cell;
+    // asking the table for spans costs.
+    const bool merged = std::any_of(t.rows.begin() + from, t.rows.begin() + to, [&](const Row& row) {
+      return static_cast<int>(row.cells.size()) != columns ||
+             std::any_of(row.cells.begin(), row.cells.end(), [](const Cell& c) {
+               return c.h_merge != CellMerge::kNone || c.v_merge != CellMerge::kNone;
+             });
+    });
     std::vector<int> owner(static_cast<size_t>(rows) * columns, -1);
     std::vector<Anchor> anchors;
+    anchors.reserve(owner.size());
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
+        if (!merged) {
+          owner[RoomIndex(r, c, columns)] = static_cast<int>(anchors.size());
+          anchors.push_back(Anchor{r, c, 1, 1, BordersOf(t, t.rows[from + r].cells[c])});
+          continue;
+        }
         const QTextTableCell q = table.cellAt(r, c);
         if (q.row() != r || q.column() != c) {
           owner[RoomIndex(r, c, columns)] = owner[RoomIndex(q.row(), q.column(), columns)];
