@@ -27,7 +27,7 @@ constexpr double kMinTextPx = 24;
 
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
                                       double page_height, double scale,
-                                      std::vector<PageTable>* ruled = nullptr) {
+                                      std::vector<PageTable>* tables = nullptr) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
@@ -36,7 +36,7 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   // The size goes in before the text, so that the layout runs once.
   if (page_height > 0) doc->setPageSize(QSizeF(width * scale, page_height));
   else doc->setTextWidth(width * scale);
-  FillTextDocument(*doc, styles, story, scale, ruled);
+  FillTextDocument(*doc, styles, story, scale, tables);
   return doc;
 }
 
@@ -71,16 +71,17 @@ PageLayout::PageLayout(const Document& doc)
     body_items_.push_back(item);
   }
 
-  // The rules' places, from where the layout put the text of each cell:
-  // a row's top rule lies a cell's inset above its first paragraph (the
-  // tallest cell of the row starts right at the row's top, others may sit
-  // lower), its bottom rule below its last one.
+  // The tables the pages draw: where their rows and columns are, from where
+  // the layout put the text of each cell. A row's top rule lies a cell's
+  // inset above its first paragraph (the tallest cell of the row starts
+  // right at the row's top, others may sit lower), its bottom rule below
+  // its last one.
   const double k = kFineLayoutScale;
-  std::map<const QTextFrame*, int> ruled_index;
+  std::map<const QTextFrame*, int> table_index;
   table_grids_.resize(tables_.size());
   for (size_t i = 0; i < tables_.size(); ++i) {
     const PageTable& rt = tables_[i];
-    ruled_index[rt.table] = static_cast<int>(i);
+    table_index[rt.table] = static_cast<int>(i);
     TableGrid& g = table_grids_[i];
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     g.row_top.assign(rt.rows, kNone);
@@ -142,7 +143,7 @@ PageLayout::PageLayout(const Document& doc)
   }
   for (BodyItem& item : body_items_) {
     if (!item.frame) continue;
-    if (auto found = ruled_index.find(item.frame); found != ruled_index.end()) item.table = found->second;
+    if (auto found = table_index.find(item.frame); found != table_index.end()) item.table = found->second;
   }
 }
 
@@ -412,10 +413,6 @@ void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF o
     line.draw(&painter, origin + shift);
   }
 }
-
-}  // namespace tav::render
-
-namespace tav::render {
 
 void PageLayout::DrawTable(QPainter& painter, int index, double slice_top, double slice_bottom) const {
   const PageTable& rt = tables_[index];

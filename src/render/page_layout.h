@@ -65,6 +65,8 @@ class PageLayout {
   void PaintHeaderFooter(QPainter& painter) const;
 
   // The laid-out body, in device pixels of device_scale() per layout pixel.
+  // Plain tables of its top level have no borders in it: the pages draw
+  // them, rules and all (see PageTable).
   const QTextDocument& body() const { return *body_; }
   double device_scale() const;
   // The header and the footer laid out in layout pixels, as the editor's
