@@ -371,6 +371,7 @@ std::vector<std::pair<const char*, Document>> RuledGrids() {
     t.rows[3].cells[2].v_merge = CellMerge::kContinue;
     t.rows[3].cells[2].content.blocks.clear();
     t.rows[4].cells[1].content.blocks = {Para("duas"), Para("linhas")};
+    t.rows[0].cells.pop_back();  // a short row: its last cell fills the grid
     out.emplace_back("merged cells", with(t));
   }
   {
