@@ -4,7 +4,9 @@
 //
 //   bench_pdf --benchmark_counters_tabular=true
 //   bench_pdf --write-inputs DIR   writes the same RTF files for comparisons
-//                                  (DIR/lista.rtf, DIR/cartas/carta_NN.rtf)
+//                                  (DIR/lista.rtf, DIR/cartas/carta_NN.rtf; and
+//                                  for looking at rules: DIR/lista_grade.rtf,
+//                                  DIR/grade_cortada.rtf)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -81,6 +83,40 @@ Document ListDocument(bool grid = false) {
   return doc;
 }
 
+// A bordered grid whose rows run over page ends: cells of several lines
+// and of two paragraphs, a grey row now and then, thicker rules around
+// some cells.
+Document CutGridDocument() {
+  Document doc;
+  doc.body.blocks = {Para("Grade cortada pelas páginas")};
+  Table t;
+  for (int r = 0; r < 60; ++r) {
+    Row row;
+    for (int c = 0; c < 3; ++c) {
+      Cell cell;
+      cell.width = PreferredWidth::Pixels(c == 1 ? 320 : 120);
+      std::string text = "Linha " + std::to_string(r) + " coluna " + std::to_string(c);
+      if (c == 1)
+        for (int k = 0; k < r % 7; ++k) text += " " + std::string(kLorem).substr(0, 60);
+      cell.content.blocks = {Para(text)};
+      if (c == 2 && r % 5 == 0) cell.content.blocks.push_back(Para("segundo parágrafo"));
+      if (r % 4 == 0) cell.background = Color::Grey();
+      if (r % 9 == 0 && c == 1) {
+        const Border thick{BorderStyle::kSingle, 3, Color{200, 0, 0}};
+        cell.borders = CellBorders{thick, thick, thick, thick};
+      }
+      row.cells.push_back(std::move(cell));
+    }
+    t.rows.push_back(std::move(row));
+  }
+  t.cell_padding_h = 4;
+  t.cell_padding_v = 2;
+  t.cell_border = Border{BorderStyle::kSingle, 1};
+  doc.body.blocks.push_back(std::move(t));
+  doc.body.blocks.push_back(Para("fim"));
+  return doc;
+}
+
 Document Letter(int n) {
   Document doc;
   const int bold = doc.styles.FindOrAddTextStyle(TextStyle{.size_pt = 12, .bold = true});
@@ -119,6 +155,8 @@ std::string ReadFile(const fs::path& path) {
 void WriteInputs(const fs::path& dir) {
   fs::create_directories(dir / "cartas");
   WriteFile(dir / "lista.rtf", WriteRtf(ListDocument()));
+  WriteFile(dir / "lista_grade.rtf", WriteRtf(ListDocument(true)));
+  WriteFile(dir / "grade_cortada.rtf", WriteRtf(CutGridDocument()));
   for (int i = 1; i <= 20; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "carta_%02d.rtf", i);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -24,7 +26,8 @@ namespace {
 constexpr double kMinTextPx = 24;
 
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
-                                      double page_height, double scale) {
+                                      double page_height, double scale,
+                                      std::vector<PageTable>* tables = nullptr) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
@@ -33,7 +36,7 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   // The size goes in before the text, so that the layout runs once.
   if (page_height > 0) doc->setPageSize(QSizeF(width * scale, page_height));
   else doc->setTextWidth(width * scale);
-  FillTextDocument(*doc, styles, story, scale);
+  FillTextDocument(*doc, styles, story, scale, tables);
   return doc;
 }
 
@@ -46,7 +49,7 @@ PageLayout::PageLayout(const Document& doc)
       header_story_(doc.header),
       footer_story_(doc.footer) {
   const QRectF body = body_rect();
-  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale);
+  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_);
   header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
@@ -66,6 +69,81 @@ PageLayout::PageLayout(const Document& doc)
     item.top = box.top();
     item.bottom = box.bottom();
     body_items_.push_back(item);
+  }
+
+  // The tables the pages draw: where their rows and columns are, from where
+  // the layout put the text of each cell. A row's top rule lies a cell's
+  // inset above its first paragraph (the tallest cell of the row starts
+  // right at the row's top, others may sit lower), its bottom rule below
+  // its last one.
+  const double k = kFineLayoutScale;
+  std::map<const QTextFrame*, int> table_index;
+  table_grids_.resize(tables_.size());
+  for (size_t i = 0; i < tables_.size(); ++i) {
+    const PageTable& rt = tables_[i];
+    table_index[rt.table] = static_cast<int>(i);
+    TableGrid& g = table_grids_[i];
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    g.row_top.assign(rt.rows, kNone);
+    g.row_bottom.assign(rt.rows, kNone);
+    g.column_x.assign(rt.columns + 1, kNone);
+    auto lower = [](double& v, double x) { v = std::isnan(v) ? x : std::min(v, x); };
+    auto raise = [](double& v, double x) { v = std::isnan(v) ? x : std::max(v, x); };
+    for (const PageTable::Cell& cell : rt.cells) {
+      // Positions, not cursors: a cursor works out its x, which costs.
+      const QTextTableCell q = rt.table->cellAt(cell.row, cell.column);
+      const int last_position = q.lastPosition();
+      const QTextBlock first = body_->findBlock(q.firstPosition());
+      const QTextBlock last = body_->findBlock(last_position);
+      const QRectF top = layout->blockBoundingRect(first);
+      const QRectF bottom = last == first ? top : layout->blockBoundingRect(last);
+      lower(g.row_top[cell.row], top.top() - first.blockFormat().topMargin() * k - cell.inset_top * k);
+      raise(g.row_bottom[cell.row + cell.row_span - 1],
+            bottom.bottom() + last.blockFormat().bottomMargin() * k + cell.inset_bottom * k);
+      lower(g.column_x[cell.column], top.left() - cell.inset_left * k);
+      g.max_row_span = std::max(g.max_row_span, cell.row_span);
+      g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));
+      for (QTextBlock b = first; b.isValid() && b.position() <= last_position; b = b.next()) {
+        g.blocks.push_back({b, b == first ? top.topLeft() : b == last ? bottom.topLeft()
+                                                                     : layout->blockBoundingRect(b).topLeft()});
+      }
+    }
+    g.cell_blocks.push_back(static_cast<int>(g.blocks.size()));
+    // Qt places a table's bounding rectangle at its first cell's text.
+    const QRectF frame = layout->frameBoundingRect(rt.table);
+    const double frame_left = frame.left() - (rt.left_margin + rt.cells.front().inset_left) * k;
+    g.column_x[rt.columns] = frame_left + frame.width() - rt.right_margin * k;
+    // Rows and columns that no cell starts or ends in (merges) take their
+    // neighbours' lines.
+    for (int r = 0; r < rt.rows; ++r) {
+      if (std::isnan(g.row_top[r])) g.row_top[r] = r > 0 ? g.row_bottom[r - 1] : 0;
+    }
+    for (int r = rt.rows - 1; r >= 0; --r) {
+      if (std::isnan(g.row_bottom[r])) g.row_bottom[r] = r + 1 < rt.rows ? g.row_top[r + 1] : g.row_top[r];
+    }
+    // Qt draws a table with its corner on a whole device pixel; so do we
+    // (where things go on pages is still decided without).
+    {
+      const double left = frame_left, top = g.row_top[0] - rt.outer_top * k;
+      g.shift = QPointF(std::round(left) - left, std::round(top) - top);
+    }
+    // Qt rounds row heights to whole device pixels: a row ends where the
+    // next one starts, the last one a rounded height below its box's top.
+    for (int r = 0; r < rt.rows; ++r) {
+      if (r + 1 < rt.rows && std::abs(g.row_top[r + 1] - g.row_bottom[r]) < 1) {
+        g.row_bottom[r] = g.row_top[r + 1];
+      } else {
+        const double box_top = g.row_top[r] - (r == 0 ? rt.outer_top * k : 0);
+        g.row_bottom[r] = box_top + std::round(g.row_bottom[r] - box_top);
+      }
+    }
+    for (int c = rt.columns - 1; c >= 0; --c) {
+      if (std::isnan(g.column_x[c])) g.column_x[c] = g.column_x[c + 1];
+    }
+  }
+  for (BodyItem& item : body_items_) {
+    if (!item.frame) continue;
+    if (auto found = table_index.find(item.frame); found != table_index.end()) item.table = found->second;
   }
 }
 
@@ -264,6 +342,10 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
   auto first = std::partition_point(body_items_.begin(), body_items_.end(),
                                     [&](const BodyItem& item) { return item.bottom <= slice_top + kEpsilon; });
   for (auto it = first; it != body_items_.end() && it->top < slice_bottom - kEpsilon; ++it) {
+    if (it->table >= 0) {
+      DrawTable(painter, it->table, slice_top, slice_bottom);
+      continue;
+    }
     if (it->frame) {
       // Tables are drawn by the layout, limited to their part of the slice;
       // a run of tables (a long one goes in as a stack of short ones, with
@@ -275,6 +357,7 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
           if (t->block.length() <= 1) continue;
           break;
         }
+        if (t->table >= 0) break;
         last = t;
         if (const auto part = TablePart(*t, slice_top, slice_bottom)) {
           run = run ? std::pair{std::min(run->first, part->first), std::max(run->second, part->second)} : *part;
@@ -317,7 +400,7 @@ void PageLayout::PaintBodySlice(QPainter& painter, double slice_top, double slic
 }
 
 void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
-                           double slice_bottom) {
+                           double slice_bottom, QPointF shift) {
   // The layout keeps positions in 1/64 pixel; a line pushed onto a page
   // starts exactly at its top.
   constexpr double kEpsilon = 1.0 / 128;
@@ -327,8 +410,128 @@ void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF o
     const double top = origin.y() + line.y();
     if (top < slice_top - kEpsilon) continue;
     if (top >= slice_bottom - kEpsilon) break;
-    line.draw(&painter, origin);
+    line.draw(&painter, origin + shift);
   }
+}
+
+void PageLayout::DrawTable(QPainter& painter, int index, double slice_top, double slice_bottom) const {
+  const PageTable& rt = tables_[index];
+  const TableGrid& g = table_grids_[index];
+  const double k = kFineLayoutScale;
+  constexpr double kEpsilon = 1.0 / 16;
+  // A rule on a page's end belongs to the row it closes: a bottom rule to
+  // the page above, a top rule to the page below.
+  auto top_inside = [&](double y) { return y >= slice_top - kEpsilon && y < slice_bottom - kEpsilon; };
+  auto bottom_inside = [&](double y) { return y > slice_top + kEpsilon && y <= slice_bottom + kEpsilon; };
+  // Cells of the rows that reach into the slice, and of those that a merged
+  // cell above may carry into it.
+  const int reaching = static_cast<int>(
+      std::partition_point(g.row_bottom.begin(), g.row_bottom.end(), [&](double y) { return y < slice_top - kEpsilon; }) -
+      g.row_bottom.begin());
+  const int from_row = std::max(0, reaching - (g.max_row_span - 1));
+  const auto first = std::partition_point(rt.cells.begin(), rt.cells.end(),
+                                          [&](const PageTable::Cell& c) { return c.row < from_row; });
+  auto cells_end = std::partition_point(first, rt.cells.end(), [&](const PageTable::Cell& c) {
+    return g.row_top[c.row] < slice_bottom + kEpsilon;
+  });
+  // Backgrounds first, neighbours of one colour in one go; the slice's
+  // clip cuts those of rows that run over the page's ends.
+  {
+    QRectF run;
+    QColor run_color;
+    auto flush = [&] {
+      if (run_color.isValid() && !run.isEmpty()) painter.fillRect(run.translated(g.shift), run_color);
+      run_color = QColor();
+    };
+    for (auto it = first; it != cells_end; ++it) {
+      const PageTable::Cell& c = *it;
+      const double top = g.row_top[c.row] - (c.row == 0 ? rt.outer_top * k : 0);
+      const double bottom = g.row_bottom[c.row + c.row_span - 1];
+      if (!c.background.isValid() || bottom <= slice_top || top >= slice_bottom) continue;
+      const QRectF box(g.column_x[c.column], top, g.column_x[c.column + c.column_span] - g.column_x[c.column],
+                       bottom - top);
+      if (run_color == c.background && std::abs(run.top() - box.top()) < kEpsilon &&
+          std::abs(run.bottom() - box.bottom()) < kEpsilon && std::abs(run.right() - box.left()) < kEpsilon) {
+        run.setRight(box.right());
+        continue;
+      }
+      flush();
+      run = box;
+      run_color = c.background;
+    }
+    flush();
+  }
+  // The text, each line on the page its top lies on.
+  for (auto it = first; it != cells_end; ++it) {
+    const size_t i = static_cast<size_t>(it - rt.cells.begin());
+    for (int b = g.cell_blocks[i]; b < g.cell_blocks[i + 1]; ++b) {
+      const PlacedBlock& placed = g.blocks[b];
+      if (placed.block.isVisible() && placed.block.layout()) {
+        DrawLines(painter, placed.block, placed.origin, slice_top, slice_bottom, g.shift);
+      }
+    }
+  }
+  struct Rule {
+    QRectF rect;
+    QColor color;
+  };
+  std::vector<Rule> rules;
+  // Neighbouring pieces of one line, of one width and colour, go out as one.
+  auto add = [&](QRectF rect, const QColor& color, bool vertical) {
+    for (auto r = rules.rbegin(); r != rules.rend() && r - rules.rbegin() < 2 * rt.columns + 2; ++r) {
+      if (r->color != color) continue;
+      const QRectF& o = r->rect;
+      if (vertical && std::abs(o.left() - rect.left()) < kEpsilon && std::abs(o.width() - rect.width()) < kEpsilon &&
+          std::abs(o.bottom() - rect.top()) < kEpsilon) {
+        r->rect.setBottom(rect.bottom());
+        return;
+      }
+      if (!vertical && std::abs(o.top() - rect.top()) < kEpsilon && std::abs(o.height() - rect.height()) < kEpsilon &&
+          rect.left() <= o.right() + kEpsilon && rect.left() >= o.left()) {
+        r->rect.setRight(std::max(o.right(), rect.right()));
+        return;
+      }
+    }
+    rules.push_back({rect, color});
+  };
+  for (auto it = first; it != rt.cells.end() && g.row_top[it->row] < slice_bottom + kEpsilon; ++it) {
+    const PageTable::Cell& c = *it;
+    const int last_row = c.row + c.row_span - 1;
+    const double top = g.row_top[c.row];
+    const double bottom = g.row_bottom[last_row];
+    const double left = g.column_x[c.column];
+    const double right = g.column_x[c.column + c.column_span];
+    // A row cut by the page's end keeps its sides on both pages; the cut
+    // itself gets no rule.
+    if (c.top.width > 0 && top_inside(top)) {
+      const double w = c.top.width * k;
+      add(QRectF(left - w / 2, top - w / 2, right - left + w, w), c.top.color, false);
+    }
+    // The bottom rule, unless the row below starts right there and draws it
+    // as its top (then the wider of both already won).
+    const bool below_adjacent =
+        last_row + 1 < rt.rows && std::abs(g.row_top[last_row + 1] - bottom) < kEpsilon;
+    if (c.bottom.width > 0 && bottom_inside(bottom) && !below_adjacent) {
+      const double w = c.bottom.width * k;
+      add(QRectF(left - w / 2, bottom - w / 2, right - left + w, w), c.bottom.color, false);
+    }
+    const double from = std::max(top, slice_top - 1), to = std::min(bottom, slice_bottom + 1);
+    if (to > from) {
+      if (c.left.width > 0) {
+        const double w = c.left.width * k;
+        add(QRectF(left - w / 2, from, w, to - from), c.left.color, true);
+      }
+      if (c.right.width > 0 && c.column + c.column_span >= rt.columns) {
+        const double w = c.right.width * k;
+        add(QRectF(right - w / 2, from, w, to - from), c.right.color, true);
+      }
+    }
+  }
+  // Wider rules over thinner ones, as where they meet the wider one shows.
+  std::stable_sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
+    return std::min(a.rect.width(), a.rect.height()) < std::min(b.rect.width(), b.rect.height());
+  });
+  for (const Rule& r : rules) painter.fillRect(r.rect.translated(g.shift), r.color);
 }
 
 }  // namespace tav::render

@@ -24,6 +24,7 @@
 
 #include "doc/document.h"
 #include "render/page_number.h"
+#include "render/story_converter.h"
 
 class QPainter;
 class QTextDocument;
@@ -64,6 +65,8 @@ class PageLayout {
   void PaintHeaderFooter(QPainter& painter) const;
 
   // The laid-out body, in device pixels of device_scale() per layout pixel.
+  // Plain tables of its top level have no borders in it: the pages draw
+  // them, rules and all (see PageTable).
   const QTextDocument& body() const { return *body_; }
   double device_scale() const;
   // The header and the footer laid out in layout pixels, as the editor's
@@ -77,20 +80,35 @@ class PageLayout {
     QTextBlock block;            // a paragraph, or
     QTextFrame* frame = nullptr; // a table
     double top = 0, bottom = 0;
+    int table = -1;              // its entry in tables_ when the page draws it
   };
   // A paragraph and the origin of its lines.
   struct PlacedBlock {
     QTextBlock block;
     QPointF origin;
   };
+  // Where the cells and rules of a table in tables_ go, in device pixels of
+  // the body.
+  struct TableGrid {
+    std::vector<double> row_top, row_bottom;  // the rules' middle lines
+    std::vector<double> column_x;             // one more than columns: the last column's right
+    int max_row_span = 1;
+    std::vector<PlacedBlock> blocks;          // the cells' paragraphs, cell by cell
+    std::vector<int> cell_blocks;             // where each cell's start in `blocks`, and the end
+    QPointF shift;                            // from where things lie to where they are drawn
+  };
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
   // Draws the lines of `block` whose tops lie in [slice_top, slice_bottom).
+  // They are drawn `shift` away from where they lie.
   static void DrawLines(QPainter& painter, const QTextBlock& block, QPointF origin, double slice_top,
-                        double slice_bottom);
+                        double slice_bottom, QPointF shift = {});
   // The band [top, bottom) of a table to hand to the layout's painter for
   // the slice; none when no row of it belongs there.
   std::optional<std::pair<double, double>> TablePart(const BodyItem& item, double slice_top,
                                                      double slice_bottom) const;
+  // Draws what of table `index` of tables_ falls in the slice: cell
+  // backgrounds, the lines of text whose tops lie in it, and rules.
+  void DrawTable(QPainter& painter, int index, double slice_top, double slice_bottom) const;
   // The paragraphs in the cells of a table that `boundary` cuts.
   void CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const;
 
@@ -109,6 +127,8 @@ class PageLayout {
   bool has_header_ = false;
   bool has_footer_ = false;
   std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending
+  std::vector<PageTable> tables_;      // tables of the body that the pages draw
+  std::vector<TableGrid> table_grids_;  // where, by the same index
 };
 
 }  // namespace tav::render

@@ -1,7 +1,9 @@
 #include "render/story_converter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -175,7 +177,8 @@ QImage DecodePicture(const Picture& pic) {
 
 class StoryWriter {
  public:
-  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale) : doc_(doc) {
+  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled)
+      : doc_(doc), device_scale_(device_scale), ruled_(ruled) {
     for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
     for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
     if (char_formats_.empty()) char_formats_.push_back(CharFormatOf(TextStyle{}));
@@ -384,10 +387,16 @@ class StoryWriter {
     QTextTableFormat tf;
     tf.setMargin(0);
     tf.setPadding(0);
+    int header_rows = 0;
+    while (from + header_rows < to && t.rows[from + header_rows].header) ++header_rows;
     // Collapsed borders make Qt look at every cell's neighbours as it lays
     // out and draws (a third of the time of a long table); a table without
     // borders looks the same without. Collapsed tables have no spacing.
-    const bool collapse = HasBorders(t, from, to);
+    // Plain grids of the page's top level go in without borders at all,
+    // their rules drawn by the page (PageTable).
+    const bool ruled = ruled_ && header_rows == 0 && cursor.currentFrame() == doc_.rootFrame() &&
+                       DrawnByPage(t, from, to);
+    const bool collapse = !ruled && HasBorders(t, from, to);
     tf.setBorderCollapse(collapse);
     tf.setBorder(t.border.visible() ? t.border.width : 0);
     tf.setBorderBrush(ToQColor(t.border.color));
@@ -406,8 +415,6 @@ class StoryWriter {
         break;
     }
     tf.setColumnWidthConstraints(ColumnConstraints(t, columns));
-    int header_rows = 0;
-    while (from + header_rows < to && t.rows[from + header_rows].header) ++header_rows;
     tf.setHeaderRowCount(header_rows);
     if (pending_page_break_) tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     pending_page_break_ = false;
@@ -415,6 +422,16 @@ class StoryWriter {
     QTextTable* table = cursor.insertTable(rows, columns, tf);
     if (t.rows.empty()) return table;
     MergeCells(*table, t, from, to, columns);
+    PageTable* rules = nullptr;
+    std::vector<RuleRoom> room;
+    if (ruled) {
+      rules = &ruled_->emplace_back();
+      room = PlanRules(*table, t, from, to, *rules);
+      tf.setLeftMargin(rules->left_margin);
+      tf.setRightMargin(rules->right_margin);
+      tf.setBottomMargin(rules->bottom_margin);
+      table->setFormat(tf);
+    }
 
     const int extra_h = t.cell_spacing_h - spacing;
     const int extra_v = t.cell_spacing_v - spacing;
@@ -433,11 +450,19 @@ class StoryWriter {
         if (const double v = pad.right + extra_h / 2.0; v != 0) cf.setRightPadding(v);
         if (const double v = pad.top + extra_v / 2.0; v != 0) cf.setTopPadding(v);
         if (const double v = pad.bottom + extra_v / 2.0; v != 0) cf.setBottomPadding(v);
-        const CellBorders borders =
-            cell.borders.value_or(CellBorders{t.cell_border, t.cell_border, t.cell_border, t.cell_border});
-        if (borders.left.visible() || borders.top.visible() || borders.right.visible() ||
-            borders.bottom.visible()) {
-          SetCellBorders(cf, borders);
+        if (rules) {
+          // The room of the rules goes into the padding (see PageTable).
+          const RuleRoom& add = room[RoomIndex(r, c, columns)];
+          if (add.left != 0) cf.setLeftPadding(cf.leftPadding() + add.left);
+          if (add.right != 0) cf.setRightPadding(cf.rightPadding() + add.right);
+          if (add.top != 0) cf.setTopPadding(cf.topPadding() + add.top);
+          if (add.bottom != 0) cf.setBottomPadding(cf.bottomPadding() + add.bottom);
+        } else {
+          const CellBorders borders = BordersOf(t, cell);
+          if (borders.left.visible() || borders.top.visible() || borders.right.visible() ||
+              borders.bottom.visible()) {
+            SetCellBorders(cf, borders);
+          }
         }
         if (cell.background) cf.setBackground(ToQColor(*cell.background));
         switch (cell.valign) {
@@ -451,6 +476,160 @@ class StoryWriter {
       }
     }
     return table;
+  }
+
+  static CellBorders BordersOf(const Table& t, const Cell& cell) {
+    return cell.borders.value_or(CellBorders{t.cell_border, t.cell_border, t.cell_border, t.cell_border});
+  }
+
+  // A table the page can draw: no tables in its cells, its rules (if any)
+  // all solid, none around the table itself (Qt draws a framed table's
+  // grid of its own).
+  static bool DrawnByPage(const Table& t, int from, int to) {
+    if (t.border.visible()) return false;
+    auto solid = [](const Border& b) {
+      return !b.visible() || b.style == BorderStyle::kSingle || b.style == BorderStyle::kThick;
+    };
+    for (int r = from; r < to; ++r) {
+      for (const Cell& cell : t.rows[r].cells) {
+        const CellBorders b = BordersOf(t, cell);
+        if (!solid(b.left) || !solid(b.top) || !solid(b.right) || !solid(b.bottom)) return false;
+        for (const Block& block : cell.content.blocks)
+          if (block.is_table()) return false;
+      }
+    }
+    return true;
+  }
+
+  // What a ruled table's cell adds to its padding, layout pixels.
+  struct RuleRoom {
+    double left = 0, right = 0, top = 0, bottom = 0;
+  };
+  static size_t RoomIndex(int r, int c, int columns) { return static_cast<size_t>(r) * columns + c; }
+
+  // Weighs the edges of every cell of rows [from, to) of `t`, laid out as
+  // `table`, against their neighbours' as Qt's collapsed borders do, fills
+  // `out` and returns the room each cell (by grid position) keeps for them.
+  std::vector<RuleRoom> PlanRules(QTextTable& table, const Table& t, int from, int to, PageTable& out) const {
+    const int rows = to - from;
+    const int columns = table.columns();
+    out.table = &table;
+    out.rows = rows;
+    out.columns = columns;
+    struct Anchor {
+      int row = 0, column = 0, row_span = 1, column_span = 1;
+      CellBorders borders;
+    };
+    // The cell covering each grid position, by its anchor's index. Without
+    // merges (full rows, no merge marks) every position is its own cell;
+    // asking the table for spans costs.
+    const bool merged = std::any_of(t.rows.begin() + from, t.rows.begin() + to, [&](const Row& row) {
+      return static_cast<int>(row.cells.size()) != columns ||
+             std::any_of(row.cells.begin(), row.cells.end(), [](const Cell& c) {
+               return c.h_merge != CellMerge::kNone || c.v_merge != CellMerge::kNone;
+             });
+    });
+    std::vector<int> owner(static_cast<size_t>(rows) * columns, -1);
+    std::vector<Anchor> anchors;
+    anchors.reserve(owner.size());
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (!merged) {
+          owner[RoomIndex(r, c, columns)] = static_cast<int>(anchors.size());
+          anchors.push_back(Anchor{r, c, 1, 1, BordersOf(t, t.rows[from + r].cells[c])});
+          continue;
+        }
+        const QTextTableCell q = table.cellAt(r, c);
+        if (q.row() != r || q.column() != c) {
+          owner[RoomIndex(r, c, columns)] = owner[RoomIndex(q.row(), q.column(), columns)];
+          continue;
+        }
+        Anchor a{r, c, q.rowSpan(), q.columnSpan(), {}};
+        const auto& cells = t.rows[from + r].cells;
+        if (c < static_cast<int>(cells.size())) a.borders = BordersOf(t, cells[c]);
+        owner[RoomIndex(r, c, columns)] = static_cast<int>(anchors.size());
+        anchors.push_back(a);
+      }
+    }
+    auto at = [&](int r, int c) -> const Anchor* {
+      if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
+      return &anchors[owner[RoomIndex(r, c, columns)]];
+    };
+    auto width = [](const Border& b) { return b.visible() ? static_cast<double>(b.width) : 0.0; };
+    auto edge = [&](const Border& b) { return PageTable::Edge{width(b), ToQColor(b.color)}; };
+    // Qt's weighing: the wider edge wins; of equal ones, the edge of the
+    // cell above or to the left. Where a neighbour spans differently, the
+    // cell beyond it on the same line counts too.
+    auto weigh = [&](PageTable::Edge own, const Border* other, const Border* third) {
+      if (other && width(*other) >= own.width && width(*other) > 0) own = edge(*other);
+      if (third && width(*third) > own.width) own = edge(*third);
+      return own;
+    };
+    std::vector<RuleRoom> room(static_cast<size_t>(rows) * columns);
+    double outer[4] = {0, 0, 0, 0};  // left, top, right, bottom: the widest outer edges
+    for (const Anchor& a : anchors) {
+      PageTable::Cell cell;
+      cell.row = a.row;
+      cell.column = a.column;
+      cell.row_span = a.row_span;
+      cell.column_span = a.column_span;
+      const Anchor* above = at(a.row - 1, a.column);
+      const Anchor* below = at(a.row + a.row_span, a.column);
+      const Anchor* left = at(a.row, a.column - 1);
+      const Anchor* right = at(a.row, a.column + a.column_span);
+      auto third_row = [&](const Anchor* n, int r) -> const Border* {
+        const Anchor* x = n && n->column != a.column ? at(r, n->column) : nullptr;
+        return x && x != &a ? &x->borders.top : nullptr;
+      };
+      cell.top = weigh(edge(a.borders.top), above ? &above->borders.bottom : nullptr,
+                       above && above->column != a.column ? third_row(above, above->row + above->row_span) : nullptr);
+      cell.bottom = weigh(edge(a.borders.bottom), nullptr, nullptr);
+      if (below && width(below->borders.top) > cell.bottom.width) cell.bottom = edge(below->borders.top);
+      cell.left = weigh(edge(a.borders.left), left ? &left->borders.right : nullptr, nullptr);
+      cell.right = edge(a.borders.right);
+      if (right && width(right->borders.left) > cell.right.width) cell.right = edge(right->borders.left);
+      RuleRoom& add = room[RoomIndex(a.row, a.column, columns)];
+      add.top = cell.top.width / 2;
+      add.bottom = cell.bottom.width / 2;
+      add.left = cell.left.width / 2;
+      add.right = cell.right.width / 2;
+      if (a.row == 0) outer[1] = std::max(outer[1], width(a.borders.top));
+      if (a.row + a.row_span >= rows) outer[3] = std::max(outer[3], width(a.borders.bottom));
+      if (a.column == 0) outer[0] = std::max(outer[0], width(a.borders.left));
+      if (a.column + a.column_span >= columns) outer[2] = std::max(outer[2], width(a.borders.right));
+      out.cells.push_back(cell);
+    }
+    // The outer halves, in whole device pixels as Qt rounds them.
+    auto half = [&](double w) { return std::round(w / 2 * device_scale_) / device_scale_; };
+    for (size_t i = 0; i < anchors.size(); ++i) {
+      const Anchor& a = anchors[i];
+      PageTable::Cell& cell = out.cells[i];
+      const RuleRoom& add = room[RoomIndex(a.row, a.column, columns)];
+      const Cell* model = a.column < static_cast<int>(t.rows[from + a.row].cells.size())
+                              ? &t.rows[from + a.row].cells[a.column]
+                              : nullptr;
+      const Padding pad = model && model->padding ? *model->padding
+                                                  : Padding{t.cell_padding_h, t.cell_padding_v, t.cell_padding_h,
+                                                            t.cell_padding_v};
+      const int spacing = std::min(t.cell_spacing_h, t.cell_spacing_v);
+      cell.inset_top = pad.top + (t.cell_spacing_v - spacing) / 2.0 + add.top;
+      cell.inset_bottom = pad.bottom + (t.cell_spacing_v - spacing) / 2.0 + add.bottom;
+      cell.inset_left = pad.left + (t.cell_spacing_h - spacing) / 2.0 + add.left;
+      if (model && model->background) cell.background = ToQColor(*model->background);
+    }
+    // The outer halves: left, right and bottom are the table's margins
+    // (Qt keeps the bottom one clear at every page end, as it did for the
+    // border); the top one goes into the first row's padding (as a margin,
+    // Qt would start every row it moves to a new page lower than it did).
+    for (const Anchor& a : anchors) {
+      if (a.row == 0) room[RoomIndex(a.row, a.column, columns)].top += half(outer[1]);
+    }
+    out.outer_top = half(outer[1]);
+    out.bottom_margin = half(outer[3]);
+
+    out.left_margin = half(outer[0]);
+    out.right_margin = half(outer[2]);
+    return room;
   }
 
   static bool HasBorders(const Table& t, int from, int to) {
@@ -516,6 +695,8 @@ class StoryWriter {
   };
 
   QTextDocument& doc_;
+  double device_scale_ = 1;
+  std::vector<PageTable>* ruled_ = nullptr;  // tables whose rules the caller draws; none when null
   std::vector<QTextCharFormat> char_formats_;
   std::vector<QTextBlockFormat> block_formats_;
   std::map<const Picture*, PictureEntry> pictures_;
@@ -530,13 +711,18 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
 
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
                       double device_scale) {
+  FillTextDocument(target, styles, story, device_scale, nullptr);
+}
+
+void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
+                      double device_scale, std::vector<PageTable>* ruled) {
   QTextOption option = target.defaultTextOption();
   option.setTabStopDistance(TwipsToPx(720));  // half an inch, as word processors do
   target.setDefaultTextOption(option);
   target.setDefaultFont(FontOf(styles.text_styles.empty() ? TextStyle{} : styles.text_styles[0]));
   QTextCursor cursor(&target);
   cursor.beginEditBlock();
-  StoryWriter writer(target, styles, device_scale);
+  StoryWriter writer(target, styles, device_scale, ruled);
   writer.WriteStory(cursor, story);
   cursor.endEditBlock();
 }

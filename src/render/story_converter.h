@@ -13,6 +13,8 @@
 // one is used between cells, the rest goes into the cell padding).
 #pragma once
 
+#include <vector>
+
 #include <QColor>
 #include <QFont>
 #include <QTextCharFormat>
@@ -21,6 +23,7 @@
 
 class QPaintDevice;
 class QTextDocument;
+class QTextTable;
 
 namespace tav::render {
 
@@ -59,5 +62,42 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
 // indents, which are scaled here.
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
                       double device_scale);
+
+// A table of the page's top level that the page draws itself (cell
+// backgrounds, text line by line, rules): Qt lays a table with borders out
+// and draws it far slower than one without (it weighs every cell's edges
+// against its neighbours' at each step), and draws any table cell by cell,
+// looking each one's format up. Bordered ones go in without borders; the
+// cells keep the room the rules take: each cell's padding holds half of the
+// wider of its own and its neighbour's edge, and the table's margins (left,
+// right, bottom) and its first row's padding the outer half, as Qt's
+// collapsed borders take it; rows and pages break where they did.
+struct PageTable {
+  struct Edge {
+    double width = 0;  // layout pixels; 0: no rule
+    QColor color;
+  };
+  struct Cell {
+    int row = 0, column = 0, row_span = 1, column_span = 1;
+    // The wider of the cell's edge and its neighbour's, as Qt weighs them.
+    Edge top, left, bottom, right;
+    // From the rule's middle line to the cell's text, layout pixels.
+    double inset_top = 0, inset_bottom = 0, inset_left = 0;
+    QColor background;  // invalid: none
+  };
+  QTextTable* table = nullptr;
+  int rows = 0, columns = 0;
+  // The table's margins, layout pixels: the outer halves of the rules.
+  double left_margin = 0, right_margin = 0, bottom_margin = 0;
+  double outer_top = 0;  // layout pixels of the first row's padding above its top rule
+  std::vector<Cell> cells;  // row by row, one per cell (merged ones once)
+};
+
+// As above; with `ruled`, tables of the story's top level without tables
+// in their cells, a frame border or heading rows, and whose rules are all
+// solid, go in as PageTables (appended to `ruled`). Others keep Qt's
+// borders and drawing.
+void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
+                      double device_scale, std::vector<PageTable>* ruled);
 
 }  // namespace tav::render

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QTextLayout>
@@ -310,6 +311,196 @@ TEST(PageLayout, LongTablesStayOneGridWithoutGaps) {
     ASSERT_NE(next, std::string::npos) << r;
     at = next;
   }
+}
+
+// A grid of thin black rules, as the procurement generators make them.
+Table GridTable(int rows, const std::vector<PreferredWidth>& widths) {
+  Table t;
+  for (int r = 0; r < rows; ++r) {
+    Row row;
+    for (size_t c = 0; c < widths.size(); ++c) {
+      Cell cell;
+      cell.width = widths[c];
+      cell.content.blocks = {Para("r" + std::to_string(r) + "c" + std::to_string(c))};
+      row.cells.push_back(cell);
+    }
+    t.rows.push_back(row);
+  }
+  t.cell_border = Border{BorderStyle::kSingle, 1};
+  t.cell_padding_h = 2;
+  return t;
+}
+
+// The body of `doc` laid out as PageLayout lays it out, with the rules of
+// plain grids left to the caller (`ruled`) or drawn by Qt (null).
+std::unique_ptr<QTextDocument> LayBodyOut(const Document& doc, std::vector<PageTable>* ruled) {
+  const PageLayout pages(doc);
+  auto body = std::make_unique<QTextDocument>();
+  body->setDocumentMargin(0);
+  body->setUseDesignMetrics(true);
+  body->documentLayout()->setPaintDevice(FineLayoutDevice());
+  body->setPageSize(pages.body().pageSize());
+  FillTextDocument(*body, doc.styles, doc.body, kFineLayoutScale, ruled);
+  return body;
+}
+
+// Grids whose rules pages draw themselves: the tables go in without
+// borders, and every paragraph must still sit where Qt's collapsed borders
+// put it, or rows and pages would break elsewhere.
+std::vector<std::pair<const char*, Document>> RuledGrids() {
+  std::vector<std::pair<const char*, Document>> out;
+  auto with = [](Table t) {
+    Document doc;
+    doc.body.blocks = {Para("antes"), t, Para("depois")};
+    return doc;
+  };
+  out.emplace_back("thin grid", with(GridTable(6, {PreferredWidth::Pixels(80), PreferredWidth::Pixels(200)})));
+  {
+    Table t = GridTable(5, {PreferredWidth::Pixels(60), PreferredWidth::Pixels(90), PreferredWidth::Pixels(70)});
+    const Border thick{BorderStyle::kThick, 3, Color{200, 0, 0}};
+    t.rows[2].cells[1].borders = CellBorders{thick, thick, thick, thick};
+    t.rows[0].cells[0].borders = CellBorders{thick, thick, thick, thick};  // an outer edge too
+    t.rows[4].cells[2].borders = CellBorders{Border{}, Border{BorderStyle::kSingle, 2}, Border{}, Border{}};
+    out.emplace_back("thick and missing edges", with(t));
+  }
+  {
+    Table t = GridTable(5, {PreferredWidth::Pixels(60), PreferredWidth::Pixels(90), PreferredWidth::Pixels(70)});
+    t.rows[1].cells[0].h_merge = CellMerge::kFirst;
+    t.rows[1].cells[1].h_merge = CellMerge::kContinue;
+    t.rows[2].cells[2].v_merge = CellMerge::kFirst;
+    t.rows[3].cells[2].v_merge = CellMerge::kContinue;
+    t.rows[3].cells[2].content.blocks.clear();
+    t.rows[4].cells[1].content.blocks = {Para("duas"), Para("linhas")};
+    t.rows[0].cells.pop_back();  // a short row: its last cell fills the grid
+    out.emplace_back("merged cells", with(t));
+  }
+  {
+    Table t = GridTable(4, {PreferredWidth::Percent(30), PreferredWidth::Percent(70)});
+    t.width = PreferredWidth::Percent(100);
+    t.cell_padding_v = 3;
+    t.cell_spacing_h = 2;
+    t.rows[1].cells[1].padding = Padding{5, 1, 0, 7};
+    t.rows[2].cells[0].valign = VerticalAlignment::kBottom;
+    t.rows[2].cells[1].content.blocks = {Para("alta"), Para("célula"), Para("aqui")};
+    out.emplace_back("percent widths, paddings, spacing", with(t));
+  }
+  return out;
+}
+
+TEST(PageLayout, RuledGridsKeepTheLayoutOfQtsBorders) {
+  for (auto& [name, doc] : RuledGrids()) {
+    SCOPED_TRACE(name);
+    std::vector<PageTable> ruled;
+    const auto ours = LayBodyOut(doc, &ruled);
+    const auto qts = LayBodyOut(doc, nullptr);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_FALSE(ruled[0].table->format().borderCollapse());
+    ASSERT_EQ(ours->blockCount(), qts->blockCount());
+    QTextBlock a = ours->begin(), b = qts->begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+      const QRectF ra = ours->documentLayout()->blockBoundingRect(a);
+      const QRectF rb = qts->documentLayout()->blockBoundingRect(b);
+      EXPECT_NEAR(ra.left(), rb.left(), 1.0 / 64) << a.text().toStdString();
+      EXPECT_NEAR(ra.top(), rb.top(), 1.0 / 64) << a.text().toStdString();
+      EXPECT_NEAR(ra.width(), rb.width(), 1.0 / 64) << a.text().toStdString();
+    }
+  }
+}
+
+// Middle lines of the bands of `image` whose pixels are dark along at
+// least 90% of `span` (rows when `horizontal`, else columns).
+std::vector<double> RuleLines(const QImage& image, const QRect& span, bool horizontal) {
+  std::vector<double> lines;
+  const int from = horizontal ? span.top() : span.left(), to = horizontal ? span.bottom() : span.right();
+  int band = -1;
+  for (int i = from; i <= to + 1; ++i) {
+    int dark = 0, total = 0;
+    if (i <= to) {
+      const int lo = horizontal ? span.left() : span.top(), hi = horizontal ? span.right() : span.bottom();
+      for (int j = lo; j <= hi; ++j, ++total)
+        if (qGray(horizontal ? image.pixel(j, i) : image.pixel(i, j)) < 160) ++dark;
+    }
+    const bool rule = total > 0 && dark * 10 >= total * 9;
+    if (rule && band < 0) band = i;
+    if (!rule && band >= 0) {
+      lines.push_back((band + i - 1) / 2.0);
+      band = -1;
+    }
+  }
+  return lines;
+}
+
+TEST(PageLayout, RulesAreDrawnWhereQtDrewThem) {
+  // Ours against Qt's own drawing of the same grid with collapsed borders.
+  for (auto& [name, doc] : RuledGrids()) {
+    SCOPED_TRACE(name);
+    const PageLayout layout(doc);
+    const double dpi = 2 * kLayoutDpi, s = dpi / kLayoutDpi;
+    const QImage ours = RenderPageImage(layout, 0, dpi);
+    QImage qts(ours.size(), QImage::Format_RGB32);
+    qts.fill(Qt::white);
+    const auto body = LayBodyOut(doc, nullptr);
+    {
+      QPainter painter(&qts);
+      painter.scale(s, s);
+      painter.translate(layout.body_rect().topLeft());
+      painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
+      body->documentLayout()->draw(&painter, QAbstractTextDocumentLayout::PaintContext());
+    }
+    const QTextTable* table = FirstTable(*body);
+    ASSERT_NE(table, nullptr);
+    const QRectF box = TableBox(layout, table);  // starts at the first cell's text
+    const QPointF origin = layout.body_rect().topLeft();
+    // Across the middle of the table, away from the outer corners.
+    const QRect rows_span(static_cast<int>((origin.x() + 3) * s), static_cast<int>((origin.y() + box.top() - 8) * s),
+                          static_cast<int>(8 * s), static_cast<int>((box.height() + 12) * s));
+    const QRect cols_span(static_cast<int>((origin.x() - 2) * s), static_cast<int>((origin.y() + box.top() + 2) * s),
+                          static_cast<int>((box.width() + 8) * s), static_cast<int>(3 * s));
+    for (const auto& [span, horizontal] : {std::pair{rows_span, true}, std::pair{cols_span, false}}) {
+      const std::vector<double> want = RuleLines(qts, span, horizontal);
+      const std::vector<double> got = RuleLines(ours, span, horizontal);
+      ASSERT_FALSE(want.empty());
+      ASSERT_EQ(got.size(), want.size()) << (horizontal ? "horizontal" : "vertical");
+      for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1.5) << i;
+    }
+  }
+}
+
+TEST(PageLayout, RowsCutByAPageKeepTheirSidesOnBothPages) {
+  // A row longer than a page: its sides run to the first page's end and on
+  // from the next page's top; neither page draws a rule across the cut.
+  Table t = GridTable(3, {PreferredWidth::Pixels(100), PreferredWidth::Pixels(300)});
+  std::string text;
+  for (int i = 0; i < 900; ++i) text += "palavra ";
+  t.rows[1].cells[1].content.blocks = {Para(text)};
+  t.rows[1].cells[0].content.blocks.clear();
+  Document doc;
+  doc.body.blocks = {Para("antes"), t, Para("depois")};
+  const PageLayout layout(doc);
+  ASSERT_GE(layout.page_count(), 2);
+  const QRectF body = layout.body_rect();
+  for (const int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    const QImage image = RenderPageImage(layout, page, kLayoutDpi);
+    // Near the cut: the page's end, or the next page's top.
+    const int y = page == 0 ? static_cast<int>(body.bottom()) - 2 : static_cast<int>(body.top()) + 1;
+    // The three upright rules are there, and nothing runs across between
+    // them (the first column is empty there).
+    std::vector<int> rules;
+    for (int x = static_cast<int>(body.left()) - 3; x < static_cast<int>(body.right()); ++x) {
+      const bool dark = qGray(image.pixel(x, y)) < 160;
+      if (dark && (rules.empty() || rules.back() < x - 1)) rules.push_back(x);
+      if (dark) rules.back() = x;
+    }
+    ASSERT_EQ(rules.size(), 3u);
+    const QRect across(rules[0] + 3, y - 1, rules[1] - rules[0] - 6, 3);
+    EXPECT_EQ(test::CountPixels(image, across, qRgb(255, 255, 255)), across.width() * across.height());
+  }
+  // The last page closes the long row and the one after it.
+  const QImage last = RenderPageImage(layout, layout.page_count() - 1, kLayoutDpi);
+  const QRect column(static_cast<int>(body.left()) + 20, static_cast<int>(body.top()), 40,
+                     static_cast<int>(body.height()));
+  EXPECT_EQ(RuleLines(last, column, true).size(), 2u);
 }
 
 // The words of a PDF that are markers ("w<n>x<m>", "c<n>a"...), in the
