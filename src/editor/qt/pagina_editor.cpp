@@ -36,10 +36,22 @@ using render::MmToPx;
 
 namespace {
 
+// `fragment` with the indents of its paragraphs times `fator`.
+QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator) {
+  QTextDocument d;
+  QTextCursor(&d).insertFragment(fragment);
+  for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+    QTextBlockFormat f = b.blockFormat();
+    f.setLeftMargin(f.leftMargin() * fator);
+    f.setRightMargin(f.rightMargin() * fator);
+    f.setTextIndent(f.textIndent() * fator);
+    QTextCursor(b).setBlockFormat(f);
+  }
+  return QTextDocumentFragment(&d);
+}
+
 // The body's text item, without the dashed frame Qt draws around a focused
 // item: the sheets already show where the text is.
-QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator);
-
 class TextoCorpo : public QGraphicsTextItem {
  public:
   explicit TextoCorpo(double escala) : escala_(escala) {}
@@ -77,20 +89,6 @@ class TextoCorpo : public QGraphicsTextItem {
 constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
 const QColor kCorDoLink(0x00, 0x00, 0xFF);
-
-// `fragment` with the indents of its paragraphs times `fator`.
-QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double fator) {
-  QTextDocument d;
-  QTextCursor(&d).insertFragment(fragment);
-  for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
-    QTextBlockFormat f = b.blockFormat();
-    f.setLeftMargin(f.leftMargin() * fator);
-    f.setRightMargin(f.rightMargin() * fator);
-    f.setTextIndent(f.textIndent() * fator);
-    QTextCursor(b).setBlockFormat(f);
-  }
-  return QTextDocumentFragment(&d);
-}
 
 // Room around the text in the draft and web layouts, in layout pixels.
 constexpr double kFolga = 12;

@@ -191,6 +191,12 @@ TEST(Navegacao, LayoutButtonsAndRibbonActionsStayInStep) {
   EXPECT_FALSE(nav.botao_layout(qt::LayoutVista::kRascunho).isChecked());
 }
 
+// Opens the table button's size picker.
+qt::GradeTabela* AbreGrade(qt::JanelaEditor& w) {
+  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
+  return w.mnuTabela() ? w.mnuTabela()->findChild<qt::GradeTabela*>() : nullptr;
+}
+
 // The table button opens the size picker; sweeping it shows the size and
 // a click inserts a table of that size at the caret.
 TEST(GradeTabela, PickerInsertsTheSweptSize) {
@@ -198,9 +204,7 @@ TEST(GradeTabela, PickerInsertsTheSweptSize) {
   Document doc = Paginas(1);
   w.ShowDocument(&doc);
   w.show();
-  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
-  ASSERT_NE(w.mnuTabela(), nullptr);
-  auto* grade = w.mnuTabela()->findChild<qt::GradeTabela*>();
+  qt::GradeTabela* grade = AbreGrade(w);
   ASSERT_NE(grade, nullptr);
   EXPECT_EQ(grade->Legenda(), QStringLiteral("Cancelar"));
   QTest::mouseMove(grade, grade->CentroDe(2, 3));
@@ -212,7 +216,7 @@ TEST(GradeTabela, PickerInsertsTheSweptSize) {
   EXPECT_EQ(t->rows(), 2);
   EXPECT_EQ(t->columns(), 3);
   // A click outside the cells inserts nothing.
-  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
+  ASSERT_EQ(AbreGrade(w), grade);
   QTest::mouseClick(grade, Qt::LeftButton, {}, QPoint(grade->width() - 1, grade->height() - 1));
   w.FlushDocument();
   int tabelas = 0;
@@ -232,8 +236,8 @@ TEST(IconeTabela, ClickSelectsTheCaretsWholeTable) {
   QTextCursor c = view.cursor();
   c.movePosition(QTextCursor::End);
   view.SetCursor(c);
-  w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
-  auto* grade = w.mnuTabela()->findChild<qt::GradeTabela*>();
+  qt::GradeTabela* grade = AbreGrade(w);
+  ASSERT_NE(grade, nullptr);
   QTest::mouseClick(grade, Qt::LeftButton, {}, grade->CentroDe(3, 2));
   QTextTable* t = view.cursor().currentTable();
   ASSERT_NE(t, nullptr);
