@@ -25,17 +25,32 @@ namespace {
 // pagination ends.
 constexpr double kMinTextPx = 24;
 
+// Device pixels of the body above and below the text area of each page.
+struct PageMargins {
+  double top = 0, bottom = 0;
+};
+
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
                                       double page_height, double scale,
-                                      std::vector<PageTable>* tables = nullptr) {
+                                      std::vector<PageTable>* tables = nullptr, PageMargins margins = {}) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
   doc->setUndoRedoEnabled(false);  // never edited: the undo steps of filling it are waste
   doc->documentLayout()->setPaintDevice(scale == 1 ? LayoutDevice() : FineLayoutDevice());
   // The size goes in before the text, so that the layout runs once.
-  if (page_height > 0) doc->setPageSize(QSizeF(width * scale, page_height));
-  else doc->setTextWidth(width * scale);
+  if (page_height > 0) {
+    // Each page keeps its margins, as the editing view's pages do: the
+    // space after a paragraph that ends at the foot of a page then dies in
+    // the margin instead of pushing the next page's first line down.
+    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
+    ff.setTopMargin(margins.top / scale);  // Qt scales frame margins to the device itself
+    ff.setBottomMargin(margins.bottom / scale);
+    doc->rootFrame()->setFrameFormat(ff);
+    doc->setPageSize(QSizeF(width * scale, margins.top + page_height + margins.bottom));
+  } else {
+    doc->setTextWidth(width * scale);
+  }
   FillTextDocument(*doc, styles, story, scale, tables);
   return doc;
 }
@@ -49,7 +64,8 @@ PageLayout::PageLayout(const Document& doc)
       header_story_(doc.header),
       footer_story_(doc.footer) {
   const QRectF body = body_rect();
-  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_);
+  body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_,
+                 {device_margin_top(), device_margin_bottom()});
   header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
@@ -65,6 +81,12 @@ PageLayout::PageLayout(const Document& doc)
     } else {
       item.block = it.currentBlock();
       box = layout->blockBoundingRect(item.block);
+      // A paragraph pushed whole onto the next page keeps its box where it
+      // was to start; its lines tell where it ends.
+      if (const QTextLayout* lines = item.block.layout(); lines && lines->lineCount() > 0) {
+        const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+        box.setBottom(std::max(box.bottom(), box.top() + last.y() + last.height()));
+      }
     }
     item.top = box.top();
     item.bottom = box.bottom();
@@ -175,6 +197,17 @@ double PageLayout::device_page_height() const {
   return std::floor(height * kFineLayoutScale * 64) / 64;
 }
 
+// Whole device pixels, as Qt rounds frame margins.
+double PageLayout::device_margin_top() const { return std::round(MmToPx(page_.margin_top_mm) * kFineLayoutScale); }
+
+double PageLayout::device_margin_bottom() const {
+  return std::round(MmToPx(page_.margin_bottom_mm) * kFineLayoutScale);
+}
+
+double PageLayout::device_page_pitch() const {
+  return device_margin_top() + device_page_height() + device_margin_bottom();
+}
+
 QRectF PageLayout::body_rect() const {
   const QSizeF size = page_size();
   const double left = MmToPx(page_.margin_left_mm);
@@ -223,14 +256,15 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
   painter.fillRect(page, Qt::white);
   FillPageNumberBand(painter, frame, numbering);
 
-  // The body's slice: the layout stacks pages one under the other.
+  // The body's slice: the layout stacks pages, margins and all, one under
+  // the other.
   {
     painter.save();
-    const double height = device_page_height();
+    const double top = index * device_page_pitch() + device_margin_top();
     painter.translate(body.left(), body.top());
     painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
-    painter.translate(0, -index * height);
-    PaintBodySlice(painter, index * height, height, size.width() * kFineLayoutScale);
+    painter.translate(0, -top);
+    PaintBodySlice(painter, top, device_page_height(), size.width() * kFineLayoutScale);
     painter.restore();
   }
   PaintHeaderFooter(painter);

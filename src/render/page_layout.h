@@ -69,6 +69,9 @@ class PageLayout {
   // them, rules and all (see PageTable).
   const QTextDocument& body() const { return *body_; }
   double device_scale() const;
+  // Where the first page's text area starts in body() (device pixels); each
+  // further page lies a page's height below.
+  double body_top() const { return device_margin_top(); }
   // The header and the footer laid out in layout pixels, as the editor's
   // view lays its text out (made on first use; pages paint finer copies).
   const QTextDocument& header() const;
@@ -112,8 +115,12 @@ class PageLayout {
   // The paragraphs in the cells of a table that `boundary` cuts.
   void CutCellBlocks(const BodyItem& item, double boundary, std::vector<PlacedBlock>& out) const;
 
-  // The body's page height in device pixels.
+  // The body's text area height in device pixels; the layout's pages are
+  // that plus the page's top and bottom margins.
   double device_page_height() const;
+  double device_margin_top() const;
+  double device_margin_bottom() const;
+  double device_page_pitch() const;
 
   PageSetup page_;
   TextStyle number_style_;  // text style 0

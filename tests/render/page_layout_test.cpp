@@ -38,7 +38,7 @@ const QTextTable* FirstTable(const QTextDocument& doc) {
 QRectF TableBox(const PageLayout& layout, const QTextTable* table) {
   const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
   const double k = layout.device_scale();
-  return QRectF(box.left() / k, box.top() / k, box.width() / k, box.height() / k);
+  return QRectF(box.left() / k, (box.top() - layout.body_top()) / k, box.width() / k, box.height() / k);
 }
 
 Table TwoColumnTable(PreferredWidth left, PreferredWidth right, int rows = 1) {
@@ -176,8 +176,8 @@ TEST(PageLayout, PixelCellWidthsShareTheTextWidthInProportion) {
   EXPECT_LT(box.top(), 1);
   auto column_at = [&](double fraction) {
     const double k = layout.device_scale();
-    const int pos = layout.body().documentLayout()->hitTest(QPointF(width * fraction, box.top() + 5) * k,
-                                                           Qt::FuzzyHit);
+    const QPointF at = QPointF(width * fraction, box.top() + 5) * k + QPointF(0, layout.body_top());
+    const int pos = layout.body().documentLayout()->hitTest(at, Qt::FuzzyHit);
     return table->cellAt(pos).column();
   };
   EXPECT_EQ(column_at(0.20), 0);
@@ -339,6 +339,7 @@ std::unique_ptr<QTextDocument> LayBodyOut(const Document& doc, std::vector<PageT
   body->setDocumentMargin(0);
   body->setUseDesignMetrics(true);
   body->documentLayout()->setPaintDevice(FineLayoutDevice());
+  body->rootFrame()->setFrameFormat(pages.body().rootFrame()->frameFormat());
   body->setPageSize(pages.body().pageSize());
   FillTextDocument(*body, doc.styles, doc.body, kFineLayoutScale, ruled);
   return body;
@@ -445,6 +446,7 @@ TEST(PageLayout, RulesAreDrawnWhereQtDrewThem) {
       painter.scale(s, s);
       painter.translate(layout.body_rect().topLeft());
       painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
+      painter.translate(0, -layout.body_top());
       body->documentLayout()->draw(&painter, QAbstractTextDocumentLayout::PaintContext());
     }
     const QTextTable* table = FirstTable(*body);
@@ -568,6 +570,51 @@ TEST(PageLayout, EveryLineIsOnOnePageOnly) {
     const size_t from = line.find_first_not_of(' ');
     EXPECT_EQ(from == std::string::npos ? "" : line.substr(from), "Cabeçalho");
   }
+}
+
+TEST(PageLayout, SpaceAfterAParagraphAtAPageFootDiesThere) {
+  // Paragraphs of one to four lines, 6 pt apart: some end near a page's
+  // foot with their space running past it, so the next one moves whole to
+  // the next page. Every page still starts its first line at the top of its
+  // text area, and every line is drawn.
+  Document doc;
+  doc.styles.para_styles[0].space_after = 120;
+  doc.body.blocks.clear();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 160; ++i) {
+    std::string text;
+    for (int w = 0; w < 1 + (i * 7) % 40; ++w) {
+      expected.push_back("w" + std::to_string(i) + "x" + std::to_string(w));
+      text += expected.back() + " ";
+    }
+    doc.body.blocks.push_back(Para(text));
+  }
+  const PageLayout layout(doc);
+  ASSERT_GE(layout.page_count(), 5);
+  const QTextDocument& body = layout.body();
+  const double pitch = body.pageSize().height();
+  std::vector<double> first_line_offset;
+  for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+    const double top = body.documentLayout()->blockBoundingRect(b).top();
+    for (int i = 0; i < b.layout()->lineCount(); ++i) {
+      const double y = top + b.layout()->lineAt(i).y();
+      const auto page = static_cast<size_t>(y / pitch);
+      if (first_line_offset.size() <= page) first_line_offset.resize(page + 1, -1);
+      if (first_line_offset[page] < 0) first_line_offset[page] = y - page * pitch;
+    }
+  }
+  ASSERT_EQ(first_line_offset.size(), static_cast<size_t>(layout.page_count()));
+  for (size_t page = 1; page < first_line_offset.size(); ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_NEAR(first_line_offset[page], first_line_offset[0], 1.0 / 64);
+  }
+
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "space.pdf").string();
+  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
+  const test::PdfText text = test::ReadPdfText(pdf);
+  if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_EQ(MarkerWords(text), expected);
 }
 
 TEST(PageLayout, CellLinesCutByAPageAreDrawnOnce) {
