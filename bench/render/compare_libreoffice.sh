@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times PDF export of the same RTF files by LibreOffice (headless
 # --convert-to pdf) and by `tavernel pdf`, and prints page counts and whether
-# both PDFs hold the same words.
+# both PDFs hold the same words. Each side runs RUNS times (default 3); the
+# median run counts (VERBOSE=1 shows every run).
 #
 #   bench/render/compare_libreoffice.sh [BUILD_DIR]
 #
@@ -34,10 +35,17 @@ profile="-env:UserInstallation=file://$work/profile"
 # One LibreOffice start first, so that neither side pays for the profile creation.
 soffice "$profile" --headless --terminate_after_init >/dev/null 2>&1 || true
 
-# Prints "wall_seconds cpu_seconds" of the command.
+# Prints "wall_seconds cpu_seconds" of the command: the run of median wall
+# time out of RUNS (default 3), so that one slow start of either side does
+# not decide the figure.
 timed() {
-  /usr/bin/time -o "$work/time.txt" -f "%e %U %S" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time.txt"
+  : >"$work/times.txt"
+  for _ in $(seq "${RUNS:-3}"); do
+    /usr/bin/time -o "$work/time.txt" -f "%e %U %S" "$@" >/dev/null 2>&1 || true
+    awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time.txt" >>"$work/times.txt"
+  done
+  [[ -z ${VERBOSE:-} ]] || { printf "tempos (s, cpu):"; tr "\n" " " <"$work/times.txt"; echo; } >&2
+  sort -n "$work/times.txt" | awk '{ line[NR] = $0 } END { print line[int((NR + 1) / 2)] }'
 }
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 words() { pdftotext "$1" - 2>/dev/null | tr -s '[:space:]' '\n' | grep -v '^$' | sort; }

@@ -1,4 +1,10 @@
 // tavernel: the document core for scripts and support staff.
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 
 #include "tavernel/command.h"
@@ -25,6 +31,26 @@ std::vector<Command> AllCommands() {
   return all;
 }
 
+// A run does one job over whole documents and exits. Its tens of megabytes
+// come in small pieces, and faulting them in page by page took about a
+// quarter of a PDF export: the heap grows in large steps, backed by huge
+// pages where the system allows them, and is not handed back before the
+// exit. Large buffers come from the heap as well.
+void PrepareHeap() {
+  constexpr int kStep = 64 << 20;
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 2 * kStep);
+  mallopt(M_TOP_PAD, kStep);
+  const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
+  void* volatile first = malloc(size_t{1} << 20);  // grows the heap by a step now
+  free(first);
+  const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
+  const uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = after & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void Usage(const std::vector<Command>& commands, std::ostream& out) {
   out << "usage: tavernel COMMAND [ARGS...]\n\ncommands:\n";
   for (const auto& c : commands) out << "  " << c.name << " " << c.usage << "\n";
@@ -35,6 +61,7 @@ void Usage(const std::vector<Command>& commands, std::ostream& out) {
 
 int main(int argc, char** argv) {
   using namespace tav::cli;
+  PrepareHeap();
   const auto commands = AllCommands();
   if (argc < 2) {
     Usage(commands, std::cerr);
