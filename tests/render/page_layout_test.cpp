@@ -34,6 +34,14 @@ const QTextTable* FirstTable(const QTextDocument& doc) {
   return nullptr;
 }
 
+// The text of `layout` exported to PDF, page by page.
+test::PdfText ExportedText(const PageLayout& layout) {
+  tav::test::TempDir dir;
+  const std::string pdf = (dir / "pages.pdf").string();
+  EXPECT_TRUE(ExportPdf(layout, pdf).ok());
+  return test::ReadPdfText(pdf);
+}
+
 // Where the layout put `table`, in layout pixels of the text area.
 QRectF TableBox(const PageLayout& layout, const QTextTable* table) {
   const QRectF box = layout.body().documentLayout()->frameBoundingRect(const_cast<QTextTable*>(table));
@@ -147,10 +155,7 @@ TEST(PageLayout, HeaderAndFooterOnEveryPage) {
   EXPECT_NEAR(layout.footer_rect().bottom(), layout.page_size().height() - MmToPx(doc.page.footer_mm), 0.01);
   EXPECT_GE(layout.footer_rect().top(), layout.body_rect().bottom());
 
-  tav::test::TempDir dir;
-  const std::string pdf = (dir / "hf.pdf").string();
-  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
-  const test::PdfText text = test::ReadPdfText(pdf);
+  const test::PdfText text = ExportedText(layout);
   if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
   ASSERT_EQ(text.pages.size(), 3u);
   for (const std::string& page : text.pages) {
@@ -298,10 +303,7 @@ TEST(PageLayout, LongTablesStayOneGridWithoutGaps) {
                     static_cast<int>(body.height()) - 40);
   EXPECT_EQ(test::CountPixels(image, strip, qRgb(240, 240, 240)), strip.width() * strip.height());
   // Rows keep their order across pages.
-  tav::test::TempDir dir;
-  const std::string pdf = (dir / "long.pdf").string();
-  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
-  const test::PdfText text = test::ReadPdfText(pdf);
+  const test::PdfText text = ExportedText(layout);
   if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
   std::string all;
   for (const std::string& page : text.pages) all += page;
@@ -551,10 +553,7 @@ TEST(PageLayout, EveryLineIsOnOnePageOnly) {
   const PageLayout layout(doc);
   ASSERT_GE(layout.page_count(), 8);
 
-  tav::test::TempDir dir;
-  const std::string pdf = (dir / "once.pdf").string();
-  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
-  const test::PdfText text = test::ReadPdfText(pdf);
+  const test::PdfText text = ExportedText(layout);
   if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
   ASSERT_EQ(static_cast<int>(text.pages.size()), layout.page_count());
   const std::vector<std::string> words = MarkerWords(text);
@@ -609,10 +608,7 @@ TEST(PageLayout, SpaceAfterAParagraphAtAPageFootDiesThere) {
     EXPECT_NEAR(first_line_offset[page], first_line_offset[0], 1.0 / 64);
   }
 
-  tav::test::TempDir dir;
-  const std::string pdf = (dir / "space.pdf").string();
-  ASSERT_TRUE(ExportPdf(layout, pdf).ok());
-  const test::PdfText text = test::ReadPdfText(pdf);
+  const test::PdfText text = ExportedText(layout);
   if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
   EXPECT_EQ(MarkerWords(text), expected);
 }
@@ -651,10 +647,7 @@ TEST(PageLayout, CellLinesCutByAPageAreDrawnOnce) {
     const PageLayout layout(doc);
     ASSERT_GE(layout.page_count(), 4);
 
-    tav::test::TempDir dir;
-    const std::string pdf = (dir / "cells.pdf").string();
-    ASSERT_TRUE(ExportPdf(layout, pdf).ok());
-    const test::PdfText text = test::ReadPdfText(pdf);
+    const test::PdfText text = ExportedText(layout);
     if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_EQ(MarkerWords(text), expected);
   }
