@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDrag>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -54,7 +56,7 @@ QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double
 // item: the sheets already show where the text is.
 class TextoCorpo : public QGraphicsTextItem {
  public:
-  explicit TextoCorpo(double escala) : escala_(escala) {}
+  explicit TextoCorpo(PaginaEditor& vista, double escala) : vista_(vista), escala_(escala) {}
 
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
     QStyleOptionGraphicsItem plain(*option);
@@ -63,11 +65,12 @@ class TextoCorpo : public QGraphicsTextItem {
   }
 
  protected:
-  // HTML dragged in from another program has its indents in screen pixels,
-  // as pasted HTML does. Drags inside the view carry device pixels already.
+  // Dropped HTML has its indents in screen pixels, as pasted HTML does:
+  // from other programs, and from the view's own drags, which carry what a
+  // copy does. Qt's own form of rich text would bypass the scaling.
   void dropEvent(QGraphicsSceneDragDropEvent* event) override {
     const QMimeData* fora = event->mimeData();
-    if (event->source() || !fora || !fora->hasHtml()) {
+    if (!fora || !fora->hasHtml()) {
       QGraphicsTextItem::dropEvent(event);
       return;
     }
@@ -80,8 +83,38 @@ class TextoCorpo : public QGraphicsTextItem {
     event->setMimeData(fora);
   }
 
+  // The text item would start a drag of the selection with the indents in
+  // device pixels; the view starts it instead, with the data of its copy.
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+    const QTextCursor c = textCursor();
+    arrasto_ = false;
+    if (event->button() == Qt::LeftButton && c.hasSelection()) {
+      const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::ExactHit);
+      arrasto_ = pos >= c.selectionStart() && pos < c.selectionEnd();
+    }
+    QGraphicsTextItem::mousePressEvent(event);
+  }
+
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+    if (arrasto_ && (event->buttons() & Qt::LeftButton) &&
+        (event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton)).manhattanLength() >=
+            QApplication::startDragDistance()) {
+      arrasto_ = false;
+      vista_.ArrastaSelecao(event->widget());
+      return;
+    }
+    QGraphicsTextItem::mouseMoveEvent(event);
+  }
+
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
+    arrasto_ = false;
+    QGraphicsTextItem::mouseReleaseEvent(event);
+  }
+
  private:
+  PaginaEditor& vista_;
   double escala_;
+  bool arrasto_ = false;  // pressed inside the selection
 };
 
 // A link keeps the colour and underline its text had before, so that
@@ -173,12 +206,13 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   setFocusPolicy(Qt::StrongFocus);
-  item_ = new TextoCorpo(escala_);
+  item_ = new TextoCorpo(*this, escala_);
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   item_->setScale(1 / escala_);
   cena_->addItem(item_);
   corpo_ = nullptr;
   abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  executa_arrasto = [](QDrag& drag, Qt::DropActions actions) { return drag.exec(actions, Qt::MoveAction); };
   Mostra(nullptr);
 }
 
@@ -517,13 +551,34 @@ void PaginaEditor::Colar() {
   SetCursor(c);
 }
 
-void PaginaEditor::Copiar() {
+std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {
   const QTextCursor c = cursor();
-  if (!c.hasSelection()) return;
-  auto* mime = new QMimeData;
+  if (!c.hasSelection()) return nullptr;
+  auto mime = std::make_unique<QMimeData>();
   mime->setHtml(EscalaRecuos(c.selection(), 1 / escala_).toHtml());
   mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
-  QApplication::clipboard()->setMimeData(mime);
+  return mime;
+}
+
+void PaginaEditor::Copiar() {
+  if (auto mime = DadosDaSelecao()) QApplication::clipboard()->setMimeData(mime.release());
+}
+
+void PaginaEditor::ArrastaSelecao(QWidget* origem) {
+  QTextCursor c = cursor();
+  auto mime = DadosDaSelecao();
+  if (!mime) return;
+  auto* drag = new QDrag(origem);
+  drag->setMimeData(mime.release());
+  const bool editavel = item_->textInteractionFlags() & Qt::TextEditable;
+  const Qt::DropAction feita = executa_arrasto(*drag, editavel ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction);
+  // A move into the view itself has removed the text where it was already.
+  if (feita == Qt::MoveAction && drag->target() != origem) {
+    c.removeSelectedText();
+    SetCursor(c);
+    Avisa();
+  }
+  drag->deleteLater();
 }
 
 void PaginaEditor::Recortar() {

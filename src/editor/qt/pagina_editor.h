@@ -21,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include <QMimeData>
 #include <QUrl>
 
 #include <QGraphicsView>
@@ -31,6 +32,7 @@
 #include "render/qtext_to_model.h"
 #include "render/story_converter.h"
 
+class QDrag;
 class QGraphicsTextItem;
 class QTextDocument;
 
@@ -73,6 +75,14 @@ class PaginaEditor : public QGraphicsView {
   void Colar();
   void Copiar();
   void Recortar();
+  // What Copiar puts on the clipboard and a drag of the selection carries:
+  // HTML in screen pixels and plain text. None without a selection.
+  std::unique_ptr<QMimeData> DadosDaSelecao() const;
+  // Drags the selection out from `origem` (the text item's widget); a move
+  // to elsewhere removes it here.
+  void ArrastaSelecao(QWidget* origem);
+  // Runs a drag (QDrag::exec unless replaced); returns what the target did.
+  std::function<Qt::DropAction(QDrag&, Qt::DropActions)> executa_arrasto;
 
   void SetNumeracao(const render::PageNumbering& numbering);
   const render::PageNumbering& numeracao() const { return numeracao_; }

@@ -15,7 +15,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QDrag>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
@@ -258,7 +260,8 @@ TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
 
 // Dropped HTML lands with its indents scaled like pasted HTML when it comes
 // from another program, and untouched when dragged inside the view.
-TEST(PaginaEditor, DroppedIndentsAreScaledOnlyFromOutside) {
+TEST(PaginaEditor, DroppedIndentsAreScaledFromScreenPixels) {
+  // Other programs' drags and the view's own carry screen pixels alike.
   Document doc = Paragraphs({"Primeiro"});
   qt::PaginaEditor view;
   view.Mostra(&doc);
@@ -268,6 +271,7 @@ TEST(PaginaEditor, DroppedIndentsAreScaledOnlyFromOutside) {
     SCOPED_TRACE(de_fora ? "another program" : "inside the view");
     QMimeData mime;
     mime.setHtml(QStringLiteral("<p>Antes</p><p style=\"margin-left:100px\">Solto</p>"));
+    mime.setData(QStringLiteral("application/x-qrichtext"), "<p style=\"margin-left:100px\">Solto</p>");
     QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
     drop.setMimeData(&mime);
     drop.setSource(de_fora ? nullptr : view.viewport());
@@ -278,9 +282,89 @@ TEST(PaginaEditor, DroppedIndentsAreScaledOnlyFromOutside) {
     view.scene()->sendEvent(&view.item(), &drop);
     const QTextBlock solto = view.corpo().lastBlock();
     ASSERT_TRUE(solto.text().contains(QStringLiteral("Solto")));
-    EXPECT_NEAR(solto.blockFormat().leftMargin(), de_fora ? 100 * k : 100, 0.01);
+    EXPECT_NEAR(solto.blockFormat().leftMargin(), 100 * k, 0.01);
     EXPECT_EQ(mime.html(), QStringLiteral("<p>Antes</p><p style=\"margin-left:100px\">Solto</p>"));
   }
+}
+
+// A drag of the selection carries what a copy does, screen pixels; a move
+// out removes the text. Pressing outside the selection starts no drag.
+TEST(PaginaEditor, DraggedSelectionSpeaksScreenPixels) {
+  Document doc = Paragraphs({"Primeiro", "Recuado", "Fica"});
+  ParaStyle recuo;
+  recuo.left_indent = 1440;  // an inch: 96 screen pixels
+  doc.styles.para_styles.push_back(recuo);
+  doc.body.blocks[1].paragraph().style = static_cast<int>(doc.styles.para_styles.size()) - 1;
+  qt::PaginaEditor view;
+  view.Mostra(&doc);
+  view.Foca();
+  const double k = view.EscalaCorpo();
+  int drags = 0;
+  QMimeData dados;
+  Qt::DropActions acoes;
+  view.executa_arrasto = [&](QDrag& drag, Qt::DropActions possiveis) {
+    ++drags;
+    for (const QString& formato : drag.mimeData()->formats()) dados.setData(formato, drag.mimeData()->data(formato));
+    acoes = possiveis;
+    return Qt::MoveAction;
+  };
+  // The indented paragraph and the paragraph break before it.
+  QTextCursor c(view.corpo().firstBlock());
+  c.movePosition(QTextCursor::EndOfBlock);
+  c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  view.SetCursor(c);
+
+  // Presses at the second letter of a paragraph and moves the mouse on.
+  auto press_and_move = [&](const QTextBlock& block) {
+    const QRectF box = view.corpo().documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineAt(0);
+    const QPointF at = box.topLeft() + QPointF(line.cursorToX(1) + 2, line.y() + line.height() / 2);
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setWidget(view.viewport());
+    press.setPos(at);
+    press.setButton(Qt::LeftButton);
+    press.setButtons(Qt::LeftButton);
+    press.setScreenPos(QPoint(200, 200));
+    press.setButtonDownScreenPos(Qt::LeftButton, QPoint(200, 200));
+    press.setButtonDownPos(Qt::LeftButton, at);
+    view.scene()->sendEvent(&view.item(), &press);
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setWidget(view.viewport());
+    move.setPos(at + QPointF(40, 0));
+    move.setButtons(Qt::LeftButton);
+    move.setScreenPos(QPoint(240, 200));
+    move.setButtonDownScreenPos(Qt::LeftButton, QPoint(200, 200));
+    move.setButtonDownPos(Qt::LeftButton, at);
+    view.scene()->sendEvent(&view.item(), &move);
+  };
+  press_and_move(view.corpo().lastBlock());
+  EXPECT_EQ(drags, 0) << "pressed outside the selection";
+
+  view.SetCursor(c);
+  press_and_move(c.block());
+  ASSERT_EQ(drags, 1);
+  EXPECT_TRUE(acoes & Qt::MoveAction);
+  QTextDocument fora;
+  fora.setHtml(dados.html());
+  EXPECT_EQ(fora.lastBlock().text(), QStringLiteral("Recuado"));
+  EXPECT_NEAR(fora.lastBlock().blockFormat().leftMargin(), 96, 0.5);
+  EXPECT_FALSE(dados.hasFormat(QStringLiteral("application/x-qrichtext")));
+  // Moved to another program: gone from here.
+  EXPECT_EQ(view.corpo().toPlainText(), QStringLiteral("Primeiro\nFica"));
+
+  // Dropped back into the view, the paragraph has its indent again.
+  QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+  drop.setMimeData(&dados);
+  drop.setSource(view.viewport());
+  drop.setPossibleActions(Qt::CopyAction);
+  drop.setProposedAction(Qt::CopyAction);
+  drop.setDropAction(Qt::CopyAction);
+  drop.setPos(view.item().boundingRect().bottomRight());
+  view.scene()->sendEvent(&view.item(), &drop);
+  const QTextBlock volta = view.corpo().lastBlock();
+  ASSERT_EQ(volta.text(), QStringLiteral("Recuado"));
+  EXPECT_NEAR(volta.blockFormat().leftMargin(), 96 * k, 0.5);
 }
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.
