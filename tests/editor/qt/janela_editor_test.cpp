@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
@@ -162,17 +163,17 @@ TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
   EXPECT_NEAR(*top, sheet2.top() + render::MmToPx(doc.page.margin_top_mm), 0.5);
 }
 
-// The number of the paragraph that holds the first line of each page of a
-// laid-out body whose page size is one page.
-std::vector<int> FirstParagraphOfEachPage(const QTextDocument& body) {
+// The first line of each page of a laid-out body whose page size is one
+// page: its paragraph's number and its number in the paragraph.
+std::vector<std::pair<int, int>> FirstLineOfEachPage(const QTextDocument& body) {
   const double page = body.pageSize().height();
-  std::vector<int> first;
+  std::vector<std::pair<int, int>> first;
   for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
     const double top = body.documentLayout()->blockBoundingRect(b).top();
     const QTextLayout* layout = b.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
       const auto index = static_cast<size_t>((top + layout->lineAt(i).y()) / page);
-      while (first.size() <= index) first.push_back(b.blockNumber());
+      while (first.size() <= index) first.emplace_back(b.blockNumber(), i);
     }
   }
   return first;
@@ -204,10 +205,44 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
   indented.page.margin_left_mm = 30;
   indented.page.margin_right_mm = 20;
 
+  // A ruled grid, which the rendered pages draw themselves, running over
+  // pages after paragraphs of which some end at a page's foot with their
+  // space after running past it.
+  Document grid;
+  grid.body.blocks.clear();
+  grid.styles.para_styles[0].space_after = 120;
+  for (int i = 0; i < 160; ++i) {
+    std::string text;
+    for (int w = 0; w < 1 + (i * 7) % 40; ++w) text += "palavra" + std::to_string(w) + " ";
+    grid.body.blocks.emplace_back(Paragraph{0, {Run::Text(text)}});
+  }
+  {
+    Table t;
+    for (int r = 0; r < 150; ++r) {
+      Row row;
+      for (int c = 0; c < 3; ++c) {
+        Cell cell;
+        cell.width = PreferredWidth::Pixels(c == 1 ? 300 : 100);
+        cell.content.blocks = {Paragraph{0, {Run::Text("linha " + std::to_string(r) + (c == 1 && r % 4 == 0
+                                                                                          ? " com um texto longo que "
+                                                                                            "ocupa duas linhas da célula"
+                                                                                          : ""))}}};
+        row.cells.push_back(cell);
+      }
+      t.rows.push_back(row);
+    }
+    t.cell_border = Border{BorderStyle::kSingle, 1};
+    t.cell_padding_h = 2;
+    grid.body.blocks.emplace_back(t);
+    grid.body.blocks.emplace_back(Paragraph{0, {Run::Text("Fim.")}});
+  }
+
   const struct {
     const char* name;
     const Document& doc;
-  } cases[] = {{"one-line paragraphs", one_liners}, {"indented paragraphs across pages", indented}};
+  } cases[] = {{"one-line paragraphs", one_liners},
+               {"indented paragraphs across pages", indented},
+               {"a ruled grid after them", grid}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const render::PageLayout layout(c.doc);
@@ -215,9 +250,9 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
     qt::PaginaEditor view;
     view.Mostra(&c.doc);
     EXPECT_EQ(view.Paginas(), layout.page_count());
-    const std::vector<int> expected = FirstParagraphOfEachPage(layout.body());
+    const auto expected = FirstLineOfEachPage(layout.body());
     ASSERT_EQ(expected.size(), static_cast<size_t>(layout.page_count()));
-    EXPECT_EQ(FirstParagraphOfEachPage(view.corpo()), expected);
+    EXPECT_EQ(FirstLineOfEachPage(view.corpo()), expected);
   }
 }
 
