@@ -55,6 +55,10 @@ void JanelaPrincipal::FormClose(bool nao_carregar_dicionario) {
   if (!form_.SalvamentoPendente()) copia_.Descarta();
 }
 
+void JanelaPrincipal::DocumentoEditado() {
+  if (abas_.ActiveEditor() == 0) form_.EditaDocumento();
+}
+
 void JanelaPrincipal::BitAcharClick() {
   if (!form_.Secretaria()) return;
   // 1. The picker.

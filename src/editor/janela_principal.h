@@ -72,6 +72,11 @@ class JanelaPrincipal {
   bool BitAcharVisivel() const { return form_.Secretaria(); }
   const std::string& lblModelo() const { return form_.estado.TituloDocumento; }
 
+  // The user changed the text of the active tab. The bound tab's row goes
+  // into edit state, as every edit of a bound text does: the save, the
+  // close question and the recovery copy follow that state.
+  void DocumentoEditado();
+
   // BitAcharClick (secretariat only): the user picks a type; its template
   // row (company, type, "9999", 0) is created when missing, given
   // "Escreva Aqui..." when empty and saved, and opened for editing in the

@@ -139,12 +139,15 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
   });
   abas.on_change = [this] { AtualizaAbas(); };
 
-  // The change handler of the active editor: the first edit marks the tab.
+  // The change handler of the active editor: the first edit marks the tab;
+  // an edit of the bound text puts its row into edit state.
   PaginaEditor& view = janela_.editor();
   std::function<void()> anterior = view.on_cursor;
   view.on_cursor = [this, &abas, &view, anterior] {
     if (anterior) anterior();
-    if (view.corpo().isModified() && !abas.Modificado(abas.ActiveEditor())) abas.DocumentoAlterado();
+    if (!view.corpo().isModified()) return;
+    if (!abas.Modificado(abas.ActiveEditor())) abas.DocumentoAlterado();
+    principal_->DocumentoEditado();
   };
   AtualizaAbas();
 }

@@ -306,6 +306,20 @@ TEST_F(Acoes, TabsThroughTheWindow) {
   EXPECT_TRUE(Tem(TextoDaVista(*janela_), "Texto original do documento"));
 }
 
+// A row opened for reading only (a template reopened after it was made, a
+// document the host did not merge) goes into edit state with the first key,
+// so the save writes the typed text and the close asks about it.
+TEST_F(Acoes, TypingPutsTheBoundRowIntoEditStateAndTheSaveWritesIt) {
+  ASSERT_EQ(Registro().State(), data::DatasetState::kBrowse);
+  janela_->show();
+  janela_->FocusEditor();
+  QTest::keyClicks(&janela_->editor(), "Digitado ");
+  EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  EXPECT_TRUE(Tem(TextoGuardado(), "Digitado")) << TextoGuardado();
+  EXPECT_TRUE(Tem(TextoGuardado(), "Texto original do documento"));
+}
+
 TEST_F(Acoes, TabImagesFollowTheDocument) {
   QTabBar& bar = acoes_->SRVTabSet1();
   auto imagem = [&bar](int tab) {
