@@ -33,20 +33,6 @@ bool Utf8Valido(std::string_view s) {
 
 }  // namespace
 
-PageSetup PaginaPadrao() {
-  PageSetup p;
-  p.paper_width_mm = 210;
-  p.paper_height_mm = 297;
-  p.orientation = Orientation::kPortrait;
-  p.margin_left_mm = 35;
-  p.margin_right_mm = 15;
-  p.margin_top_mm = 25;
-  p.margin_bottom_mm = 25;
-  p.header_mm = 10;
-  p.footer_mm = 10;
-  return p;
-}
-
 int ImagemAba(bool tem_arquivo, FormatoArquivo formato, bool modificado) {
   int imagem = 0;
   if (tem_arquivo) {

@@ -33,9 +33,6 @@ enum class FormatoArquivo {
 // The caption of a new document that has no file yet.
 inline constexpr std::string_view kSemTitulo = "Sem título";
 
-// The page a new editor starts with: A4, margins left 35, right 15, top and
-// bottom 25 mm, header and footer 10 mm from the edges.
-PageSetup PaginaPadrao();
 
 // The tab's image: 0 new document without a file (or any other format),
 // 1 RVF, 2 RTF, 3 plain text; a modified document adds 4.

@@ -8,14 +8,31 @@
 
 namespace tav {
 
+PageSetup PaginaPadrao() {
+  PageSetup p;
+  p.paper_width_mm = 210;
+  p.paper_height_mm = 297;
+  p.orientation = Orientation::kPortrait;
+  p.margin_left_mm = 35;
+  p.margin_right_mm = 15;
+  p.margin_top_mm = 25;
+  p.margin_bottom_mm = 25;
+  p.header_mm = 10;
+  p.footer_mm = 10;
+  return p;
+}
+
 Document DocumentFromStoredText(std::string_view text) {
   size_t b = 0;
   while (b < text.size() && (text[b] == ' ' || text[b] == '\r' || text[b] == '\n' || text[b] == '\t')) ++b;
   if (text.substr(b, 5) == "{\\rtf") {
-    Result<Document> doc = ReadRtf(text);
+    RtfReadOptions options;
+    options.default_page = PaginaPadrao();
+    Result<Document> doc = ReadRtf(text, options);
     if (doc.ok()) return std::move(doc).value();
   }
   Document doc;
+  doc.page = PaginaPadrao();
   if (!text.empty()) {
     DocEditor ed(doc);
     ed.InsertText(text, 0);
@@ -41,7 +58,9 @@ void BoundEditor::Show(Document doc) {
 
 void BoundEditor::Refresh() {
   if (!dataset_ || !dataset_->Active() || dataset_->IsEmpty() || dataset_->FieldIndex(field_) < 0) {
-    Show(Document());
+    Document empty;
+    empty.page = PaginaPadrao();
+    Show(std::move(empty));
     return;
   }
   Show(DocumentFromStoredText(dataset_->Get(field_).AsString()));

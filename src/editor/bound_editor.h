@@ -17,8 +17,14 @@
 
 namespace tav {
 
+// The page an editor starts with, and what a stored text that gives no page
+// of its own is shown on: A4, margins left 35, right 15, top and bottom
+// 25 mm, header and footer 10 mm from the edges.
+PageSetup PaginaPadrao();
+
 // The document a stored text holds: RTF when it starts like RTF, otherwise
-// the text itself as paragraphs ("INSERIR TEXTO", "Escreva Aqui...").
+// the text itself as paragraphs ("INSERIR TEXTO", "Escreva Aqui..."). What
+// the text does not say of its page comes from PaginaPadrao().
 Document DocumentFromStoredText(std::string_view text);
 
 class BoundEditor {

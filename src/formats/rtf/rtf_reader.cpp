@@ -376,7 +376,7 @@ BorderStyle StyleOfBorderWord(Kw kw) {
 
 class Builder final : public Listener {
  public:
-  Builder() {
+  explicit Builder(std::optional<PageSetup> default_page) : default_page_(std::move(default_page)) {
     states_.reserve(64);
     states_.push_back(State{});
     contexts_.emplace_back();
@@ -468,6 +468,7 @@ class Builder final : public Listener {
   // Page set-up in twips; -1 when not given.
   int32_t paperw_ = -1, paperh_ = -1, margl_ = -1, margr_ = -1, margt_ = -1, margb_ = -1;
   int32_t headery_ = -1, footery_ = -1;
+  std::optional<PageSetup> default_page_;  // for what the input leaves out
   bool landscape_ = false;
 
   Story header_, footer_;
@@ -1341,6 +1342,20 @@ Document Builder::Finish() {
   page.margin_bottom_mm = TwipsToMm(margb_ >= 0 ? margb_ : 1440);
   page.header_mm = TwipsToMm(headery_ >= 0 ? headery_ : 720);
   page.footer_mm = TwipsToMm(footery_ >= 0 ? footery_ : 720);
+  if (default_page_) {
+    const PageSetup& d = *default_page_;
+    if (paperw_ <= 0 && paperh_ <= 0) {
+      page.paper_width_mm = d.paper_width_mm;
+      page.paper_height_mm = d.paper_height_mm;
+      page.orientation = landscape_ ? Orientation::kLandscape : d.orientation;
+    }
+    if (margl_ < 0) page.margin_left_mm = d.margin_left_mm;
+    if (margr_ < 0) page.margin_right_mm = d.margin_right_mm;
+    if (margt_ < 0) page.margin_top_mm = d.margin_top_mm;
+    if (margb_ < 0) page.margin_bottom_mm = d.margin_bottom_mm;
+    if (headery_ < 0) page.header_mm = d.header_mm;
+    if (footery_ < 0) page.footer_mm = d.footer_mm;
+  }
   return doc;
 }
 
@@ -1348,7 +1363,7 @@ Document Builder::Finish() {
 }  // namespace rtf
 
 Result<Document> ReadRtf(std::string_view bytes, const RtfReadOptions& options) {
-  rtf::Builder builder;
+  rtf::Builder builder(options.default_page);
   rtf::ParseOptions po;
   po.max_depth = options.max_depth;
   po.allow_truncated = options.allow_truncated;

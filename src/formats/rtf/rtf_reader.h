@@ -19,6 +19,8 @@
 // reader keeps what it could read (see RtfReadOptions).
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 #include <string_view>
 
@@ -33,6 +35,10 @@ struct RtfReadOptions {
   // When the input ends inside a group (a cut-off file), keep what was read
   // instead of failing.
   bool allow_truncated = true;
+  // The page for what the input leaves out (paper size, each margin, the
+  // header and footer distances); none: RTF's own defaults (US Letter,
+  // margins of 1.25 and 1 inch, half an inch for header and footer).
+  std::optional<PageSetup> default_page;
 };
 
 // The document in `bytes`, or an error naming the fault and its line and
