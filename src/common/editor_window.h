@@ -90,6 +90,14 @@ class EditorWindow {
   virtual void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
     (void)nodes;
   }
+  // The top bar's template group (GroupBox2): its caption and whether the
+  // template button BitAchar is there.
+  virtual void SetTemplateGroup(const std::string& caption, bool button_visible) {
+    (void)caption;
+    (void)button_visible;
+  }
+  // The template label lblModelo (and the hidden title edit edTitulo).
+  virtual void SetTemplateLabel(const std::string& title) { (void)title; }
   // The check box "Não Carregar Dicionário".
   virtual void SetDictionaryChecked(bool checked) { (void)checked; }
   // Shows `document` in a print-preview window of its pages with these

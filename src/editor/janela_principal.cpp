@@ -26,6 +26,7 @@ void JanelaPrincipal::FormCreate() {
   abas_.Reinicia();
   EditorWindow& w = form_.window();
   w.ShowDocument(&form_.editor().document());
+  w.SetTemplateGroup(GroupBox2Caption(), BitAcharVisivel());
   if (form_.Gestao()) {
     w.SetPanelVisible(WindowPanel::kDataTree, true);
     w.SetPanelVisible(WindowPanel::kFieldInsert, false);
@@ -90,6 +91,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
   // 2, 3. The type.
   if (!dm.AbrePar(ParaInteiro(e.EmpresaAtual), codigo)) return;
   e.TituloDocumento = dm.cdsPar.Get("TITULO").AsString();
+  w.SetTemplateLabel(e.TituloDocumento);
   const std::string docmodelo = dm.cdsPar.Get("DOCMODELO").AsString();
   e.ModeloDocumento = docmodelo;
   e.TipoAtual = std::to_string(codigo);

@@ -88,6 +88,7 @@ void EditorForm::AbreDocumento(const std::string& tipo) {
     } else {
       estado.ModeloDocumento = estado.TituloDocumento = session_.SessaoTexto;
     }
+    window_.SetTemplateLabel(estado.TituloDocumento);
     PreparaConsultaEditor();
     dm_.cdsEDITOR.SetParam("NUMERO", ParaInteiro(estado.NumeroAtual));
     dm_.cdsEDITOR.SetParam("TIPO", ParaInteiro(estado.TipoAtual));

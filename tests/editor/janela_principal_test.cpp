@@ -89,6 +89,7 @@ TEST(JanelaPrincipal, TopBarAndPanelsBySystem) {
     EXPECT_EQ(j.abas().Count(), 1u) << c.modo;
     EXPECT_EQ(j.GroupBox2Caption(), c.caption) << c.modo;
     EXPECT_EQ(j.BitAcharVisivel(), c.bitachar) << c.modo;
+    EXPECT_TRUE(Chamou(window, "SetTemplateGroup:" + c.caption + (c.bitachar ? ":1" : ":0"))) << c.modo;
     EXPECT_EQ(Chamou(window, "SetPanelVisible:dados:1"), c.paineis) << c.modo;
     EXPECT_EQ(Chamou(window, "SetPanelVisible:inserir:0"), c.paineis) << c.modo;
     EXPECT_EQ(window.shown, &form.editor().document());
@@ -126,6 +127,7 @@ TEST(BitAcharClick, MissingTemplateRowIsCreatedWithTextAndSaved) {
   EXPECT_EQ(e.NumeroAtual, "0");
   EXPECT_EQ(e.ModeloDocumento, "RESOLUCAO.rtf");
   EXPECT_EQ(j.lblModelo(), "RESOLUÇÃO");
+  EXPECT_TRUE(Chamou(d.window, "SetTemplateLabel:RESOLUÇÃO"));
   EXPECT_EQ(j.abas().Abas()[0].legenda, "RESOLUÇÃO");
   // The template row is open for editing and shown.
   ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);

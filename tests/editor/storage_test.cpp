@@ -2,6 +2,8 @@
 // against the embedded demo database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 #include "editor/close_sequence.h"
@@ -206,9 +208,14 @@ void AbreOrcamento(DemoEditor& d) {
 
 TEST(Storage, BudgetTemplateLoadsMenproOrSaysItIsMissing) {
   {
-    DemoEditor d(SessaoDemo("KORV_ORCAMENTO", "50", "1"), "KORV_ORCAMENTO");
+    HostSession sessao = SessaoDemo("KORV_ORCAMENTO", "50", "1");
+    sessao.SessaoTexto = "MENSAGEM E PROJETO";
+    DemoEditor d(sessao, "KORV_ORCAMENTO");
     AbreOrcamento(d);
     ASSERT_EQ(d.dm->cdsEDITOR.RecordCount(), 1);
+    // The template label shows the session's title.
+    EXPECT_NE(std::find(d.window.calls.begin(), d.window.calls.end(), "SetTemplateLabel:MENSAGEM E PROJETO"),
+              d.window.calls.end());
     d.form->EditaDocumento();
     d.form->AplicaModelo("50");
     EXPECT_TRUE(d.ui.messages.empty());

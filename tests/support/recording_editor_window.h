@@ -67,6 +67,10 @@ class RecordingEditorWindow : public EditorWindow {
   void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override {
     data_tree = nodes;
   }
+  void SetTemplateGroup(const std::string& caption, bool button_visible) override {
+    calls.push_back("SetTemplateGroup:" + caption + ":" + (button_visible ? "1" : "0"));
+  }
+  void SetTemplateLabel(const std::string& title) override { calls.push_back("SetTemplateLabel:" + title); }
   void SetDictionaryChecked(bool checked) override {
     calls.push_back(std::string("SetDictionaryChecked:") + (checked ? "1" : "0"));
   }

@@ -457,9 +457,14 @@ void JanelaEditor::SetDictionaryChecked(bool checked) { chDicionario_->setChecke
 
 bool JanelaEditor::NaoCarregarDicionario() const { return chDicionario_->isChecked(); }
 
-void JanelaEditor::SetModelo(const std::string& titulo) {
-  lblModelo_->setText(QString::fromStdString(titulo));
-  edTitulo_->setText(QString::fromStdString(titulo));
+void JanelaEditor::SetTemplateGroup(const std::string& caption, bool button_visible) {
+  GroupBoxModelo_->setTitle(QString::fromStdString(caption));
+  BitAchar_->setVisible(button_visible);
+}
+
+void JanelaEditor::SetTemplateLabel(const std::string& title) {
+  lblModelo_->setText(QString::fromStdString(title));
+  edTitulo_->setText(QString::fromStdString(title));
 }
 
 void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& margins) {

@@ -103,6 +103,9 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void SetFieldList(const std::vector<std::string>& items) override;
   void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
   void SetDictionaryChecked(bool checked) override;
+  void SetTemplateGroup(const std::string& caption, bool button_visible) override;
+  // Also the hidden title edit edTitulo.
+  void SetTemplateLabel(const std::string& title) override;
   void ShowPreview(const Document& document, const PreviewMargins& margins) override;
   void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) override;
   void Raise() override;
@@ -124,9 +127,6 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
 
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
-  // The template label lblModelo and the hidden title edit edTitulo.
-  void SetModelo(const std::string& titulo);
-
   // Widgets, for the program's tests and screenshots.
   PaginaEditor& editor() { return *editor_; }
   QTabWidget& ribbon() { return *ribbon_; }

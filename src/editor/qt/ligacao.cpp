@@ -51,10 +51,7 @@ LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequenc
     show.TreeView1DblClick(node);
   };
   if (form.Secretaria()) {
-    a.escolher_modelo = [this, &janela, &form] {
-      principal_->BitAcharClick();
-      janela.SetModelo(form.estado.TituloDocumento);
-    };
+    a.escolher_modelo = [this] { principal_->BitAcharClick(); };
   }
 #ifdef TAV_HAS_ORTOGRAFIA
   DictionarySettings dicionarios;

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   w.SetStatusPanel(7, "Versão: 1.0.0.0 (1.0.0.0)");
   w.SetStatusPanel(8, "Secretaria");
   w.SetStatusPanel(9, "Câmara Municipal de Vila Serena");
-  w.SetModelo("DECRETO");
+  w.SetTemplateLabel("DECRETO");
   w.SetFieldList({"===SISTEMA============================================", "{{PREFEITO}}", "{{MUNICIPIO}}",
                   "{{DATA DOCUMENTO EXTENSO}}"});
   w.SetDataTree({{"ENTIDADE", {"PREFEITO", "VICE PREFEITO", "MUNICIPIO", "COMARCA"}},
