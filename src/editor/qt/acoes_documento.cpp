@@ -124,6 +124,13 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
   a.novo = [&abas] { abas.rvActionNew1Execute(); };
   a.abrir = [&abas] { abas.rvActionOpen1Execute(); };
   a.fechar = [&abas] { abas.actCloseExecute(); };
+  a.titulo_impressao = [&abas] { return abas.TituloImpressao(); };
+  a.recentes = [&abas] {
+    std::vector<std::string> legendas;
+    for (const ArquivoRecente& r : abas.Recentes()) legendas.push_back(r.legenda);
+    return legendas;
+  };
+  a.abrir_recente = [&abas](size_t i) { abas.Ribbon1RecentItemClick(i); };
 
   QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this, &abas](int i) {
     if (atualizando_ || i < 0 || static_cast<size_t>(i) == abas.ActiveEditor()) return;

@@ -145,7 +145,7 @@ void JanelaEditor::MontaJanela() {
   cboInserte_ = new QComboBox(GroupBoxInserir_);
   cboInserte_->setObjectName(QStringLiteral("cboInserte"));
   cboInserte_->setMinimumWidth(320);
-  cboInserte_->setMaxVisibleItems(30);
+  cboInserte_->setMaxVisibleItems(20);
   BitCopiar_ = new QPushButton(QStringLiteral("Inserir"), GroupBoxInserir_);
   BitCopiar_->setObjectName(QStringLiteral("BitCopiar"));
   BitCopiar_->setEnabled(false);
@@ -216,8 +216,12 @@ void JanelaEditor::MontaJanela() {
   connect(TreeView1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     if (item) Inserir(item->text(0).toStdString(), true);
   });
+  auto* rodape = new QLabel(QStringLiteral("Dar um duplo clique para Inserir"), PnlDados_);
+  rodape->setObjectName(QStringLiteral("lblArvoreRodape"));
+  rodape->setAlignment(Qt::AlignCenter);
   pd->addWidget(titulo);
   pd->addWidget(TreeView1_, 1);
+  pd->addWidget(rodape);
   Splitter2_->addWidget(miniaturas_);
   Splitter2_->addWidget(area);
   Splitter2_->addWidget(PnlDados_);

@@ -73,6 +73,14 @@ struct AcoesJanela {
   std::function<void()> novo;
   std::function<void()> abrir;
   std::function<void()> fechar;
+  // The recent files (captions, newest first) and opening one of them in
+  // the active tab.
+  std::function<std::vector<std::string>()> recentes;
+  std::function<void(size_t indice)> abrir_recente;
+  // The print title: the active document's file name without folder.
+  std::function<std::string()> titulo_impressao;
+  // "Sair" switches live spelling off before the window closes.
+  std::function<void()> desativa_ortografia;
 };
 
 // The online help page on template header and footer configuration.
@@ -184,6 +192,8 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // The size picker under the ribbon's button; its last item opens the
   // dialog (InserirTabela) for larger tables.
   void EscolheTabela();
+  // The recent files under the ribbon's button.
+  void MostraRecentes();
   void InserirTabela();
   void InsereTabela(int linhas, int colunas);
   void InserirImagem();
@@ -234,6 +244,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Miniaturas* miniaturas_ = nullptr;
   NavegacaoEditor* navegacao_ = nullptr;
   QMenu* mnuTabela_ = nullptr;
+  QMenu* mnuRecentes_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;

@@ -58,6 +58,7 @@ LigacaoJanela::LigacaoJanela(JanelaEditor& janela, EditorForm& form, ShowSequenc
   dicionarios.program_folder = form.where().program_folder;
   ortografia_ = std::make_unique<OrtografiaJanela>(janela.editor(), form.ui(), std::move(dicionarios));
   a.ortografia = [this] { ortografia_->actOrtografiaExecute(); };
+  a.desativa_ortografia = [this] { ortografia_->Desativa(); };
 #endif
   a.gerar_lote = [&show] { show.btnGerarLoteClick(); };
   a.gerar_html = [&show] { show.btnGerarHTMLClick(); };

@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
@@ -170,6 +171,14 @@ void JanelaEditor::MontaRibbon() {
       QTextCharFormat cf;
       cf.setFontFamilies({f.family()});
       AplicaFormato(cf);
+    });
+    // A name that is not in the list only beeps; the combo shows the font
+    // it had.
+    cmbFont_->setInsertPolicy(QComboBox::NoInsert);
+    connect(cmbFont_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+      if (cmbFont_->findText(cmbFont_->currentText(), Qt::MatchFixedString) >= 0) return;
+      QApplication::beep();
+      cmbFont_->setEditText(cmbFont_->currentFont().family());
     });
     connect(cmbFontSize_, &QComboBox::textActivated, this, [this](const QString& t) {
       if (UpdatingCombos_) return;
@@ -331,7 +340,12 @@ void JanelaEditor::MontaRibbon() {
         acaoDe(QStringLiteral("actImportar"), QStringLiteral("Importar"), QKeySequence(), &AcoesJanela::importar));
     g.barra->addAction(acaoDe(QStringLiteral("actPDF"), QStringLiteral("PDF"), QKeySequence(), &AcoesJanela::pdf));
     g.barra->addAction(
-        NovaAcao(QStringLiteral("actExit"), QStringLiteral("Sair"), QKeySequence(), [this] { close(); }));
+        NovaAcao(QStringLiteral("actRecentes"), QStringLiteral("Recentes"), QKeySequence(), [this] { MostraRecentes(); }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actExit"), QStringLiteral("Sair"), QKeySequence(), [this] {
+          if (acoes_.desativa_ortografia) acoes_.desativa_ortografia();
+          close();
+        }));
   }
   {
     Grupo g = NovoGrupo(inicio, QStringLiteral("grpRevisao"), QStringLiteral("Revisão"));
@@ -680,6 +694,7 @@ void JanelaEditor::Imprimir() {
   printer.setPageOrientation(doc_->page.orientation == Orientation::kLandscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
   printer.setFromTo(1, layout.page_count());
+  if (acoes_.titulo_impressao) printer.setDocName(QString::fromStdString(acoes_.titulo_impressao()));
   QPrintDialog dlg(&printer, this);
   dlg.setWindowTitle(QStringLiteral("Imprimir"));
   if (dlg.exec() != QDialog::Accepted) return;
@@ -812,6 +827,25 @@ void JanelaEditor::EscolheTabela() {
   for (QObject* o : acao(QStringLiteral("rvActionInsertTable1"))->associatedObjects())
     if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) onde = b->mapToGlobal(QPoint(0, b->height()));
   mnuTabela_->popup(onde);
+}
+
+void JanelaEditor::MostraRecentes() {
+  if (!mnuRecentes_) {
+    mnuRecentes_ = new QMenu(this);
+    mnuRecentes_->setObjectName(QStringLiteral("mnuRecentes"));
+  }
+  mnuRecentes_->clear();
+  const std::vector<std::string> itens = acoes_.recentes ? acoes_.recentes() : std::vector<std::string>{};
+  for (size_t i = 0; i < itens.size(); ++i) {
+    mnuRecentes_->addAction(QString::fromStdString(itens[i]), this, [this, i] {
+      if (acoes_.abrir_recente) acoes_.abrir_recente(i);
+    });
+  }
+  if (itens.empty()) mnuRecentes_->addAction(QStringLiteral("(nenhum arquivo recente)"))->setEnabled(false);
+  QPoint onde = QCursor::pos();
+  for (QObject* o : acao(QStringLiteral("actRecentes"))->associatedObjects())
+    if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) onde = b->mapToGlobal(QPoint(0, b->height()));
+  mnuRecentes_->popup(onde);
 }
 
 void JanelaEditor::InserirTabela() {

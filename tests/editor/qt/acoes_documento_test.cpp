@@ -9,6 +9,7 @@
 #include <deque>
 
 #include <QAction>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
@@ -342,6 +343,18 @@ TEST_F(Acoes, TabImagesFollowTheDocument) {
   janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
   ASSERT_TRUE(fs::exists(arquivo));
   EXPECT_EQ(imagem(1), desenho(2));
+
+  // The saved file is a recent one: the ribbon's list opens it again in a
+  // new tab.
+  janela_->acao(QStringLiteral("rvActionNew1"))->trigger();
+  janela_->acao(QStringLiteral("actRecentes"))->trigger();
+  auto* recentes = janela_->findChild<QMenu*>(QStringLiteral("mnuRecentes"));
+  ASSERT_NE(recentes, nullptr);
+  ASSERT_FALSE(recentes->actions().isEmpty());
+  EXPECT_EQ(recentes->actions().front()->text(), QStringLiteral("oficio.rtf"));
+  recentes->actions().front()->trigger();
+  recentes->close();
+  EXPECT_TRUE(Tem(TextoDaVista(*janela_), "texto novo"));
 }
 
 }  // namespace
