@@ -293,10 +293,22 @@ TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
   EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), QStringLiteral("ColadoAntes\nColado"));
 }
 
-// Dropped HTML lands with its indents scaled like pasted HTML when it comes
-// from another program, and untouched when dragged inside the view.
+// Drops `mime` at the end of the view's text as a copy from `source` (null:
+// another program).
+void SoltaNoFim(qt::PaginaEditor& view, QMimeData& mime, QWidget* source) {
+  QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+  drop.setMimeData(&mime);
+  drop.setSource(source);
+  drop.setPossibleActions(Qt::CopyAction);
+  drop.setProposedAction(Qt::CopyAction);
+  drop.setDropAction(Qt::CopyAction);
+  drop.setPos(view.item().boundingRect().bottomRight());
+  view.scene()->sendEvent(&view.item(), &drop);
+}
+
+// Dropped HTML lands with its indents scaled like pasted HTML: other
+// programs' drags and the view's own carry screen pixels alike.
 TEST(PaginaEditor, DroppedIndentsAreScaledFromScreenPixels) {
-  // Other programs' drags and the view's own carry screen pixels alike.
   Document doc = Paragraphs({"Primeiro"});
   qt::PaginaEditor view;
   view.Mostra(&doc);
@@ -307,14 +319,7 @@ TEST(PaginaEditor, DroppedIndentsAreScaledFromScreenPixels) {
     QMimeData mime;
     mime.setHtml(QStringLiteral("<p>Antes</p><p style=\"margin-left:100px\">Solto</p>"));
     mime.setData(QStringLiteral("application/x-qrichtext"), "<p style=\"margin-left:100px\">Solto</p>");
-    QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
-    drop.setMimeData(&mime);
-    drop.setSource(de_fora ? nullptr : view.viewport());
-    drop.setPossibleActions(Qt::CopyAction);
-    drop.setProposedAction(Qt::CopyAction);
-    drop.setDropAction(Qt::CopyAction);
-    drop.setPos(view.item().boundingRect().bottomRight());
-    view.scene()->sendEvent(&view.item(), &drop);
+    SoltaNoFim(view, mime, de_fora ? nullptr : view.viewport());
     const QTextBlock solto = view.corpo().lastBlock();
     ASSERT_TRUE(solto.text().contains(QStringLiteral("Solto")));
     EXPECT_NEAR(solto.blockFormat().leftMargin(), 100 * k, 0.01);
@@ -389,14 +394,7 @@ TEST(PaginaEditor, DraggedSelectionSpeaksScreenPixels) {
   EXPECT_EQ(view.corpo().toPlainText(), QStringLiteral("Primeiro\nFica"));
 
   // Dropped back into the view, the paragraph has its indent again.
-  QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
-  drop.setMimeData(&dados);
-  drop.setSource(view.viewport());
-  drop.setPossibleActions(Qt::CopyAction);
-  drop.setProposedAction(Qt::CopyAction);
-  drop.setDropAction(Qt::CopyAction);
-  drop.setPos(view.item().boundingRect().bottomRight());
-  view.scene()->sendEvent(&view.item(), &drop);
+  SoltaNoFim(view, dados, view.viewport());
   const QTextBlock volta = view.corpo().lastBlock();
   ASSERT_EQ(volta.text(), QStringLiteral("Recuado"));
   EXPECT_NEAR(volta.blockFormat().leftMargin(), 96 * k, 0.5);
