@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times PDF export of the same RTF files by LibreOffice (headless
 # --convert-to pdf) and by `tavernel pdf`, and prints page counts and whether
-# both PDFs hold the same words. Each side runs RUNS times (default 3); the
+# both PDFs hold the same words. Each side runs RUNS times (default 5); the
 # median run counts (VERBOSE=1 shows every run).
 #
 #   bench/render/compare_libreoffice.sh [BUILD_DIR]
@@ -36,11 +36,11 @@ profile="-env:UserInstallation=file://$work/profile"
 soffice "$profile" --headless --terminate_after_init >/dev/null 2>&1 || true
 
 # Prints "wall_seconds cpu_seconds" of the command: the run of median wall
-# time out of RUNS (default 3), so that one slow start of either side does
+# time out of RUNS (default 5), so that one slow start of either side does
 # not decide the figure.
 timed() {
   : >"$work/times.txt"
-  for _ in $(seq "${RUNS:-3}"); do
+  for _ in $(seq "${RUNS:-5}"); do
     /usr/bin/time -o "$work/time.txt" -f "%e %U %S" "$@" >/dev/null 2>&1 || true
     awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time.txt" >>"$work/times.txt"
   done
