@@ -58,9 +58,7 @@ void BoundEditor::Show(Document doc) {
 
 void BoundEditor::Refresh() {
   if (!dataset_ || !dataset_->Active() || dataset_->IsEmpty() || dataset_->FieldIndex(field_) < 0) {
-    Document empty;
-    empty.page = PaginaPadrao();
-    Show(std::move(empty));
+    Show(DocumentFromStoredText({}));
     return;
   }
   Show(DocumentFromStoredText(dataset_->Get(field_).AsString()));

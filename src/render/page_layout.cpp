@@ -65,7 +65,7 @@ PageLayout::PageLayout(const Document& doc)
       footer_story_(doc.footer) {
   const QRectF body = body_rect();
   body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_,
-                 {device_margin_top(), device_margin_bottom()});
+                 {body_top(), device_margin_bottom()});
   header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
@@ -198,14 +198,14 @@ double PageLayout::device_page_height() const {
 }
 
 // Whole device pixels, as Qt rounds frame margins.
-double PageLayout::device_margin_top() const { return std::round(MmToPx(page_.margin_top_mm) * kFineLayoutScale); }
+double PageLayout::body_top() const { return std::round(MmToPx(page_.margin_top_mm) * kFineLayoutScale); }
 
 double PageLayout::device_margin_bottom() const {
   return std::round(MmToPx(page_.margin_bottom_mm) * kFineLayoutScale);
 }
 
 double PageLayout::device_page_pitch() const {
-  return device_margin_top() + device_page_height() + device_margin_bottom();
+  return body_top() + device_page_height() + device_margin_bottom();
 }
 
 QRectF PageLayout::body_rect() const {
@@ -260,7 +260,7 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
   // the other.
   {
     painter.save();
-    const double top = index * device_page_pitch() + device_margin_top();
+    const double top = index * device_page_pitch() + body_top();
     painter.translate(body.left(), body.top());
     painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
     painter.translate(0, -top);

@@ -71,7 +71,7 @@ class PageLayout {
   double device_scale() const;
   // Where the first page's text area starts in body() (device pixels); each
   // further page lies a page's height below.
-  double body_top() const { return device_margin_top(); }
+  double body_top() const;
   // The header and the footer laid out in layout pixels, as the editor's
   // view lays its text out (made on first use; pages paint finer copies).
   const QTextDocument& header() const;
@@ -118,7 +118,6 @@ class PageLayout {
   // The body's text area height in device pixels; the layout's pages are
   // that plus the page's top and bottom margins.
   double device_page_height() const;
-  double device_margin_top() const;
   double device_margin_bottom() const;
   double device_page_pitch() const;
 

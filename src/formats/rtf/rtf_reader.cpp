@@ -1329,33 +1329,30 @@ Document Builder::Finish() {
   Remap(doc.footer, char_map, para_map);
   if (doc.body.blocks.empty()) doc.body.blocks.emplace_back(Paragraph{});
 
-  // Page set-up, with RTF's own defaults for what is missing.
+  // Page set-up: what is missing comes from the default page when there is
+  // one, else from RTF's own defaults.
   PageSetup& page = doc.page;
-  const int32_t w = std::clamp(paperw_ > 0 ? paperw_ : 12240, 144, 31680);
-  const int32_t h = std::clamp(paperh_ > 0 ? paperh_ : 15840, 144, 31680);
-  page.orientation = (landscape_ || w > h) ? Orientation::kLandscape : Orientation::kPortrait;
-  page.paper_width_mm = TwipsToMm(std::min(w, h));
-  page.paper_height_mm = TwipsToMm(std::max(w, h));
-  page.margin_left_mm = TwipsToMm(margl_ >= 0 ? margl_ : 1800);
-  page.margin_right_mm = TwipsToMm(margr_ >= 0 ? margr_ : 1800);
-  page.margin_top_mm = TwipsToMm(margt_ >= 0 ? margt_ : 1440);
-  page.margin_bottom_mm = TwipsToMm(margb_ >= 0 ? margb_ : 1440);
-  page.header_mm = TwipsToMm(headery_ >= 0 ? headery_ : 720);
-  page.footer_mm = TwipsToMm(footery_ >= 0 ? footery_ : 720);
-  if (default_page_) {
-    const PageSetup& d = *default_page_;
-    if (paperw_ <= 0 && paperh_ <= 0) {
-      page.paper_width_mm = d.paper_width_mm;
-      page.paper_height_mm = d.paper_height_mm;
-      page.orientation = landscape_ ? Orientation::kLandscape : d.orientation;
-    }
-    if (margl_ < 0) page.margin_left_mm = d.margin_left_mm;
-    if (margr_ < 0) page.margin_right_mm = d.margin_right_mm;
-    if (margt_ < 0) page.margin_top_mm = d.margin_top_mm;
-    if (margb_ < 0) page.margin_bottom_mm = d.margin_bottom_mm;
-    if (headery_ < 0) page.header_mm = d.header_mm;
-    if (footery_ < 0) page.footer_mm = d.footer_mm;
+  const auto length = [&](int32_t twips, int32_t rtf_default, double PageSetup::*field) {
+    if (twips >= 0) return TwipsToMm(twips);
+    return default_page_ ? (*default_page_).*field : TwipsToMm(rtf_default);
+  };
+  if (default_page_ && paperw_ <= 0 && paperh_ <= 0) {
+    page.paper_width_mm = default_page_->paper_width_mm;
+    page.paper_height_mm = default_page_->paper_height_mm;
+    page.orientation = landscape_ ? Orientation::kLandscape : default_page_->orientation;
+  } else {
+    const int32_t w = std::clamp(paperw_ > 0 ? paperw_ : 12240, 144, 31680);
+    const int32_t h = std::clamp(paperh_ > 0 ? paperh_ : 15840, 144, 31680);
+    page.orientation = (landscape_ || w > h) ? Orientation::kLandscape : Orientation::kPortrait;
+    page.paper_width_mm = TwipsToMm(std::min(w, h));
+    page.paper_height_mm = TwipsToMm(std::max(w, h));
   }
+  page.margin_left_mm = length(margl_, 1800, &PageSetup::margin_left_mm);
+  page.margin_right_mm = length(margr_, 1800, &PageSetup::margin_right_mm);
+  page.margin_top_mm = length(margt_, 1440, &PageSetup::margin_top_mm);
+  page.margin_bottom_mm = length(margb_, 1440, &PageSetup::margin_bottom_mm);
+  page.header_mm = length(headery_, 720, &PageSetup::header_mm);
+  page.footer_mm = length(footery_, 720, &PageSetup::footer_mm);
   return doc;
 }
 
