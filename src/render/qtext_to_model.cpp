@@ -144,6 +144,36 @@ BorderStyle FromQtBorderStyle(QTextFrameFormat::BorderStyle s) {
   }
 }
 
+Border BorderOf(qreal width, QTextFrameFormat::BorderStyle style, const QBrush& brush) {
+  if (width <= 0 || style == QTextFrameFormat::BorderStyle_None) return Border{};
+  return Border{FromQtBorderStyle(style), std::max(1, static_cast<int>(std::lround(width))), FromQColor(brush.color())};
+}
+
+// A cell's borders as the view draws them, when it sets any of its own.
+std::optional<CellBorders> BordersInView(const QTextTableCellFormat& f) {
+  if (!f.hasProperty(QTextFormat::TableCellLeftBorder) && !f.hasProperty(QTextFormat::TableCellTopBorder) &&
+      !f.hasProperty(QTextFormat::TableCellRightBorder) && !f.hasProperty(QTextFormat::TableCellBottomBorder)) {
+    return std::nullopt;
+  }
+  return CellBorders{BorderOf(f.leftBorder(), f.leftBorderStyle(), f.leftBorderBrush()),
+                     BorderOf(f.topBorder(), f.topBorderStyle(), f.topBorderBrush()),
+                     BorderOf(f.rightBorder(), f.rightBorderStyle(), f.rightBorderBrush()),
+                     BorderOf(f.bottomBorder(), f.bottomBorderStyle(), f.bottomBorderBrush())};
+}
+
+// Whether two borders look alike in the view (which draws a thick rule as a
+// single one of its width).
+bool SameInView(const Border& a, const Border& b) {
+  if (!a.visible() || !b.visible()) return a.visible() == b.visible();
+  auto solid = [](BorderStyle s) { return s == BorderStyle::kThick ? BorderStyle::kSingle : s; };
+  return solid(a.style) == solid(b.style) && a.width == b.width && a.color == b.color;
+}
+
+bool SameInView(const CellBorders& a, const CellBorders& b) {
+  return SameInView(a.left, b.left) && SameInView(a.top, b.top) && SameInView(a.right, b.right) &&
+         SameInView(a.bottom, b.bottom);
+}
+
 size_t Utf16Length(const Run& r) {
   if (r.kind != RunKind::kText) return 1;
   return static_cast<size_t>(QString::fromStdString(r.text).size());
@@ -333,20 +363,20 @@ class StoryReader {
 
   // The table's own properties: the model's when it came from there.
   Table TableFrame(const QTextTable& qt, int origin) const {
+    const QTextTableFormat f = qt.format();
+    const Border frame = BorderOf(f.border(), f.borderStyle(), f.borderBrush());
     if (const Table* proto = Prototype(origin)) {
       Table t = *proto;
       t.rows.clear();
+      if (!SameInView(frame, t.border)) t.border = frame;  // the frame was changed in the view
       return t;
     }
     Table t;
-    const QTextTableFormat f = qt.format();
     t.width = WidthOf(f.width());
     t.alignment = FromQtAlignment(f.alignment());
-    if (f.border() > 0 && f.borderStyle() != QTextFrameFormat::BorderStyle_None) {
-      t.border.style = FromQtBorderStyle(f.borderStyle());
-      t.border.width = static_cast<int>(std::lround(f.border()));
-      t.border.color = FromQColor(f.borderBrush().color());
-    }
+    t.border = frame;
+    // Qt draws a collapsed table's inner grid one pixel wide in the frame's colour.
+    if (frame.visible() && f.borderCollapse()) t.cell_border = Border{BorderStyle::kSingle, 1, frame.color};
     t.cell_spacing_h = t.cell_spacing_v = static_cast<int>(std::lround(std::max<qreal>(0, f.cellSpacing())));
     t.cell_padding_h = t.cell_padding_v = static_cast<int>(std::lround(std::max<qreal>(0, f.cellPadding())));
     return t;
@@ -374,14 +404,22 @@ class StoryReader {
             if (pc >= 0 && static_cast<size_t>(pc) < pcells.size()) proto_cell = &pcells[pc];
           }
         }
+        const bool anchor = qc.row() == r && qc.column() == c;
+        // Covered cells carry their anchor's borders, as RTF readers draw a
+        // merged range's edges from its cells.
+        const std::optional<CellBorders> shown =
+            BordersInView(anchor ? f : qt.cellAt(qc.row(), qc.column()).format().toTableCellFormat());
         if (proto_cell) {
           cell.width = proto_cell->width;
           cell.borders = proto_cell->borders;
           cell.padding = proto_cell->padding;
-        } else if (c < widths.size()) {
-          cell.width = WidthOf(widths[c]);
+          const CellBorders before = proto_cell->borders.value_or(
+              CellBorders{proto->cell_border, proto->cell_border, proto->cell_border, proto->cell_border});
+          if (!SameInView(shown.value_or(CellBorders{}), before)) cell.borders = shown.value_or(CellBorders{});
+        } else {
+          if (c < widths.size()) cell.width = WidthOf(widths[c]);
+          if (shown) cell.borders = shown;
         }
-        const bool anchor = qc.row() == r && qc.column() == c;
         if (anchor) {
           if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
             cell.background = FromQColor(f.background().color());

@@ -2,6 +2,7 @@
 // editing commands, and the commands themselves (they work on the view's
 // text; page set-up changes go into the shown document).
 #include <algorithm>
+#include <memory>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
@@ -44,6 +46,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include "editor/qt/bordas_tabela.h"
 #include "editor/qt/grade_tabela.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/miniaturas.h"
@@ -559,6 +562,72 @@ void JanelaEditor::MontaRibbon() {
                                   c.setPosition(t.lastPosition() + 1, QTextCursor::KeepAnchor);
                                   c.removeSelectedText();
                                 })));
+  }
+  {
+    // The pen is the window's: style, width and colour chosen stay for the next command.
+    Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaBorders"), QStringLiteral("Bordas"));
+    auto traco = std::make_shared<Traco>();
+    auto* bordas = new QMenu(this);
+    bordas->setObjectName(QStringLiteral("mnuBordas"));
+    const std::pair<const char*, const char*> comandos[] = {
+        {"actBordasTodas", "Todas as Bordas"},    {"actBordasExternas", "Bordas Externas"},
+        {"actBordasInternas", "Bordas Internas"}, {"actBordasNenhuma", "Sem Bordas"},
+        {"actBordaSuperior", "Borda Superior"},   {"actBordaInferior", "Borda Inferior"},
+        {"actBordaEsquerda", "Borda Esquerda"},   {"actBordaDireita", "Borda Direita"}};
+    const Bordas quais[] = {Bordas::kTodas,    Bordas::kExternas, Bordas::kInternas, Bordas::kNenhuma,
+                            Bordas::kSuperior, Bordas::kInferior, Bordas::kEsquerda, Bordas::kDireita};
+    for (size_t i = 0; i < std::size(comandos); ++i) {
+      if (i == 4) bordas->addSeparator();
+      bordas->addAction(NovaAcao(QString::fromUtf8(comandos[i].first), QString::fromUtf8(comandos[i].second),
+                                 QKeySequence(), [ed, traco, q = quais[i]] {
+                                   QTextCursor c = ed->cursor();
+                                   if (!AplicaBordas(c, q, *traco)) QApplication::beep();
+                                 }));
+    }
+    auto* estilo = new QMenu(this);
+    estilo->setObjectName(QStringLiteral("mnuEstiloBorda"));
+    auto* estilos = new QActionGroup(estilo);
+    const std::pair<const char*, QTextFrameFormat::BorderStyle> tipos[] = {
+        {"Simples", QTextFrameFormat::BorderStyle_Solid},
+        {"Dupla", QTextFrameFormat::BorderStyle_Double},
+        {"Pontilhada", QTextFrameFormat::BorderStyle_Dotted},
+        {"Tracejada", QTextFrameFormat::BorderStyle_Dashed}};
+    for (const auto& [nome, tipo] : tipos) {
+      QAction* a = estilo->addAction(QString::fromUtf8(nome), this, [traco, tipo] { traco->estilo = tipo; });
+      a->setObjectName(QStringLiteral("actBordaEstilo") + QString::fromUtf8(nome));
+      a->setCheckable(true);
+      a->setChecked(tipo == traco->estilo);
+      estilos->addAction(a);
+    }
+    estilo->addSeparator();
+    auto* larguras = new QActionGroup(estilo);
+    // Whole pixels (the document keeps borders so), named in points as users know them.
+    for (int px : {1, 2, 3, 4, 6}) {
+      QAction* a = estilo->addAction(QStringLiteral("%1 pt").arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                                     .toString(px * 0.75, 'g', 3)),
+                                     this, [traco, px] { traco->largura = px; });
+      a->setObjectName(QStringLiteral("actBordaLargura%1").arg(px));
+      a->setCheckable(true);
+      a->setChecked(px == traco->largura);
+      larguras->addAction(a);
+    }
+    estilo->addSeparator();
+    estilo->addAction(NovaAcao(QStringLiteral("actBordaCor"), QStringLiteral("Cor da Borda..."), QKeySequence(),
+                               [this, traco] {
+                                 const QColor cor =
+                                     QColorDialog::getColor(traco->cor, this, QStringLiteral("Cor da Borda"));
+                                 if (cor.isValid()) traco->cor = cor;
+                               }));
+    for (auto [menu, texto] : {std::pair{bordas, "Bordas"}, std::pair{estilo, "Estilo da Borda"}}) {
+      auto* b = new QToolButton(g.widget);
+      b->setObjectName(menu->objectName().replace(QStringLiteral("mnu"), QStringLiteral("btn")));
+      b->setText(QString::fromUtf8(texto));
+      b->setMenu(menu);
+      b->setPopupMode(QToolButton::InstantPopup);
+      b->setAutoRaise(true);
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      g.barra->addWidget(b);
+    }
   }
   {
     Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaOperations"), QStringLiteral("Operações"));
