@@ -583,10 +583,10 @@ void JanelaEditor::closeEvent(QCloseEvent* event) {
 
 void JanelaEditor::AtualizaStatus() {
   const int n = editor_->Paginas();
-  paineis_[0]->setText(QStringLiteral("Página %1").arg(editor_->PaginaVisivel()));
-  paineis_[1]->setText(QStringLiteral("Página %1 de %2").arg(editor_->PaginaDoCursor()).arg(n));
-  paineis_[2]->setText(QStringLiteral("Linha: %1").arg(editor_->LinhaDoCursor()));
-  paineis_[3]->setText(QStringLiteral("Coluna: %1").arg(editor_->ColunaDoCursor()));
+  paineis_[0]->setText(Traduz("stat:0").arg(editor_->PaginaVisivel()));
+  paineis_[1]->setText(Traduz("stat:1").arg(editor_->PaginaDoCursor()).arg(n));
+  paineis_[2]->setText(Traduz("stat:2").arg(editor_->LinhaDoCursor()));
+  paineis_[3]->setText(Traduz("stat:3").arg(editor_->ColunaDoCursor()));
 }
 
 render::PageNumbering JanelaEditor::Numeracao() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -128,6 +129,13 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // first, and the questions of the close sequence are answered without a
   // user (see FechamentoAutomatico).
   void FechaApos(int ms, std::string captura = {});
+
+  // The standard commands' captions in `idioma` (a code of Idiomas(); any
+  // other is Portuguese). The window starts in Portuguese.
+  void Localiza(const QString& idioma);
+  const QString& idioma() const { return idioma_; }
+  // Code and name of each language offered.
+  static const std::vector<std::pair<QString, QString>>& Idiomas();
   // True from the moment FechaApos closes the window: nobody is there to
   // answer a box, so the `Ui` answers it itself (QtUi), and file dialogs
   // count as cancelled.
@@ -196,6 +204,9 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void MostraRecentes();
   void InserirTabela();
   void InsereTabela(int linhas, int colunas);
+  void EscolheIdioma();
+  // A standard caption in the window's language.
+  QString Traduz(const char* chave) const;
   void InserirImagem();
   void DialogoLink();
   void FechaSemUsuario();
@@ -206,6 +217,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void Informa(const QString& text);
 
   std::string modo_;
+  QString idioma_ = QStringLiteral("pt_BR");
   AcoesJanela acoes_;
   Document* doc_ = nullptr;
 

@@ -349,6 +349,8 @@ void JanelaEditor::MontaRibbon() {
           if (acoes_.desativa_ortografia) acoes_.desativa_ortografia();
           close();
         }));
+    g.barra->addAction(
+        NovaAcao(QStringLiteral("actIdioma"), QStringLiteral("Idioma"), QKeySequence(), [this] { EscolheIdioma(); }));
   }
   {
     Grupo g = NovoGrupo(inicio, QStringLiteral("grpRevisao"), QStringLiteral("Revisão"));

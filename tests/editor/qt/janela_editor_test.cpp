@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -494,6 +495,50 @@ TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
   EXPECT_FALSE(w.TreeView1().topLevelItem(1)->isExpanded());
   w.SetDictionaryChecked(true);
   EXPECT_TRUE(w.NaoCarregarDicionario());
+}
+
+// The standard captions follow the chosen language; the window's own stay.
+TEST(JanelaEditor, LanguageChangesTheStandardCaptionsOnly) {
+  JanelaEditor w;
+  Document doc = Paragraphs({"um", "dois"});
+  w.ShowDocument(&doc);
+  auto* ribbon = w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"));
+  ASSERT_NE(ribbon, nullptr);
+  auto aba = [&](const char* nome) {
+    return ribbon->tabText(ribbon->indexOf(ribbon->findChild<QWidget*>(QString::fromLatin1(nome))));
+  };
+  auto legenda = [&](const char* grupo) {
+    auto* g = ribbon->findChild<QWidget*>(QString::fromLatin1(grupo));
+    auto* l = g ? g->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return l ? l->text() : QString();
+  };
+  auto* rascunho = w.findChild<QWidget*>(QStringLiteral("btnLayoutRascunho"));
+  ASSERT_NE(rascunho, nullptr);
+  struct Caso {
+    const char* idioma;
+    const char* tabela;
+    const char* bordas;
+    const char* sair;
+    const char* dica;
+    const char* pagina;
+  };
+  const Caso casos[] = {
+      {"en", "Table", "Borders", "Exit", "Draft", "Page 1 of 1"},
+      {"es", "Tabla", "Bordes", "Salir", "Borrador", "Página 1 de 1"},
+      {"xx", "Tabela", "Bordas", "Sair", "Rascunho", "Página 1 de 1"},  // unknown: Portuguese
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.idioma);
+    w.Localiza(QString::fromLatin1(k.idioma));
+    EXPECT_EQ(aba("PaginaTabela"), QString::fromUtf8(k.tabela));
+    EXPECT_EQ(legenda("grpTabelaBorders"), QString::fromUtf8(k.bordas));
+    EXPECT_EQ(w.acao(QStringLiteral("actExit"))->text(), QString::fromUtf8(k.sair));
+    EXPECT_EQ(rascunho->toolTip(), QString::fromUtf8(k.dica));
+    EXPECT_EQ(w.painel(1).text(), QString::fromUtf8(k.pagina));
+    EXPECT_EQ(aba("PaginaInicial"), QStringLiteral("Página Inicial"));
+    EXPECT_EQ(legenda("grpDicionario"), QStringLiteral("Dicionário"));
+  }
+  EXPECT_EQ(w.idioma(), QStringLiteral("pt_BR"));
 }
 
 TEST(JanelaEditor, ManagementModesShowTheDataPanelAndHideTheFieldGroup) {
