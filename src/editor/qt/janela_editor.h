@@ -190,6 +190,8 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void AtualizaStatus();
   void AtualizaCombos();
   void AplicaFormato(const QTextCharFormat& format);
+  // A+ / A−: the selection's sizes one step up or down the size list.
+  void MudaTamanho(bool maior);
   void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
   void Lista(bool numerada);
   void Localizar();

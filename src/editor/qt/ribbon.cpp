@@ -127,7 +127,22 @@ QWidget* NovaPagina(QTabWidget* ribbon, const QString& name, const QString& capt
   return page;
 }
 
+// A group's button that opens `menu`, named after it ("mnuX": "btnX").
+QToolButton* BotaoDeMenu(QWidget* group, QMenu* menu, const QString& text) {
+  auto* b = new QToolButton(group);
+  b->setObjectName(menu->objectName().replace(QStringLiteral("mnu"), QStringLiteral("btn")));
+  b->setText(text);
+  b->setMenu(menu);
+  b->setPopupMode(QToolButton::InstantPopup);
+  b->setAutoRaise(true);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
 void Fecha(QWidget* page) { static_cast<QHBoxLayout*>(page->layout())->addStretch(1); }
+
+// The sizes the font size list offers, and the steps of A+ and A−.
+const int kTamanhos[] = {7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 const PaperSize kPapeis[] = {PaperSize::kA4, PaperSize::kA5, PaperSize::kA3, PaperSize::kLetter, PaperSize::kLegal};
 
@@ -164,8 +179,7 @@ void JanelaEditor::MontaRibbon() {
     cmbFontSize_ = new QComboBox(g.widget);
     cmbFontSize_->setObjectName(QStringLiteral("cmbFontSize"));
     cmbFontSize_->setEditable(true);
-    for (int s : {7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-      cmbFontSize_->addItem(QString::number(s));
+    for (int s : kTamanhos) cmbFontSize_->addItem(QString::number(s));
     cmbFontSize_->setMaximumWidth(60);
     g.barra->addWidget(cmbFont_);
     g.barra->addWidget(cmbFontSize_);
@@ -204,6 +218,10 @@ void JanelaEditor::MontaRibbon() {
       });
       return a;
     };
+    g.barra->addAction(NovaAcao(QStringLiteral("actAumentaFonte"), QStringLiteral("A+"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater), [this] { MudaTamanho(true); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actDiminuiFonte"), QStringLiteral("A−"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less), [this] { MudaTamanho(false); }));
     g.barra->addAction(toggle(QStringLiteral("actNegrito"), QStringLiteral("N"), QKeySequence::Bold,
                               [](QTextCharFormat& f, const QTextCharFormat& now) {
                                 f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
@@ -620,16 +638,8 @@ void JanelaEditor::MontaRibbon() {
                                      QColorDialog::getColor(traco->cor, this, QStringLiteral("Cor da Borda"));
                                  if (cor.isValid()) traco->cor = cor;
                                }));
-    for (auto [menu, texto] : {std::pair{bordas, "Bordas"}, std::pair{estilo, "Estilo da Borda"}}) {
-      auto* b = new QToolButton(g.widget);
-      b->setObjectName(menu->objectName().replace(QStringLiteral("mnu"), QStringLiteral("btn")));
-      b->setText(QString::fromUtf8(texto));
-      b->setMenu(menu);
-      b->setPopupMode(QToolButton::InstantPopup);
-      b->setAutoRaise(true);
-      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-      g.barra->addWidget(b);
-    }
+    g.barra->addWidget(BotaoDeMenu(g.widget, bordas, QStringLiteral("Bordas")));
+    g.barra->addWidget(BotaoDeMenu(g.widget, estilo, QStringLiteral("Estilo da Borda")));
   }
   {
     Grupo g = NovoGrupo(tabela, QStringLiteral("grpTabelaOperations"), QStringLiteral("Operações"));
@@ -642,6 +652,70 @@ void JanelaEditor::MontaRibbon() {
                                 com_tabela([](QTextTable& t, const QTextTableCell& c, QTextCursor&) {
                                   t.splitCell(c.row(), c.column(), 1, 1);
                                 })));
+    // Selecting rows, columns, cells or the whole table; and where the text sits in the cells.
+    auto* selecionar = new QMenu(this);
+    selecionar->setObjectName(QStringLiteral("mnuSelecionarTabela"));
+    const struct {
+      const char* nome;
+      const char* texto;
+      int partes;  // 0 table, 1 row, 2 column, 3 cell
+    } selecoes[] = {{"actSelecionarTabela", "Tabela", 0},
+                    {"actSelecionarLinha", "Linha", 1},
+                    {"actSelecionarColuna", "Coluna", 2},
+                    {"actSelecionarCelula", "Célula", 3}};
+    for (const auto& sel : selecoes) {
+      selecionar->addAction(NovaAcao(QString::fromUtf8(sel.nome), QString::fromUtf8(sel.texto), QKeySequence(),
+                                     com_tabela([p = sel.partes](QTextTable& t, const QTextTableCell& cell,
+                                                                 QTextCursor& c) {
+                                       QTextTableCell de = cell, ate = cell;
+                                       if (p == 0) {
+                                         de = t.cellAt(0, 0), ate = t.cellAt(t.rows() - 1, t.columns() - 1);
+                                       } else if (p == 1) {
+                                         de = t.cellAt(cell.row(), 0);
+                                         ate = t.cellAt(cell.row() + cell.rowSpan() - 1, t.columns() - 1);
+                                       } else if (p == 2) {
+                                         de = t.cellAt(0, cell.column());
+                                         ate = t.cellAt(t.rows() - 1, cell.column() + cell.columnSpan() - 1);
+                                       }
+                                       c.setPosition(de.firstPosition());
+                                       // Two cells make a cell selection; one its text.
+                                       c.setPosition(de == ate ? ate.lastPosition() : ate.firstPosition(),
+                                                     QTextCursor::KeepAnchor);
+                                     })));
+    }
+    auto* alinhar = new QMenu(this);
+    alinhar->setObjectName(QStringLiteral("mnuAlinharCelula"));
+    const std::pair<const char*, QTextCharFormat::VerticalAlignment> posicoes[] = {
+        {"Superior", QTextCharFormat::AlignTop},
+        {"Centro", QTextCharFormat::AlignMiddle},
+        {"Inferior", QTextCharFormat::AlignBottom}};
+    for (const auto& [nome, v] : posicoes) {
+      alinhar->addAction(NovaAcao(QStringLiteral("actCelula") + QString::fromUtf8(nome), QString::fromUtf8(nome),
+                                  QKeySequence(), [ed, v] {
+                                    const QTextCursor c = ed->cursor();
+                                    QTextTable* t = c.currentTable();
+                                    if (!t) {
+                                      QApplication::beep();
+                                      return;
+                                    }
+                                    int r0 = t->cellAt(c).row(), nr = 1, c0 = t->cellAt(c).column(), nc = 1;
+                                    if (c.hasComplexSelection()) c.selectedTableCells(&r0, &nr, &c0, &nc);
+                                    QTextCursor passo = t->firstCursorPosition();
+                                    passo.beginEditBlock();
+                                    for (int r = r0; r < r0 + nr; ++r) {
+                                      for (int k = c0; k < c0 + nc; ++k) {
+                                        QTextTableCell cell = t->cellAt(r, k);
+                                        if (cell.row() != r || cell.column() != k) continue;  // covered
+                                        QTextCharFormat f = cell.format();
+                                        f.setVerticalAlignment(v);
+                                        cell.setFormat(f);
+                                      }
+                                    }
+                                    passo.endEditBlock();
+                                  }));
+    }
+    g.barra->addWidget(BotaoDeMenu(g.widget, selecionar, QStringLiteral("Selecionar")));
+    g.barra->addWidget(BotaoDeMenu(g.widget, alinhar, QStringLiteral("Alinhar na Célula")));
     g.barra->addAction(NovaAcao(QStringLiteral("actCorCelula"), QStringLiteral("Cor da Célula"), QKeySequence(), [this] {
       QTextCursor c = editor_->cursor();
       QTextTable* t = c.currentTable();
@@ -683,6 +757,57 @@ void JanelaEditor::AplicaFormato(const QTextCharFormat& format) {
   }
   c.mergeCharFormat(format);
   editor_->SetCursor(c);
+  editor_->Foca();
+}
+
+void JanelaEditor::MudaTamanho(bool maior) {
+  // The next size of the list, or a point beyond its ends.
+  auto proximo = [maior](double size) {
+    if (maior) {
+      for (int s : kTamanhos)
+        if (s > size + 0.01) return static_cast<double>(s);
+      return size + 1;
+    }
+    for (auto it = std::rbegin(kTamanhos); it != std::rend(kTamanhos); ++it)
+      if (*it < size - 0.01) return static_cast<double>(*it);
+    return std::max(1.0, size - 1);
+  };
+  QTextDocument& doc = editor_->corpo();
+  auto tamanho = [&doc](const QTextCharFormat& f) {
+    return f.fontPointSize() > 0 ? f.fontPointSize() : doc.defaultFont().pointSizeF();
+  };
+  QTextCursor c = editor_->cursor();
+  if (!c.hasSelection() || c.hasComplexSelection()) {
+    QTextCharFormat cf;
+    cf.setFontPointSize(proximo(tamanho(c.charFormat())));
+    AplicaFormato(cf);
+    return;
+  }
+  // Each run of the selection one step from its own size, as word processors do.
+  struct Trecho {
+    int de, ate;
+    double tamanho;
+  };
+  std::vector<Trecho> trechos;
+  const int ini = c.selectionStart(), fim = c.selectionEnd();
+  for (QTextBlock b = doc.findBlock(ini); b.isValid() && b.position() < fim; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const int de = std::max(ini, f.position()), ate = std::min(fim, f.position() + f.length());
+      if (de < ate) trechos.push_back({de, ate, proximo(tamanho(f.charFormat()))});
+    }
+  }
+  QTextCursor passo(&doc);
+  passo.beginEditBlock();
+  for (const Trecho& t : trechos) {
+    QTextCursor r(&doc);
+    r.setPosition(t.de);
+    r.setPosition(t.ate, QTextCursor::KeepAnchor);
+    QTextCharFormat cf;
+    cf.setFontPointSize(t.tamanho);
+    r.mergeCharFormat(cf);
+  }
+  passo.endEditBlock();
   editor_->Foca();
 }
 

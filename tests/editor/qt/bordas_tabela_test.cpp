@@ -1,6 +1,9 @@
-// The table page's border commands: which edges they set, the pen, undo,
-// and the way the borders drawn in the view reach the document and its RTF.
+// The table page's commands: which edges the border commands set, the pen,
+// undo, the way borders drawn in the view reach the document and its RTF;
+// selecting parts of a table and placing text in its cells.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <QAction>
 #include <QMenu>
@@ -129,6 +132,44 @@ TEST(BordasTabela, ThePenChosenDrawsTheNextBordersAndUndoTakesThemBack) {
   w.FlushDocument();
   EXPECT_EQ(Lados(Bordas(TabelaDe(doc), 0, 0)), "....");
   EXPECT_EQ(Lados(Bordas(TabelaDe(doc), 0, 1)), "....");
+}
+
+// Selecting parts of the caret's table, and placing the text of the
+// selected cells; a covered cell of a merge is left to its anchor.
+TEST(TabelaOperacoes, SelectionsCoverTheirPartAndAlignmentReachesTheCells) {
+  qt::JanelaEditor w;
+  Document doc = Grade();
+  w.ShowDocument(&doc);
+  struct Caso {
+    const char* acao;
+    int r0, rows, c0, cols;
+  };
+  for (const Caso& k : {Caso{"actSelecionarTabela", 0, 3, 0, 3}, Caso{"actSelecionarLinha", 1, 1, 0, 3},
+                        Caso{"actSelecionarColuna", 0, 3, 1, 1}}) {
+    SCOPED_TRACE(k.acao);
+    Seleciona(w.editor(), 1, 1, 1, 1);
+    w.acao(QString::fromUtf8(k.acao))->trigger();
+    const QTextCursor sel = w.editor().cursor();
+    ASSERT_TRUE(sel.hasComplexSelection());
+    int r0 = -1, rows = 0, c0 = -1, cols = 0;
+    sel.selectedTableCells(&r0, &rows, &c0, &cols);
+    EXPECT_EQ((std::vector<int>{r0, rows, c0, cols}), (std::vector<int>{k.r0, k.rows, k.c0, k.cols}));
+  }
+  Seleciona(w.editor(), 1, 1, 1, 1);
+  w.acao(QStringLiteral("actSelecionarCelula"))->trigger();
+  EXPECT_EQ(w.editor().cursor().selectedText(), QStringLiteral("11"));
+
+  Seleciona(w.editor(), 0, 2, 2, 2);
+  w.acao(QStringLiteral("actCelulaCentro"))->trigger();
+  Seleciona(w.editor(), 2, 0, 2, 0);
+  w.acao(QStringLiteral("actCelulaInferior"))->trigger();
+  w.FlushDocument();
+  const Table& t = TabelaDe(doc);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(t.rows[r].cells[2].valign, VerticalAlignment::kCenter) << r;
+    EXPECT_EQ(t.rows[r].cells[1].valign, VerticalAlignment::kTop) << r;
+  }
+  EXPECT_EQ(t.rows[2].cells[0].valign, VerticalAlignment::kBottom);
 }
 
 // A table inserted in the view is ruled inside and out; its rules must

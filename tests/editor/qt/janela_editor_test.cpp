@@ -497,6 +497,38 @@ TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
   EXPECT_TRUE(w.NaoCarregarDicionario());
 }
 
+// A+ and A− take each run of the selection one step along the size list;
+// beyond its ends, one point.
+TEST(JanelaEditor, GrowAndShrinkStepEachRunAlongTheSizeList) {
+  JanelaEditor w;
+  Document doc;
+  doc.body.blocks.clear();
+  auto estilo = [&doc](double pt) {
+    TextStyle t;
+    t.size_pt = pt;
+    return doc.styles.FindOrAddTextStyle(t);
+  };
+  doc.body.blocks.emplace_back(Paragraph{
+      0, {tav::Run::Text("dez ", estilo(10)), tav::Run::Text("doze ", estilo(12)), tav::Run::Text("sete", estilo(7))}});
+  w.ShowDocument(&doc);
+  auto tamanhos = [&] {
+    w.FlushDocument();
+    std::vector<double> out;
+    for (const tav::Run& r : doc.body.blocks.front().as_paragraph()->runs)
+      out.push_back(doc.styles.text_styles[r.style].size_pt);
+    return out;
+  };
+  QTextCursor c = w.editor().cursor();
+  c.setPosition(0);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  w.editor().SetCursor(c);
+  w.acao(QStringLiteral("actAumentaFonte"))->trigger();
+  EXPECT_EQ(tamanhos(), (std::vector<double>{11, 14, 8}));
+  w.editor().SetCursor(c);
+  for (int i = 0; i < 3; ++i) w.acao(QStringLiteral("actDiminuiFonte"))->trigger();
+  EXPECT_EQ(tamanhos(), (std::vector<double>{8, 10, 5}));
+}
+
 // The standard captions follow the chosen language; the window's own stay.
 TEST(JanelaEditor, LanguageChangesTheStandardCaptionsOnly) {
   JanelaEditor w;
