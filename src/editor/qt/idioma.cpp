@@ -37,6 +37,7 @@ const Texto kTextos[] = {
     {"grpDocumentViews", "Modos de Exibição", "Document Views", "Vistas de documento"},
     {"grpZoom", "Zoom", "Zoom", "Zoom"},
     {"grpOptions", "Opções", "Options", "Opciones"},
+    {"grpPreview", "Visualizar", "Preview", "Vista previa"},
     {"grpTabelaInsert", "Inserir", "Insert", "Insertar"},
     {"grpTabelaDelete", "Excluir", "Delete", "Eliminar"},
     {"grpTabelaBorders", "Bordas", "Borders", "Bordes"},

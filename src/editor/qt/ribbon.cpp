@@ -511,6 +511,11 @@ void JanelaEditor::MontaRibbon() {
     g.barra->addWidget(cmbUnits_);
   }
   {
+    // The same preview as the print group's.
+    Grupo g = NovoGrupo(exibir, QStringLiteral("grpPreview"), QStringLiteral("Visualizar"));
+    if (QAction* preview = acao(QStringLiteral("actVisualizarImpressao"))) g.barra->addAction(preview);
+  }
+  {
     Grupo g = NovoGrupo(exibir, QStringLiteral("grpCabecalho"), QStringLiteral("Cabeçalho e Rodapé"));
     QAction* cab = NovaAcao(QStringLiteral("actInsertCabecalho"), QStringLiteral("Inserir Cabeçalho/ Rodapé do Modelo"),
                             QKeySequence(), [this] {
