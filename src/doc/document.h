@@ -10,6 +10,7 @@
 //         Run   = text item (UTF-8, TextStyle number, link) | picture | line/page break
 //         Table = rows of Cells; each Cell holds its own Story (so tables nest)
 //     PageSetup       paper, orientation, margins and header/footer distance in mm
+//     page_color      the sheet's colour (none: white)
 //
 // Invariants the readers keep and the editing code should keep:
 //   - text style 0 and paragraph styles 0 ("Normal", left), 1 ("Centered")
@@ -319,6 +320,10 @@ struct Document {
   Story header;
   Story footer;
   PageSetup page;
+  // The colour of the whole sheet, margins too; none is plain white paper.
+  // A property of the document, not of its page set-up: actions that copy
+  // a template's page set-up leave it alone.
+  std::optional<Color> page_color;
 
   Document();
   Story& story(StoryKind kind);

@@ -59,6 +59,7 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
 
 PageLayout::PageLayout(const Document& doc)
     : page_(doc.page),
+      page_color_(doc.page_color),
       number_style_(doc.styles.text_styles.empty() ? TextStyle{} : doc.styles.text_styles[0]),
       styles_(doc.styles),
       header_story_(doc.header),
@@ -244,6 +245,8 @@ void PageLayout::PaintHeaderFooter(QPainter& painter) const {
   if (has_footer_) paint_story(*footer_, footer_rect());
 }
 
+QColor PageLayout::SheetColor() const { return page_color_ ? ToQColor(*page_color_) : QColor(Qt::white); }
+
 void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& numbering) const {
   if (index < 0 || index >= page_count()) return;
   const QSizeF size = page_size();
@@ -253,8 +256,15 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
                   MmToPx(page_.margin_bottom_mm)};
 
   painter.save();
-  painter.fillRect(page, Qt::white);
-  FillPageNumberBand(painter, frame, numbering);
+  painter.fillRect(page, SheetColor());
+  if (page_color_) {
+    // The band is the page's background: on a coloured page, that colour.
+    PageNumbering band = numbering;
+    band.background = *page_color_;
+    FillPageNumberBand(painter, frame, band);
+  } else {
+    FillPageNumberBand(painter, frame, numbering);
+  }
 
   // The body's slice: the layout stacks pages, margins and all, one under
   // the other.

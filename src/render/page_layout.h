@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QRectF>
 #include <QTextBlock>
 #include <QSizeF>
@@ -44,6 +45,10 @@ class PageLayout {
   // At least 1: an empty document still has its one page.
   int page_count() const;
   const PageSetup& page_setup() const { return page_; }
+  // The document's page colour (none: white paper), and the colour a sheet
+  // is filled with.
+  const std::optional<Color>& page_color() const { return page_color_; }
+  QColor SheetColor() const;
   // The page, orientation applied.
   QSizeF page_size() const;
   // Where the body's text area lies on each page.
@@ -53,8 +58,9 @@ class PageLayout {
   QRectF footer_rect() const;
 
   // Paints page `index` (0-based; out of range paints nothing) with the
-  // page's top-left corner at the painter's origin: the page background,
-  // the page-number band, the body's slice, header, footer, then the number.
+  // page's top-left corner at the painter's origin: the page background
+  // (the page colour, else white), the page-number band (the page colour
+  // too, when there is one), the body's slice, header, footer, then the number.
   // The band goes first so that a footer in the bottom margin stays visible.
   // Every line of the body is drawn on exactly one page (the one its top
   // lies on), so a PDF's text holds each line once.
@@ -122,6 +128,7 @@ class PageLayout {
   double device_page_pitch() const;
 
   PageSetup page_;
+  std::optional<Color> page_color_;
   TextStyle number_style_;  // text style 0
   StyleSheet styles_;
   Story header_story_, footer_story_;

@@ -86,6 +86,13 @@ TEST(HtmlWriterTest, PageWithTitleEscapedTextFormattingAndTable) {
   EXPECT_FALSE(Has(RenderHtml(doc, {}, "", nullptr), "CABEÇALHO"));
 }
 
+TEST(HtmlWriterTest, PageColourIsTheBodysBackground) {
+  Document doc = DocFromNotation("x");
+  EXPECT_FALSE(Has(RenderHtml(doc, {}, "", nullptr), "body{"));
+  doc.page_color = Color{0xff, 0xf2, 0xcc};
+  EXPECT_TRUE(Has(RenderHtml(doc, {}, "", nullptr), "body{background-color:#fff2cc}"));
+}
+
 TEST(HtmlWriterTest, MergedCellsSpan) {
   Document doc;
   Table t = MakeTable(2, {10, 10, 10});

@@ -92,6 +92,7 @@ std::string DumpDocument(const Document& doc) {
     << (pg.orientation == Orientation::kLandscape ? " landscape" : " portrait") << " margins "
     << Num(pg.margin_left_mm) << "/" << Num(pg.margin_right_mm) << "/" << Num(pg.margin_top_mm) << "/"
     << Num(pg.margin_bottom_mm) << "\n";
+  if (doc.page_color) o << "page colour " << Hex(*doc.page_color) << "\n";
   for (size_t i = 0; i < doc.styles.text_styles.size(); ++i) {
     const TextStyle& t = doc.styles.text_styles[i];
     o << "text style " << i << ": " << t.font_name << " " << Num(t.size_pt) << (t.bold ? " bold" : "")

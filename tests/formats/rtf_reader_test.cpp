@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,42 @@ TEST(RtfReaderTest, ReadsPageSetUp) {
 
   const Document plain = Read("x\\par");
   EXPECT_EQ(plain.page.paper(), PaperSize::kLetter) << "RTF's own default";
+}
+
+// The page colour is the fill of the document's background shape; other
+// shapes and other shape properties say nothing about it.
+TEST(RtfReaderTest, PageColourComesFromTheBackgroundShapeOnly) {
+  const std::string word_shape =
+      "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 13434879}}{\\sp{\\sn fillBackColor}{\\sv 255}}"
+      "{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn lineColor}{\\sv 0}}{\\sp{\\sn fBackground}{\\sv 1}}";
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::optional<Color> expected;
+  };
+  const Case cases[] = {
+      {"as Word writes it", "\\viewkind4\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst\\shpleft0\\shptop0" + word_shape +
+                                "}}}\\sectd x\\par",
+       Color{0xFF, 0xFF, 0xCC}},
+      {"spaces around the value", "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn  fillColor }{\\sv  65280 }}}}}x\\par",
+       Color{0, 255, 0}},
+      {"no background", "\\viewbksp1 x\\par", std::nullopt},
+      {"a shape in the text", "x{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}}\\par", std::nullopt},
+      {"a background in the header", "{\\header{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}}}h\\par}x\\par",
+       std::nullopt},
+      {"not filled",
+       "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fFilled}{\\sv 0}}}}}x\\par",
+       std::nullopt},
+      {"no fill colour", "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn lineColor}{\\sv 255}}}}}x\\par", std::nullopt},
+      {"a scheme colour", "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 268435700}}}}}x\\par",
+       std::nullopt},
+      {"not a number", "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 12ab}}}}}x\\par", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Document d = Read(c.rtf);
+    EXPECT_EQ(d.page_color, c.expected) << c.name;
+    EXPECT_EQ(Text(d.body), "x\n") << c.name << ": the shape's text stays out of the body";
+  }
 }
 
 TEST(RtfReaderTest, KeepsOneHeaderAndOneFooter) {

@@ -157,6 +157,7 @@ Document Varied() {
   d.page.margin_bottom_mm = 0;
   d.page.header_mm = 10;
   d.page.footer_mm = 7.5;
+  d.page_color = Color{255, 242, 204};
   return d;
 }
 
@@ -184,6 +185,23 @@ TEST(RtfWriterTest, RoundTripGivesAnEqualModel) {
     // And once more: writing what was read gives the same bytes.
     EXPECT_EQ(WriteRtf(*back), rtf) << name;
   }
+}
+
+// Word's form: the background shape's fill as red + green*256 + blue*65536.
+TEST(RtfWriterTest, PageColourIsWordsBackgroundShape) {
+  Document d;
+  d.page_color = Color{0x12, 0x34, 0x56};
+  const std::string rtf = WriteRtf(d);
+  EXPECT_NE(rtf.find("\\viewbksp1"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 5649426}}}}}"),
+            std::string::npos)
+      << rtf;
+  // Before the first paragraph: Word takes it from the document's head only.
+  EXPECT_LT(rtf.find("background"), rtf.find("\\pard"));
+
+  const std::string white = WriteRtf(Document{});
+  EXPECT_EQ(white.find("background"), std::string::npos);
+  EXPECT_EQ(white.find("viewbksp"), std::string::npos);
 }
 
 TEST(RtfWriterTest, EscapesTextForTheCodePage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <sstream>
 
 #include <QAbstractTextDocumentLayout>
@@ -714,6 +715,57 @@ TEST(PageLayout, PicturesAreDrawnFromTheirData) {
         if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60) ++reddish;
       }
     EXPECT_NEAR(reddish, 40 * 20, 80);
+  }
+}
+
+// A coloured page is that colour all over: the margins, the band of the
+// page number and the empty text area, on every page, in the page images
+// (thumbnails) and in the PDF; a page without one stays white.
+TEST(PageLayout, PageColourFillsTheWholeSheet) {
+  PageNumbering numbering;
+  numbering.numero_pagina = "1";
+  const Color cream{255, 242, 204};
+  for (const std::optional<Color>& colour : {std::optional<Color>(cream), std::optional<Color>()}) {
+    Document doc = PagedDocument(2);
+    doc.page_color = colour;
+    const PageLayout layout(doc);
+    ASSERT_EQ(layout.page_count(), 2);
+    const QRgb expected = colour ? qRgb(colour->r, colour->g, colour->b) : qRgb(255, 255, 255);
+    const QSizeF page = layout.page_size();
+    const QRectF body = layout.body_rect();
+    const PageSetup& pg = doc.page;
+    // Places in layout pixels: left margin, top margin, the number's band
+    // (away from the number), and the text area below the two lines.
+    const std::pair<const char*, QPointF> spots[] = {
+        {"left margin", {MmToPx(pg.margin_left_mm) / 2, page.height() / 2}},
+        {"top margin", {page.width() / 2, MmToPx(pg.margin_top_mm) / 3}},
+        {"number band", {page.width() * 0.1, page.height() - MmToPx(pg.margin_bottom_mm) / 3}},
+        {"text area", {body.center().x(), body.bottom() - 20}},
+    };
+    auto check = [&](const QImage& image, double dpi, const std::string& what) {
+      ASSERT_FALSE(image.isNull()) << what;
+      for (const auto& [name, at] : spots) {
+        const QPoint px = (at * dpi / kLayoutDpi).toPoint();
+        const QRgb got = image.pixel(px);
+        EXPECT_NEAR(qRed(got), qRed(expected), 2) << what << ", " << name;
+        EXPECT_NEAR(qGreen(got), qGreen(expected), 2) << what << ", " << name;
+        EXPECT_NEAR(qBlue(got), qBlue(expected), 2) << what << ", " << name;
+      }
+    };
+    for (int i = 0; i < 2; ++i) {
+      check(RenderPageImage(layout, i, 30, numbering), 30, "image of page " + std::to_string(i + 1));
+    }
+
+    tav::test::TempDir dir;
+    const std::string pdf = (dir / "cor.pdf").string();
+    PdfOptions options;
+    options.numbering = numbering;
+    ASSERT_TRUE(ExportPdf(layout, pdf, options).ok());
+    for (int i = 1; i <= 2; ++i) {
+      const QImage image = test::PdfPageImage(pdf, i, 30);
+      if (image.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
+      check(image, 30, "PDF page " + std::to_string(i));
+    }
   }
 }
 

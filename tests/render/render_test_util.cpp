@@ -70,6 +70,15 @@ std::string PdfPageSize(const std::string& pdf_path) {
   return info.substr(from, pts - from);
 }
 
+QImage PdfPageImage(const std::string& pdf_path, int page, int dpi) {
+  if (!HaveTool("pdftoppm")) return {};
+  const std::string base = pdf_path + ".page" + std::to_string(page);
+  const std::string command = "pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                              " -l " + std::to_string(page) + " '" + pdf_path + "' '" + base + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return QImage(QString::fromStdString(base + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 int CountPixels(const QImage& image, const QRect& rect, QRgb rgb) {
   const QRect r = rect.intersected(image.rect());
   int count = 0;

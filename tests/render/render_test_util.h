@@ -28,6 +28,10 @@ PdfText ReadPdfText(const std::string& pdf_path);
 // "W x H" of page 1 in points as pdfinfo prints it, or empty without pdfinfo.
 std::string PdfPageSize(const std::string& pdf_path);
 
+// Page `page` (1-based) of the PDF at `dpi` (pdftoppm); a null image when
+// pdftoppm is not installed or fails.
+QImage PdfPageImage(const std::string& pdf_path, int page, int dpi);
+
 // Pixels of `image` inside `rect` (clipped) that equal `rgb`.
 int CountPixels(const QImage& image, const QRect& rect, QRgb rgb);
 // The horizontal extent of pixels darker than mid-grey inside `rect`;

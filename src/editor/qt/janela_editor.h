@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +180,13 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // The document shown (null: none).
   Document* documento() const { return doc_; }
 
+  // "Cor da Página": the shown document's page colour (none: white), the
+  // document marked changed and shown again. The same colour changes nothing.
+  void DefineCorPagina(std::optional<Color> cor);
+  // "Mais Cores...": the colour dialog (or `escolhe_cor` when set, given the
+  // current colour; nullopt is a cancel).
+  std::function<std::optional<Color>(const std::optional<Color>&)> escolhe_cor;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -199,6 +207,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void Imprimir();
   void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
   void DialogoMargens();
+  void MaisCoresPagina();
   // The size picker under the ribbon's button; its last item opens the
   // dialog (InserirTabela) for larger tables.
   void EscolheTabela();

@@ -37,7 +37,7 @@ void Miniaturas::Atualiza(const Document& doc, const render::PageNumbering& nume
   while (count() > layout.page_count()) delete takeItem(count() - 1);
   for (int i = 0; i < layout.page_count(); ++i) {
     QImage pagina = render::RenderPageImage(layout, i, dpi, numeracao);
-    // A thin frame, so that the white sheet stands out.
+    // A thin frame, so that the sheet stands out (on its page colour).
     QPainter frame(&pagina);
     frame.setPen(QColor(0x40, 0x40, 0x40));
     frame.drawRect(pagina.rect().adjusted(0, 0, -1, -1));

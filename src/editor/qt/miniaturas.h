@@ -1,5 +1,6 @@
 // The thumbnail strip beside the paginated view: one small picture of each
-// page, drawn as the pages print (header, footer, page number); a click
+// page, drawn as the pages print (page colour, header, footer, page
+// number); a click
 // scrolls the view to that page.
 #pragma once
 

@@ -296,6 +296,7 @@ void PaginaEditor::Mostra(const Document* doc) {
   base_.header = d.header;
   base_.footer = d.footer;
   base_.page = d.page;
+  base_.page_color = d.page_color;
   base_.body = Story{};
   margens_ = std::make_unique<render::PageLayout>(base_);
 
@@ -331,6 +332,11 @@ void PaginaEditor::Mostra(const Document* doc) {
 Document PaginaEditor::Copia() const { return render::DocumentWithBody(base_, *corpo_, binding_); }
 
 bool PaginaEditor::Modificado() const { return corpo_->isModified(); }
+
+void PaginaEditor::MarcaModificado() {
+  corpo_->setModified(true);
+  Avisa();
+}
 
 bool PaginaEditor::Recolhe(Document& doc, Position* caret) {
   const bool modified = Modificado();
@@ -458,8 +464,9 @@ void PaginaEditor::Avisa() {
 
 void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0x80, 0x80, 0x80));
+  const QColor folha = margens_ ? margens_->SheetColor() : QColor(Qt::white);
   if (layout_ != LayoutVista::kImpressao) {
-    painter->fillRect(sceneRect().intersected(rect), Qt::white);
+    painter->fillRect(sceneRect().intersected(rect), folha);
     return;
   }
   const double ml = MmToPx(page_.margin_left_mm);
@@ -470,7 +477,7 @@ void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
     const QRectF sheet = FolhaNaCena(i);
     if (!sheet.adjusted(0, 0, 4, 4).intersects(rect)) continue;
     painter->fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
-    painter->fillRect(sheet, Qt::white);
+    painter->fillRect(sheet, folha);
     // The margin rectangle.
     QPen pen(QColor(0xC0, 0xC0, 0xC0), 0, Qt::DotLine);
     painter->setPen(pen);
@@ -484,7 +491,9 @@ void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
   const double ml = MmToPx(page_.margin_left_mm);
   const double mr = MmToPx(page_.margin_right_mm);
   const double mb = MmToPx(page_.margin_bottom_mm);
-  const render::PageNumbering numeracao = on_numeracao ? on_numeracao() : numeracao_;
+  render::PageNumbering numeracao = on_numeracao ? on_numeracao() : numeracao_;
+  // The number's band is the page's background, as on the printed page.
+  if (margens_->page_color()) numeracao.background = *margens_->page_color();
   for (int i = 0; i < paginas_; ++i) {
     const QRectF sheet = FolhaNaCena(i);
     if (!sheet.intersects(rect)) continue;

@@ -1,7 +1,8 @@
 // The paginated editing view of the main window: the body of a Document as
 // an editable QTextDocument laid out page by page with the page set-up's
 // sheet and margins, each page drawn as a sheet with the document's header,
-// footer and page number (painted as render/ paints them), and zoom.
+// footer and page number (painted as render/ paints them) on the page
+// colour, and zoom.
 //
 // The body is one QTextDocument whose page is the sheet plus the gap
 // between sheets; its root frame's margins are the page margins (the gap
@@ -12,13 +13,15 @@
 //
 // Besides the print layout the view has a draft layout (the text as
 // continuous galley at the page's text width, no sheets, no header or
-// footer) and a web layout (the text wrapped to the window's width). A
-// layout is only the body's page size and what is drawn around it: the
-// body itself, its caret and its undo history stay as they are.
+// footer) and a web layout (the text wrapped to the window's width), both
+// on the page colour. A layout is only the body's page size and what is
+// drawn around it: the body itself, its caret and its undo history stay as
+// they are.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QMimeData>
@@ -60,6 +63,10 @@ class PaginaEditor : public QGraphicsView {
   // receives the caret's model position (also when nothing was edited).
   bool Recolhe(Document& doc, Position* caret = nullptr);
   bool Modificado() const;
+  // Marks the shown document changed by something other than typing (page
+  // set-up, page colour), so that the next save stores it and the window's
+  // logic hears of it as of an edit.
+  void MarcaModificado();
 
   QTextDocument& corpo() { return *corpo_; }
   QGraphicsTextItem& item() { return *item_; }
@@ -87,6 +94,8 @@ class PaginaEditor : public QGraphicsView {
   void SetNumeracao(const render::PageNumbering& numbering);
   const render::PageNumbering& numeracao() const { return numeracao_; }
   const PageSetup& pagina() const { return page_; }
+  // The shown document's page colour (none: white sheets).
+  const std::optional<Color>& CorPagina() const { return base_.page_color; }
 
   // Zoom in percent (10 to 500).
   int zoom() const { return zoom_; }

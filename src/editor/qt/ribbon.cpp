@@ -26,11 +26,13 @@
 #include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -54,6 +56,7 @@
 #include "editor/qt/pagina_editor.h"
 #include "editor/qt/regua.h"
 #include "render/page_layout.h"
+#include "render/story_converter.h"
 #include "render/units.h"
 
 namespace tav::qt {
@@ -145,6 +148,27 @@ void Fecha(QWidget* page) { static_cast<QHBoxLayout*>(page->layout())->addStretc
 const int kTamanhos[] = {7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 const PaperSize kPapeis[] = {PaperSize::kA4, PaperSize::kA5, PaperSize::kA3, PaperSize::kLetter, PaperSize::kLegal};
+
+// The page colours offered under "Cor da Página": light tones that keep
+// black text readable.
+struct CorNomeada {
+  const char* nome;
+  Color cor;
+};
+const CorNomeada kCoresPagina[] = {
+    {"Creme", {255, 242, 204}},       {"Amarelo Claro", {255, 255, 204}}, {"Verde Claro", {226, 239, 218}},
+    {"Azul Claro", {222, 235, 247}},  {"Lilás Claro", {234, 225, 244}},   {"Rosa Claro", {252, 228, 236}},
+    {"Pêssego", {251, 229, 214}},     {"Cinza Claro", {242, 242, 242}},
+};
+
+QIcon Amostra(const QColor& cor) {
+  QPixmap p(16, 16);
+  p.fill(cor);
+  QPainter painter(&p);
+  painter.setPen(QColor(0x80, 0x80, 0x80));
+  painter.drawRect(p.rect().adjusted(0, 0, -1, -1));
+  return QIcon(p);
+}
 
 // OK and "Cancelar" at the foot of a small dialog's form.
 void BotoesOkCancelar(QDialog& dlg, QFormLayout* form) {
@@ -400,6 +424,33 @@ void JanelaEditor::MontaRibbon() {
                                   c.insertBlock(f);
                                   ed->SetCursor(c);
                                 }));
+  }
+  {
+    Grupo g = NovoGrupo(avancado, QStringLiteral("grpBackground"), QStringLiteral("Fundo"));
+    // The button opens its menu; the colours are the menu's actions.
+    QAction* cor = NovaAcao(QStringLiteral("actCorPagina"), QStringLiteral("Cor da Página"), QKeySequence(), [] {});
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuCorPagina"));
+    for (size_t i = 0; i < std::size(kCoresPagina); ++i) {
+      const CorNomeada& c = kCoresPagina[i];
+      QAction* a = NovaAcao(QStringLiteral("actCorPagina%1").arg(i + 1), QString::fromUtf8(c.nome), QKeySequence(),
+                            [this, c] { DefineCorPagina(c.cor); });
+      a->setIcon(Amostra(render::ToQColor(c.cor)));
+      menu->addAction(a);
+    }
+    menu->addSeparator();
+    menu->addAction(NovaAcao(QStringLiteral("actCorPaginaSemCor"), QStringLiteral("Sem Cor"), QKeySequence(),
+                             [this] { DefineCorPagina(std::nullopt); }));
+    menu->addAction(NovaAcao(QStringLiteral("actCorPaginaMais"), QStringLiteral("Mais Cores..."), QKeySequence(),
+                             [this] { MaisCoresPagina(); }));
+    cor->setMenu(menu);
+    auto* botao = new QToolButton(g.widget);
+    botao->setObjectName(QStringLiteral("btnCorPagina"));
+    botao->setDefaultAction(cor);
+    botao->setAutoRaise(true);
+    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    botao->setPopupMode(QToolButton::InstantPopup);
+    g.barra->addWidget(botao);
   }
   {
     Grupo g = NovoGrupo(avancado, QStringLiteral("grpPageSetup"), QStringLiteral("Configurar Página"));
@@ -939,8 +990,35 @@ void JanelaEditor::ConfiguraPagina(const std::function<void(PageSetup&)>& change
   if (p == doc_->page) return;
   doc_->page = p;
   DocumentChanged();
-  // The change is the document's: the next save must store it.
-  editor_->corpo().setModified(true);
+  // The change is the document's: the next save must store it, and the
+  // logic puts the row into edit state and marks the tab.
+  editor_->MarcaModificado();
+}
+
+void JanelaEditor::DefineCorPagina(std::optional<Color> cor) {
+  if (!doc_) return;
+  FlushDocument();
+  if (doc_->page_color == cor) return;
+  doc_->page_color = cor;
+  // Shown again: the sheets, the thumbnails and the print all take it.
+  DocumentChanged();
+  editor_->MarcaModificado();
+}
+
+void JanelaEditor::MaisCoresPagina() {
+  if (!doc_) return;
+  std::optional<Color> escolhida;
+  if (escolhe_cor) {
+    escolhida = escolhe_cor(doc_->page_color);
+  } else {
+    const QColor inicial = doc_->page_color ? render::ToQColor(*doc_->page_color) : QColor(Qt::white);
+    const QColor c = QColorDialog::getColor(inicial, this, QStringLiteral("Cor da Página"));
+    if (c.isValid()) {
+      escolhida = Color{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+    }
+  }
+  // Cancelled: the page stays as it was.
+  if (escolhida) DefineCorPagina(escolhida);
 }
 
 void JanelaEditor::DialogoMargens() {

@@ -145,7 +145,10 @@ class Writer {
     for (size_t i = 0; i < doc_.styles.para_styles.size(); ++i) {
       out_ += ".p" + std::to_string(i) + "{" + ParaCss(doc_.styles.para_styles[i]) + "}\n";
     }
-    out_ += "table{border-collapse:separate}\n</style>\n</head>\n<body>\n";
+    out_ += "table{border-collapse:separate}\n";
+    // The page colour: the browser's page is the sheet.
+    if (doc_.page_color) out_ += "body{background-color:" + Hex(*doc_.page_color) + "}\n";
+    out_ += "</style>\n</head>\n<body>\n";
     WriteStory(doc_.body);
     out_ += "</body>\n</html>\n";
     return std::move(out_);

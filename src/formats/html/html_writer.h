@@ -3,7 +3,8 @@
 // bold, italic, underline, strike, overline, capitals, colour, background),
 // tables with their widths, cell colours, rules and merges, links as <a href>
 // around their runs (the target as given, attribute-escaped), and pictures as
-// files next to the page. Headers and footers are not written.
+// files next to the page. The page colour is the body's background colour.
+// Headers and footers are not written.
 #pragma once
 
 #include <filesystem>

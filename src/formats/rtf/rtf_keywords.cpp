@@ -20,6 +20,7 @@ constexpr Keyword kKeywords[] = {
     {"atnid", KeywordKind::kDestination, Kw::kAtnid, 0},
     {"author", KeywordKind::kDestination, Kw::kAuthor, 0},
     {"b", KeywordKind::kToggle, Kw::kB, 1},
+    {"background", KeywordKind::kDestination, Kw::kBackground, 0},
     {"bkmkend", KeywordKind::kDestination, Kw::kBkmkend, 0},
     {"bkmkstart", KeywordKind::kDestination, Kw::kBkmkstart, 0},
     {"blipuid", KeywordKind::kDestination, Kw::kBlipuid, 0},

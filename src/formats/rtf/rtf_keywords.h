@@ -28,6 +28,7 @@ enum class Kw : uint16_t {
   kAtnid,
   kAuthor,
   kB,
+  kBackground,
   kBkmkend,
   kBkmkstart,
   kBlipuid,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -226,6 +227,9 @@ enum class Dest : uint8_t {
   kGenerator,
   kNestTableProps,
   kFieldInst,  // a field's instruction: its text is kept apart
+  kBackground,  // the page's background shape, down to its properties
+  kShapeName,   // a shape property's name (\sn) ...
+  kShapeValue,  // ... and its value (\sv)
 };
 
 struct State {
@@ -465,6 +469,13 @@ class Builder final : public Listener {
 
   PictBuf pict_;
 
+  // The background shape: the property being read, and what it gave.
+  void OnShapeProperty();
+  std::string shape_name_, shape_value_;
+  std::optional<Color> shape_fill_;
+  bool shape_filled_ = true;
+  std::optional<Color> page_color_;
+
   // Page set-up in twips; -1 when not given.
   int32_t paperw_ = -1, paperh_ = -1, margl_ = -1, margr_ = -1, margt_ = -1, margb_ = -1;
   int32_t headery_ = -1, footery_ = -1;
@@ -523,6 +534,12 @@ void Builder::OnGroupEnd() {
       if (!e.name.empty() && e.name.back() == ';') e.name.pop_back();
       break;
     }
+    case Dest::kShapeValue: OnShapeProperty(); break;
+    case Dest::kBackground:
+      // A later background replaces an earlier one; one without a fill
+      // colour, or not filled, leaves the page white.
+      page_color_ = shape_filled_ ? shape_fill_ : std::nullopt;
+      break;
     case Dest::kPict:
       if (pict_.active) {
         Picture& p = pict_.pic;
@@ -559,8 +576,30 @@ void Builder::OnGroupEnd() {
 
 bool Builder::OnDestination(Kw kw) {
   State& s = st();
+  if (s.dest == Dest::kBackground) {
+    switch (kw) {
+      case Kw::kShp: case Kw::kShpinst: return false;
+      case Kw::kSp:
+        shape_name_.clear();
+        shape_value_.clear();
+        return false;
+      case Kw::kSn: s.dest = Dest::kShapeName; s.owner = true; shape_name_.clear(); return false;
+      case Kw::kSv: s.dest = Dest::kShapeValue; s.owner = true; shape_value_.clear(); return false;
+      default: return true;  // the shape's text and pictures
+    }
+  }
   if (s.dest != Dest::kText && s.dest != Dest::kNestTableProps) return true;
   switch (kw) {
+    case Kw::kBackground:
+      // The document's own; a background inside a story or a field means nothing.
+      if (s.dest != Dest::kText || s.story != 0 || s.field >= 0) return true;
+      s.dest = Dest::kBackground;
+      s.owner = true;
+      shape_name_.clear();
+      shape_value_.clear();
+      shape_fill_.reset();
+      shape_filled_ = true;
+      return false;
     case Kw::kFonttbl: s.dest = Dest::kFontTable; s.owner = true; font_num_ = -1; return false;
     case Kw::kColortbl: s.dest = Dest::kColorTable; s.owner = true; return false;
     case Kw::kStylesheet: s.dest = Dest::kStyleSheet; s.owner = true; return false;
@@ -609,6 +648,25 @@ bool Builder::OnDestination(Kw kw) {
       return false;
     default:
       return true;
+  }
+}
+
+void Builder::OnShapeProperty() {
+  const std::string name = Trim(shape_name_);
+  const std::string value = Trim(shape_value_);
+  long long v = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+  if (value.empty() || ec != std::errc() || ptr != end) return;
+  if (EqualsIgnoreCase(name, "fillColor")) {
+    // A plain red-green-blue value; the high byte marks system and scheme
+    // colours, which have no fixed value.
+    if (v >= 0 && v <= 0xFFFFFF) {
+      shape_fill_ = Color{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF),
+                          static_cast<uint8_t>(v >> 16 & 0xFF)};
+    }
+  } else if (EqualsIgnoreCase(name, "fFilled")) {
+    shape_filled_ = v != 0;
   }
 }
 
@@ -937,6 +995,8 @@ void Builder::OnText(std::string_view text) {
       return;
     case Dest::kStyleEntry: AppendName(entries_.back().name, text, 256); return;
     case Dest::kGenerator: AppendName(generator_, text, 256); return;
+    case Dest::kShapeName: AppendName(shape_name_, text, 64); return;
+    case Dest::kShapeValue: AppendName(shape_value_, text, 64); return;
     case Dest::kFieldInst:
       if (s.field >= 0 && static_cast<size_t>(s.field) < fields_.size()) fields_[s.field].instr.append(text);
       return;
@@ -1322,6 +1382,7 @@ Document Builder::Finish() {
   }
 
   doc.body = std::move(contexts_[0].story);
+  doc.page_color = page_color_;
   doc.header = std::move(header_);
   doc.footer = std::move(footer_);
   Remap(doc.body, char_map, para_map);

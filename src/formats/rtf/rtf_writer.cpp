@@ -591,6 +591,17 @@ std::string Writer::Run() {
   out_ += kOwnGenerator;
   out_ += ";}\n";
 
+  if (doc_.page_color) {
+    // Word's page colour: the fill of the background shape, shown on every
+    // sheet. The value is a Windows COLORREF (red in the low byte).
+    const Color c = *doc_.page_color;
+    const long long colorref = c.r + c.g * 256LL + c.b * 65536LL;
+    Word("viewbksp", 1);
+    out_ += "\n{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv ";
+    out_ += std::to_string(colorref);
+    out_ += "}}}}}\n";
+  }
+
   if (opt_.page_setup) {
     const bool wide = pg.orientation == Orientation::kLandscape;
     const long long w = MmToTwips(pg.page_width_mm()), h = MmToTwips(pg.page_height_mm());

@@ -13,6 +13,8 @@
 // skip (they join such tables, as RTF has no other way to part them).
 // Links: neighbouring runs of one link in a paragraph are one HYPERLINK
 // field around their runs; a "#name" link is written with \l "name".
+// Page colour: \viewbksp1 and a \*\background shape filled with it, as
+// Word writes it; nothing without one.
 // Borders: a border that is not visible (style none or width 0) is written
 // as \brdrnone; it reads back with style none and width 0.
 #pragma once

@@ -9,6 +9,7 @@
 #include <deque>
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "editor/qt/icones.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/pagina_editor.h"
+#include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
@@ -319,6 +321,91 @@ TEST_F(Acoes, TypingPutsTheBoundRowIntoEditStateAndTheSaveWritesIt) {
   janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
   EXPECT_TRUE(Tem(TextoGuardado(), "Digitado")) << TextoGuardado();
   EXPECT_TRUE(Tem(TextoGuardado(), "Texto original do documento"));
+}
+
+// "Cor da Página" on the ribbon's "Avançado" page, between "Inserir" and
+// "Configurar Página": a colour of the menu, "Mais Cores..." and "Sem Cor"
+// change the bound document, put its row into edit state (so that the save
+// and the close question follow) and the save stores the colour.
+TEST_F(Acoes, PageColourChangesTheDocumentAndTheSaveStoresIt) {
+  QWidget* pagina = janela_->findChild<QWidget*>(QStringLiteral("PaginaAvancado"));
+  ASSERT_NE(pagina, nullptr);
+  QLayout* grupos = pagina->layout();
+  auto lugar = [&](const char* nome) {
+    return grupos->indexOf(pagina->findChild<QWidget*>(QString::fromLatin1(nome)));
+  };
+  EXPECT_LT(lugar("grpInsert"), lugar("grpBackground"));
+  EXPECT_LT(lugar("grpBackground"), lugar("grpPageSetup"));
+  QAction* cor = janela_->acao(QStringLiteral("actCorPagina"));
+  ASSERT_NE(cor, nullptr);
+  ASSERT_NE(cor->menu(), nullptr);
+  QStringList itens;
+  for (QAction* a : cor->menu()->actions())
+    if (!a->isSeparator()) itens << a->text();
+  EXPECT_GE(itens.size(), 6);
+  EXPECT_EQ(itens.mid(itens.size() - 2), QStringList({QStringLiteral("Sem Cor"), QStringLiteral("Mais Cores...")}));
+
+  ASSERT_EQ(Registro().State(), data::DatasetState::kBrowse);
+  janela_->acao(QStringLiteral("actCorPagina4"))->trigger();
+  const Color azul{222, 235, 247};
+  EXPECT_EQ(form_->editor().document().page_color, azul);
+  EXPECT_EQ(janela_->editor().CorPagina(), azul) << "the view shows it";
+  EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
+  EXPECT_TRUE(TextoDaVista(*janela_).find("Texto original do documento") != std::string::npos);
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  Result<Document> guardado = ReadRtf(TextoGuardado());
+  ASSERT_TRUE(guardado.ok());
+  EXPECT_EQ(guardado->page_color, azul);
+  EXPECT_TRUE(Tem(TextoGuardado(), "Texto original do documento"));
+
+  // "Mais Cores...": a cancelled dialog changes nothing, a chosen colour is set.
+  std::optional<Color> resposta;
+  std::optional<Color> mostrada;
+  janela_->escolhe_cor = [&](const std::optional<Color>& atual) {
+    mostrada = atual;
+    return resposta;
+  };
+  janela_->acao(QStringLiteral("actCorPaginaMais"))->trigger();
+  EXPECT_EQ(mostrada, azul) << "the dialog starts on the current colour";
+  EXPECT_EQ(form_->editor().document().page_color, azul);
+  resposta = Color{10, 20, 30};
+  janela_->acao(QStringLiteral("actCorPaginaMais"))->trigger();
+  EXPECT_EQ(form_->editor().document().page_color, resposta);
+
+  janela_->acao(QStringLiteral("actCorPaginaSemCor"))->trigger();
+  EXPECT_EQ(form_->editor().document().page_color, std::nullopt);
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  EXPECT_FALSE(Tem(TextoGuardado(), "background")) << TextoGuardado();
+}
+
+// A page set-up change is a change of the document like typing: the row of
+// a document opened for reading goes into edit state at once, so a save
+// right after it stores the new page.
+TEST_F(Acoes, PageSetUpPutsTheBoundRowIntoEditState) {
+  ASSERT_EQ(Registro().State(), data::DatasetState::kBrowse);
+  janela_->acao(QStringLiteral("actPaisagem"))->trigger();
+  EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  Result<Document> guardado = ReadRtf(TextoGuardado());
+  ASSERT_TRUE(guardado.ok());
+  EXPECT_EQ(guardado->page.orientation, Orientation::kLandscape);
+}
+
+// A tab of a file keeps its page colour when saved as RTF, and the colour
+// marks it modified.
+TEST_F(Acoes, FileTabKeepsThePageColourInItsRtf) {
+  janela_->acao(QStringLiteral("rvActionNew1"))->trigger();
+  ASSERT_EQ(principal_->abas().ActiveEditor(), 1u);
+  janela_->acao(QStringLiteral("actCorPagina1"))->trigger();
+  EXPECT_TRUE(principal_->abas().Modificado(1));
+  EXPECT_EQ(Registro().State(), data::DatasetState::kBrowse) << "the bound row is not this tab's";
+  const fs::path arquivo = pasta_.path() / "colorido.rtf";
+  acoes_->dialogo_salvar = [&](const std::string&) { return std::optional<fs::path>(arquivo); };
+  janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
+  Result<Document> lido = ReadRtf(ReadFile(arquivo));
+  ASSERT_TRUE(lido.ok());
+  EXPECT_EQ(lido->page_color, (Color{255, 242, 204}));
+  EXPECT_FALSE(principal_->abas().Modificado(1));
 }
 
 TEST_F(Acoes, TabImagesFollowTheDocument) {

@@ -347,6 +347,58 @@ TEST(Miniaturas, OnePicturePerPageAndAClickShowsThePage) {
   EXPECT_EQ(m.count(), w.editor().Paginas());
 }
 
+// The page colour on screen: the sheets in print layout at any zoom, the
+// view's background in draft and web layout, the thumbnails; "Sem Cor"
+// brings white paper back everywhere.
+TEST(CorPagina, SheetsThumbnailsAndLayoutsTakeTheColour) {
+  Document doc = Longo(3);
+  JanelaEditor w;
+  w.resize(1100, 800);
+  w.ShowDocument(&doc);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
+  qt::PaginaEditor& v = w.editor();
+  const QRgb azul = qRgb(222, 235, 247);  // "Azul Claro"
+  const QRgb branco = qRgb(255, 255, 255);
+
+  // A point of the left margin of the first sheet (print layout), or of the
+  // scene's top left (the other layouts), on screen.
+  auto amostra = [&v]() {
+    const QRectF folha = v.FolhaNaCena(0);
+    const QPointF cena = v.layout() == LayoutVista::kImpressao
+                             ? QPointF(folha.left() + MmToPx(v.pagina().margin_left_mm) / 2, folha.top() + 40)
+                             : v.sceneRect().topLeft() + QPointF(4, 4);
+    v.ensureVisible(QRectF(cena, QSizeF(1, 1)));
+    QApplication::processEvents();
+    const QImage tela = v.viewport()->grab().toImage();
+    const QPoint onde = v.mapFromScene(cena);
+    EXPECT_TRUE(tela.rect().contains(onde));
+    return tela.pixel(onde);
+  };
+  struct Caso {
+    const char* acao;
+    QRgb cor;
+  };
+  for (const Caso& c : {Caso{"actCorPagina4", azul}, Caso{"actCorPaginaSemCor", branco}}) {
+    SCOPED_TRACE(c.acao);
+    w.acao(QString::fromLatin1(c.acao))->trigger();
+    for (const char* layout : {"srvActionLayoutPrint1", "srvActionLayoutDraft1", "srvActionLayoutWeb1"}) {
+      w.acao(QString::fromLatin1(layout))->trigger();
+      for (int zoom : {50, 100, 200}) {
+        v.SetZoom(zoom);
+        QApplication::processEvents();
+        EXPECT_EQ(QColor(amostra()).name(), QColor(c.cor).name()) << layout << " " << zoom << "%";
+      }
+    }
+    w.acao(QStringLiteral("srvActionLayoutPrint1"))->trigger();
+    w.AtualizaMiniaturas();
+    ASSERT_GE(w.miniaturas().count(), 1);
+    const QImage miniatura = w.miniaturas().item(0)->icon().pixmap(w.miniaturas().iconSize()).toImage();
+    EXPECT_EQ(QColor(miniatura.pixel(4, miniatura.height() / 2)).name(), QColor(c.cor).name()) << "thumbnail";
+  }
+}
+
 // The characters of `texto` in the body, selected.
 QTextCursor Seleciona(qt::PaginaEditor& v, const QString& texto) {
   QTextCursor c = v.corpo().find(texto);
