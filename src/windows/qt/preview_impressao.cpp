@@ -12,6 +12,7 @@ Document DocumentoPreviewImpressao(const Document& doc, const PreviewMargins& ma
   Document out;
   out.styles = doc.styles;
   out.body = doc.body;
+  out.page_color = doc.page_color;  // printed with the page
   out.page.paper_width_mm = doc.page.paper_width_mm;
   out.page.paper_height_mm = doc.page.paper_height_mm;
   out.page.orientation = doc.page.orientation;

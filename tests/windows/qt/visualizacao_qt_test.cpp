@@ -179,7 +179,9 @@ TEST(PreviewImpressaoTest, BodyOnTheReportMargins) {
   Document doc = Paginas(2);
   doc.page.SetPaper(PaperSize::kA4);
   doc.page.orientation = Orientation::kLandscape;
+  doc.page_color = Color{255, 250, 220};
   const Document p = DocumentoPreviewImpressao(doc, PreviewMargins{});
+  EXPECT_EQ(p.page_color, doc.page_color);
   EXPECT_EQ(p.page.margin_top_mm, 10);
   EXPECT_EQ(p.page.margin_left_mm, 25);
   EXPECT_EQ(p.page.margin_right_mm, 25);
