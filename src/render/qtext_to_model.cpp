@@ -295,7 +295,7 @@ class StoryReader {
   void AddPicture(Paragraph& p, const QTextImageFormat& f, int style, const std::string& link) {
     auto it = binding_.pictures_.find(f.name());
     if (it != binding_.pictures_.end()) {
-      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second, link});
+      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second, link, {}});
       return;
     }
     // A picture from elsewhere (pasted): kept as PNG at its shown size.
