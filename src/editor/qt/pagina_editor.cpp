@@ -28,6 +28,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "render/note_marks.h"
 #include "render/page_layout.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -109,6 +110,22 @@ class TextoCorpo : public QGraphicsTextItem {
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
     arrasto_ = false;
     QGraphicsTextItem::mouseReleaseEvent(event);
+  }
+
+  // On a note's reference: its note, instead of selecting a word.
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && vista_.on_nota) {
+      const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+      // The click lands before or after the mark's one character.
+      for (int at : {pos, pos - 1}) {
+        if (const int nota = at >= 0 ? vista_.NotaEm(at) : -1; nota >= 0) {
+          event->accept();
+          vista_.on_nota(nota);
+          return;
+        }
+      }
+    }
+    QGraphicsTextItem::mouseDoubleClickEvent(event);
   }
 
  private:
@@ -347,6 +364,90 @@ bool PaginaEditor::Recolhe(Document& doc, Position* caret) {
 }
 
 QTextCursor PaginaEditor::cursor() const { return item_->textCursor(); }
+
+namespace {
+
+// Lines of text as paragraphs of one text style.
+Story StoryDeTexto(const QString& texto, int estilo_texto, int estilo_paragrafo) {
+  Story s;
+  for (const QString& linha : texto.split(QChar(u'\n'))) {
+    Paragraph p;
+    p.style = estilo_paragrafo;
+    QString limpa = linha;
+    limpa.remove(QChar(u'\r'));
+    if (!limpa.isEmpty()) p.runs.push_back(Run::Text(limpa.toStdString(), estilo_texto));
+    s.blocks.emplace_back(std::move(p));
+  }
+  return s;
+}
+
+void LinhasDe(const Story& story, QStringList& linhas) {
+  for (const Block& b : story.blocks) {
+    if (const Table* t = b.as_table()) {
+      for (const Row& r : t->rows) {
+        for (const Cell& c : r.cells) LinhasDe(c.content, linhas);
+      }
+    } else {
+      linhas << QString::fromStdString(b.paragraph().PlainText());
+    }
+  }
+}
+
+}  // namespace
+
+void PaginaEditor::InsereNota(NoteKind kind, const QString& texto) {
+  const int indice = binding_.AddNote(Note{kind, StoryDeTexto(texto, 0, 0)});
+  QTextCursor c = cursor();
+  // The reference takes the look of the text it goes into, not of a
+  // picture or another mark next to it.
+  QTextCharFormat base = c.charFormat();
+  if (base.isImageFormat() || render::IsNoteMark(base)) base = c.blockCharFormat();
+  c.insertText(QString(QChar::ObjectReplacementCharacter), render::NoteMarkFormat(base, indice, kind));
+  SetCursor(c);
+  // The marks after it count one more.
+  item_->update();
+}
+
+int PaginaEditor::NotaEm(int posicao) const {
+  if (posicao < 0 || posicao + 1 >= corpo_->characterCount()) return -1;
+  QTextCursor c(corpo_);
+  c.setPosition(posicao + 1);  // the format of the character before the cursor
+  const QTextCharFormat f = c.charFormat();
+  if (!render::IsNoteMark(f)) return -1;
+  const int indice = f.property(render::kNoteIndexProperty).toInt();
+  return binding_.NoteAt(indice) ? indice : -1;
+}
+
+NoteKind PaginaEditor::TipoDaNota(int indice) const {
+  const Note* n = binding_.NoteAt(indice);
+  return n ? n->kind : NoteKind::kFootnote;
+}
+
+QString PaginaEditor::TextoDaNota(int indice) const {
+  const Note* n = binding_.NoteAt(indice);
+  if (!n) return {};
+  QStringList linhas;
+  LinhasDe(n->content, linhas);
+  return linhas.join(QChar(u'\n'));
+}
+
+bool PaginaEditor::AlteraNota(int indice, const QString& texto) {
+  const Note* n = binding_.NoteAt(indice);
+  if (!n || texto == TextoDaNota(indice)) return false;
+  int estilo_texto = 0, estilo_paragrafo = 0;
+  if (!n->content.blocks.empty()) {
+    if (const Paragraph* p = n->content.blocks.front().as_paragraph()) {
+      estilo_paragrafo = p->style;
+      if (!p->runs.empty()) estilo_texto = p->runs.front().style;
+    }
+  }
+  binding_.SetNote(indice, Note{n->kind, StoryDeTexto(texto, estilo_texto, estilo_paragrafo)});
+  // The text item knows nothing of it: the body counts as edited.
+  corpo_->setModified(true);
+  Avisa();
+  if (on_alterado) on_alterado();
+  return true;
+}
 
 void PaginaEditor::SetCursor(const QTextCursor& c) {
   item_->setTextCursor(c);

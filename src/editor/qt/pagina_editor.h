@@ -142,6 +142,28 @@ class PaginaEditor : public QGraphicsView {
   // Opens a link on Ctrl+click (QDesktopServices unless replaced).
   std::function<bool(const QUrl&)> abre_link;
 
+  // --- Notes: a reference is one character of the text, drawn as its
+  // note's mark (render/note_marks.h); the notes' texts are kept beside the
+  // text and go into the model with it. The page foot of this view shows
+  // no notes: the preview, print and PDF do.
+  // Inserts at the caret (in place of the selection) a reference to a new
+  // note of `kind` holding `texto`, one paragraph a line.
+  void InsereNota(NoteKind kind, const QString& texto);
+  // Which note the reference at character `posicao` stands for; -1 when
+  // that character is no reference.
+  int NotaEm(int posicao) const;
+  // A note's kind and its text, one line a paragraph (cells of its tables
+  // too).
+  NoteKind TipoDaNota(int indice) const;
+  QString TextoDaNota(int indice) const;
+  // Gives note `indice` the text `texto`, one paragraph a line, in the
+  // style of its first paragraph; the view counts as edited. The same text
+  // leaves the note as it is, formatting and all. False when there is no
+  // such note or nothing changed.
+  bool AlteraNota(int indice, const QString& texto);
+  // A double click on a reference, with its note.
+  std::function<void(int indice)> on_nota;
+
   // Called after the caret moved, the text changed or the view scrolled.
   std::function<void()> on_cursor;
   std::function<void(int)> on_zoom;
