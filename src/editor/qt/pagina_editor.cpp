@@ -140,6 +140,9 @@ constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
 const QColor kCorDoLink(0x00, 0x00, 0xFF);
 
+// The clipboard format of PaginaEditor's copies that hold note references.
+constexpr char kFormatoNotas[] = "application/x-tavernel-notas";
+
 // Room around the text in the draft and web layouts, in layout pixels.
 constexpr double kFolga = 12;
 
@@ -298,6 +301,10 @@ void PaginaEditor::SetLayout(LayoutVista layout) {
 }
 
 void PaginaEditor::Mostra(const Document* doc) {
+  // A copy from the body shown before refers to notes this one lacks.
+  ++corpo_serial_;
+  marca_copia_.clear();
+  copia_com_notas_ = QTextDocumentFragment();
   auto* novo = new QTextDocument(this);
   novo->setUseDesignMetrics(true);
   // Laid out as render::PageLayout lays out pages, so that fonts keep their
@@ -642,7 +649,37 @@ void PaginaEditor::Colar() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (!mime) return;
   QTextCursor c = cursor();
-  if (mime->hasHtml()) {
+  if (!marca_copia_.isEmpty() && mime->data(QString::fromLatin1(kFormatoNotas)) == marca_copia_) {
+    // Copied here, with note references: as it was, in device pixels. Each
+    // pasted reference gets a note of its own (a copy pasted twice is two).
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const int inicio = c.position();
+    c.insertFragment(copia_com_notas_);
+    const int fim = c.position();
+    std::vector<std::pair<int, int>> marcas;  // position, note
+    for (QTextBlock b = corpo_->findBlock(inicio); b.isValid() && b.position() < fim; b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (!render::IsNoteMark(f.charFormat())) continue;
+        for (int i = 0; i < f.length(); ++i) {
+          const int at = f.position() + i;
+          if (at >= inicio && at < fim) marcas.emplace_back(at, f.charFormat().property(render::kNoteIndexProperty).toInt());
+        }
+      }
+    }
+    for (const auto& [at, nota] : marcas) {
+      const Note* n = binding_.NoteAt(nota);
+      if (!n) continue;
+      QTextCursor m(corpo_);
+      m.setPosition(at);
+      m.setPosition(at + 1, QTextCursor::KeepAnchor);
+      QTextCharFormat f;
+      f.setProperty(render::kNoteIndexProperty, binding_.AddNote(*n));
+      m.mergeCharFormat(f);
+    }
+    c.endEditBlock();
+  } else if (mime->hasHtml()) {
     c.insertFragment(EscalaRecuos(QTextDocumentFragment::fromHtml(mime->html()), escala_));
   } else if (mime->hasText()) {
     c.insertText(mime->text());
@@ -656,7 +693,25 @@ std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {
   const QTextCursor c = cursor();
   if (!c.hasSelection()) return nullptr;
   auto mime = std::make_unique<QMimeData>();
-  mime->setHtml(EscalaRecuos(c.selection(), 1 / escala_).toHtml());
+  const QTextDocumentFragment selecao = c.selection();
+  bool com_notas = false;
+  for (QTextBlock b = corpo_->findBlock(c.selectionStart()); b.isValid() && b.position() < c.selectionEnd() && !com_notas;
+       b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.position() + f.length() > c.selectionStart() && f.position() < c.selectionEnd() &&
+          render::IsNoteMark(f.charFormat())) {
+        com_notas = true;
+        break;
+      }
+    }
+  }
+  if (com_notas) {
+    copia_com_notas_ = selecao;
+    marca_copia_ = QByteArray::number(corpo_serial_) + '/' + QByteArray::number(++copia_serial_);
+    mime->setData(QString::fromLatin1(kFormatoNotas), marca_copia_);
+  }
+  mime->setHtml(EscalaRecuos(selecao, 1 / escala_).toHtml());
   mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
   return mime;
 }

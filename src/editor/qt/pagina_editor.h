@@ -21,7 +21,9 @@
 #include <memory>
 #include <utility>
 
+#include <QByteArray>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <QGraphicsView>
@@ -76,7 +78,10 @@ class PaginaEditor : public QGraphicsView {
   void Copiar();
   void Recortar();
   // What Copiar puts on the clipboard and a drag of the selection carries:
-  // HTML in screen pixels and plain text. None without a selection.
+  // HTML in screen pixels and plain text. None without a selection. A
+  // selection with note references also carries a private mark: pasted
+  // back into the document it came from (Colar), the references keep their
+  // notes, which HTML cannot hold. A drag loses them.
   std::unique_ptr<QMimeData> DadosDaSelecao() const;
   // Drags the selection out from `origem` (the text item's widget); a move
   // to elsewhere removes it here.
@@ -218,6 +223,12 @@ class PaginaEditor : public QGraphicsView {
   double margem_esquerda_ = 0, margem_direita_ = 0, largura_texto_ = 0, altura_pagina_ = 0;
   int zoom_ = 100;
   int paginas_ = 1;
+  // The last copied selection that held note references, for Colar; its
+  // mark names the body it came from (each Mostra makes a new one).
+  int corpo_serial_ = 0;
+  mutable int copia_serial_ = 0;
+  mutable QTextDocumentFragment copia_com_notas_;
+  mutable QByteArray marca_copia_;
   LayoutVista layout_ = LayoutVista::kImpressao;
 };
 

@@ -148,6 +148,44 @@ TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
   EXPECT_TRUE(*notas[1]->note == original);
 }
 
+TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
+  Document doc = UmParagrafo("Antes");
+  Story conteudo;
+  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
+  Paragraph& p = doc.body.blocks[0].paragraph();
+  p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+  p.runs.push_back(Run::Text(" depois."));
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  qt::PaginaEditor& v = w.editor();
+  const int fim = v.corpo().characterCount() - 1;
+
+  // "Antes" and its reference cut, pasted at the end, then pasted again.
+  QTextCursor c(&v.corpo());
+  c.setPosition(0);
+  c.setPosition(6, QTextCursor::KeepAnchor);
+  v.SetCursor(c);
+  v.Recortar();
+  c.setPosition(fim - 6);
+  v.SetCursor(c);
+  v.Colar();
+  v.Colar();
+  w.FlushDocument();
+  EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(), " depois.AntesAntes");
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 2u);
+  EXPECT_EQ(TextoDe(notas[0]->note->content), "A nota.");
+  EXPECT_EQ(TextoDe(notas[1]->note->content), "A nota.");
+
+  // Each pasted reference has a note of its own: editing one leaves the other.
+  ASSERT_TRUE(v.AlteraNota(v.NotaEm(fim - 6 + 5), QStringLiteral("Outra.")));
+  w.FlushDocument();
+  const auto depois = Notas(doc);
+  ASSERT_EQ(depois.size(), 2u);
+  EXPECT_EQ(TextoDe(depois[0]->note->content), "Outra.");
+  EXPECT_EQ(TextoDe(depois[1]->note->content), "A nota.");
+}
+
 TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   Document doc = UmParagrafo("Texto com nota");
   Story conteudo;
