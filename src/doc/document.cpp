@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "common/ci_string.h"
 
@@ -41,8 +43,79 @@ int StyleSheet::FindOrAddParaStyle(const ParaStyle& style) {
   return static_cast<int>(para_styles.size() - 1);
 }
 
+NotePtr::NotePtr(Note note) : p_(std::make_unique<Note>(std::move(note))) {}
+NotePtr::NotePtr(const NotePtr& o) : p_(o.p_ ? std::make_unique<Note>(*o.p_) : nullptr) {}
+NotePtr& NotePtr::operator=(const NotePtr& o) {
+  if (this != &o) p_ = o.p_ ? std::make_unique<Note>(*o.p_) : nullptr;
+  return *this;
+}
+NotePtr::NotePtr(NotePtr&& o) noexcept = default;
+NotePtr& NotePtr::operator=(NotePtr&& o) noexcept = default;
+NotePtr::~NotePtr() = default;
+
+bool NotePtr::operator==(const NotePtr& o) const {
+  if (p_ == o.p_) return true;
+  if (!p_ || !o.p_) return false;
+  return *p_ == *o.p_;
+}
+
+Run Run::NoteRef(NoteKind kind, Story content, int style) {
+  Run r{RunKind::kNote, style, {}, nullptr, {}, {}};
+  r.note = NotePtr(Note{kind, std::move(content)});
+  return r;
+}
+
+std::string NoteLabel(NoteKind kind, int number) {
+  if (kind == NoteKind::kFootnote || number <= 0 || number >= 4000) return std::to_string(number);
+  static constexpr std::pair<int, const char*> kRoman[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+      {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+  std::string out;
+  for (const auto& [value, digits] : kRoman) {
+    while (number >= value) {
+      out += digits;
+      number -= value;
+    }
+  }
+  return out;
+}
+
+namespace {
+void CollectNotes(const Story& story, std::vector<const Run*>& out) {
+  for (const Block& b : story.blocks) {
+    if (const Table* t = b.as_table()) {
+      for (const Row& r : t->rows) {
+        for (const Cell& c : r.cells) CollectNotes(c.content, out);
+      }
+      continue;
+    }
+    for (const Run& r : b.paragraph().runs) {
+      if (r.kind == RunKind::kNote && r.note) out.push_back(&r);
+    }
+  }
+}
+}  // namespace
+
+std::vector<const Run*> NotesInOrder(const Story& story) {
+  std::vector<const Run*> out;
+  CollectNotes(story, out);
+  return out;
+}
+
+std::vector<std::string> NoteLabels(const std::vector<const Run*>& notes) {
+  std::vector<std::string> out;
+  out.reserve(notes.size());
+  int footnotes = 0, endnotes = 0;
+  for (const Run* r : notes) {
+    const NoteKind kind = r->note->kind;
+    out.push_back(NoteLabel(kind, kind == NoteKind::kFootnote ? ++footnotes : ++endnotes));
+  }
+  return out;
+}
+
 bool Run::operator==(const Run& o) const {
   if (kind != o.kind || style != o.style || text != o.text || link != o.link) return false;
+  if (!(note == o.note)) return false;
   if (picture == o.picture) return true;
   if (!picture || !o.picture) return false;
   return *picture == *o.picture;

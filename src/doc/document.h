@@ -8,6 +8,7 @@
 //     body/header/footer : Story = vector<Block>
 //       Block = Paragraph (ParaStyle number, Runs) | Table
 //         Run   = text item (UTF-8, TextStyle number, link) | picture | line/page break
+//                 | note reference (owning the footnote's or endnote's Story)
 //         Table = rows of Cells; each Cell holds its own Story (so tables nest)
 //     PageSetup       paper, orientation, margins and header/footer distance in mm
 //     page_color      the sheet's colour (none: white)
@@ -121,9 +122,38 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
-enum class RunKind : uint8_t { kText, kPicture, kLineBreak, kPageBreak };
+enum class RunKind : uint8_t { kText, kPicture, kLineBreak, kPageBreak, kNote };
+
+enum class NoteKind : uint8_t { kFootnote, kEndnote };
+struct Note;
+struct Story;
+
+// Owns one Note; copies are deep, like a table's. A pointer keeps Run small:
+// the body of a long table holds a great many runs and few notes.
+class NotePtr {
+ public:
+  NotePtr() = default;
+  explicit NotePtr(Note note);
+  NotePtr(const NotePtr& o);
+  NotePtr& operator=(const NotePtr& o);
+  NotePtr(NotePtr&& o) noexcept;
+  NotePtr& operator=(NotePtr&& o) noexcept;
+  ~NotePtr();
+
+  explicit operator bool() const { return p_ != nullptr; }
+  Note* get() const { return p_.get(); }
+  Note& operator*() const { return *p_; }
+  Note* operator->() const { return p_.get(); }
+  // Compares contents, not pointers.
+  bool operator==(const NotePtr& o) const;
+
+ private:
+  std::unique_ptr<Note> p_;
+};
 
 // One item of a paragraph. Text runs carry `text`; picture runs `picture`;
+// note runs `note` (the reference mark stands where the run is: its number
+// comes from the note's place among the notes of its kind, see NoteLabel);
 // breaks nothing but their style (which sets the line height). Any run may
 // be part of a hyperlink: `link` is its target as the file gave it (a URL,
 // or "#name" for a place in the document), empty for none. The look of a
@@ -134,15 +164,18 @@ struct Run {
   std::string text;
   std::shared_ptr<const Picture> picture;  // shared, never changed in place
   std::string link;  // UTF-8 hyperlink target; empty: no link
+  NotePtr note;      // kNote only
 
   static Run Text(std::string text, int style = 0, std::string link = {}) {
-    return Run{RunKind::kText, style, std::move(text), nullptr, std::move(link)};
+    return Run{RunKind::kText, style, std::move(text), nullptr, std::move(link), {}};
   }
   static Run Image(Picture picture, int style = 0) {
-    return Run{RunKind::kPicture, style, {}, std::make_shared<const Picture>(std::move(picture)), {}};
+    return Run{RunKind::kPicture, style, {}, std::make_shared<const Picture>(std::move(picture)), {}, {}};
   }
-  static Run LineBreak(int style = 0) { return Run{RunKind::kLineBreak, style, {}, nullptr, {}}; }
-  static Run PageBreak(int style = 0) { return Run{RunKind::kPageBreak, style, {}, nullptr, {}}; }
+  static Run LineBreak(int style = 0) { return Run{RunKind::kLineBreak, style, {}, nullptr, {}, {}}; }
+  static Run PageBreak(int style = 0) { return Run{RunKind::kPageBreak, style, {}, nullptr, {}, {}}; }
+  // A note reference owning the note; `style` is the mark's text style.
+  static Run NoteRef(NoteKind kind, Story content, int style = 0);
 
   bool is_text() const { return kind == RunKind::kText; }
   // True when `o` is text that may join this text run: same style, same link.
@@ -207,6 +240,24 @@ struct Story {
   bool empty() const { return blocks.empty(); }
   bool operator==(const Story& o) const;
 };
+
+// A footnote or an endnote: its own story, held by the run of its reference.
+struct Note {
+  NoteKind kind = NoteKind::kFootnote;
+  Story content;
+  bool operator==(const Note&) const = default;
+};
+
+// The mark of the `number`-th (from 1) note of its kind, as Word numbers by
+// default: "1", "2"... for footnotes, "i", "ii"... for endnotes.
+std::string NoteLabel(NoteKind kind, int number);
+
+// The note runs of `story` in document order (tables row by row, cells left
+// to right). Footnotes and endnotes are numbered apart: the number of a note
+// is its place among the notes of its kind in this list.
+std::vector<const Run*> NotesInOrder(const Story& story);
+// The mark of each run of NotesInOrder(story), in that order.
+std::vector<std::string> NoteLabels(const std::vector<const Run*>& notes);
 
 struct Cell {
   PreferredWidth width;

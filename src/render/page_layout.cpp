@@ -9,11 +9,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 
+#include "render/note_marks.h"
 #include "render/story_converter.h"
 #include "render/units.h"
 
@@ -55,6 +57,27 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   return doc;
 }
 
+// Layout pixels above the notes of a page (and above the endnotes) that
+// hold their rule, in the middle.
+constexpr double kNoteRuleRoom = 12;
+
+// A note's text headed by its mark: the mark in superscript of the first
+// run's style, then a space unless the text starts with one.
+Story MarkedNote(const Note& note, const std::string& label, StyleSheet& styles) {
+  Story story = note.content;
+  if (story.blocks.empty() || !story.blocks.front().is_paragraph()) story.blocks.insert(story.blocks.begin(), Paragraph{});
+  Paragraph& first = story.blocks.front().paragraph();
+  const int base = first.runs.empty() ? 0 : first.runs.front().style;
+  TextStyle mark = styles.text_styles.at(base >= 0 && static_cast<size_t>(base) < styles.text_styles.size() ? base : 0);
+  mark.script = Script::kSuperscript;
+  std::vector<Run> head{Run::Text(label, styles.FindOrAddTextStyle(mark))};
+  const bool spaced = !first.runs.empty() && first.runs.front().is_text() && !first.runs.front().text.empty() &&
+                      (first.runs.front().text[0] == ' ' || first.runs.front().text[0] == '\t');
+  if (!spaced) head.push_back(Run::Text(" ", base));
+  first.runs.insert(first.runs.begin(), head.begin(), head.end());
+  return story;
+}
+
 }  // namespace
 
 PageLayout::PageLayout(const Document& doc)
@@ -71,6 +94,7 @@ PageLayout::PageLayout(const Document& doc)
   footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
   has_header_ = !doc.header.empty();
   has_footer_ = !doc.footer.empty();
+  LayOutNotes(doc);
 
   QAbstractTextDocumentLayout* layout = body_->documentLayout();
   for (auto it = body_->rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -171,6 +195,151 @@ PageLayout::PageLayout(const Document& doc)
 }
 
 PageLayout::~PageLayout() = default;
+
+void PageLayout::LayOutNotes(const Document& doc) {
+  const std::vector<const Run*> notes = NotesInOrder(doc.body);
+  if (notes.empty()) return;
+  const std::vector<std::string> labels = NoteLabels(notes);
+  StyleSheet styles = doc.styles;  // grows by the marks' superscript styles
+  Story endnotes;
+  std::vector<int> footnote_of(notes.size(), -1);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const Note& note = *notes[i]->note;
+    Story marked = MarkedNote(note, labels[i], styles);
+    if (note.kind == NoteKind::kEndnote) {
+      for (Block& b : marked.blocks) endnotes.blocks.push_back(std::move(b));
+      continue;
+    }
+    Footnote f;
+    f.text = LayOut(styles, marked, body_rect().width(), 0, kFineLayoutScale);
+    f.height = f.text->size().height();
+    footnote_of[i] = static_cast<int>(footnotes_.size());
+    footnotes_.push_back(std::move(f));
+  }
+  // Where the references are: the marks carry their note's number.
+  for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid() || !IsNoteMark(frag.charFormat())) continue;
+      const int index = frag.charFormat().property(kNoteIndexProperty).toInt();
+      if (index >= 0 && static_cast<size_t>(index) < notes.size() && footnote_of[index] >= 0) {
+        footnotes_[footnote_of[index]].position = frag.position();
+      }
+    }
+  }
+  if (!endnotes.empty()) {
+    endnotes_position_ = AppendStory(*body_, styles, endnotes, kFineLayoutScale, QStringLiteral("tavnote:"));
+    QTextCursor cursor(body_.get());
+    cursor.setPosition(endnotes_position_);
+    QTextBlockFormat bf = cursor.blockFormat();
+    bf.setTopMargin(bf.topMargin() + kNoteRuleRoom);
+    cursor.setBlockFormat(bf);
+  }
+  if (!footnotes_.empty()) MakeRoomForFootnotes();
+  for (Footnote& f : footnotes_) f.page = PageOfPosition(f.position);
+}
+
+int PageLayout::PageOfPosition(int position) const {
+  const QTextBlock block = body_->findBlock(position);
+  const QTextLayout* lines = block.layout();
+  double y = body_->documentLayout()->blockBoundingRect(block).top();
+  if (lines && lines->lineCount() > 0) {
+    const QTextLine line = lines->lineForTextPosition(position - block.position());
+    if (line.isValid()) y += line.y();
+  }
+  return static_cast<int>(std::floor((y + 1.0 / 128) / device_page_pitch()));
+}
+
+void PageLayout::MakeRoomForFootnotes() {
+  QAbstractTextDocumentLayout* layout = body_->documentLayout();
+  const double pitch = device_page_pitch();
+  const double rule = kNoteRuleRoom * kFineLayoutScale;
+  constexpr double kEpsilon = 1.0 / 128;
+  std::vector<bool> stuck;  // pages where nothing more can move
+  // Each step moves something of the body to a later page; a body of n
+  // paragraphs cannot take more than a few steps per paragraph.
+  const int max_steps = 4 * body_->blockCount() + 16;
+  for (int step = 0; step < max_steps; ++step) {
+    std::map<int, double> room;  // page -> device pixels its footnotes take
+    for (const Footnote& f : footnotes_) {
+      auto [it, added] = room.try_emplace(PageOfPosition(f.position), rule);
+      it->second += f.height;
+    }
+    bool moved = false;
+    for (const auto& [page, height] : room) {
+      if (page < static_cast<int>(stuck.size()) && stuck[page]) continue;
+      const double text_top = page * pitch + body_top();
+      const double text_bottom = text_top + device_page_height();
+      const double limit = text_bottom - height;
+      // The first thing of the page's text that reaches below the limit.
+      for (auto it = body_->rootFrame()->begin(); !it.atEnd() && !moved; ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+          const QRectF box = layout->frameBoundingRect(frame);
+          if (box.bottom() <= limit + kEpsilon || box.top() >= text_bottom - kEpsilon) continue;
+          if (box.top() < text_top + kEpsilon) break;  // from a page before, or at the top: cannot move
+          auto* table = qobject_cast<QTextTable*>(frame);
+          if (!table) break;
+          QTextTableFormat tf = table->format();
+          tf.setPageBreakPolicy(tf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+          table->setFormat(tf);
+          moved = true;
+          break;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextLayout* lines = block.layout();
+        if (!block.isValid() || !lines || lines->lineCount() == 0) continue;
+        const double top = layout->blockBoundingRect(block).top();
+        if (top >= text_bottom - kEpsilon) break;
+        int offending = -1;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+          const QTextLine line = lines->lineAt(i);
+          const double line_top = top + line.y();
+          if (line_top < text_top - kEpsilon || line_top >= text_bottom - kEpsilon) continue;
+          if (line_top + line.height() > limit + kEpsilon) {
+            offending = i;
+            break;
+          }
+        }
+        if (offending < 0) continue;
+        const double line_top = top + lines->lineAt(offending).y();
+        if (line_top < text_top + kEpsilon) break;  // the page's first line: nothing to gain
+        QTextCursor cursor(body_.get());
+        if (offending == 0) {
+          QTextBlockFormat bf = block.blockFormat();
+          bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+          cursor.setPosition(block.position());
+          cursor.setBlockFormat(bf);
+        } else {
+          // The paragraph goes on from that line on the next page: the
+          // layout's copy is cut in two there (the model stays whole).
+          const QTextBlockFormat whole = block.blockFormat();
+          QTextBlockFormat head = whole, tail = whole;
+          head.setBottomMargin(0);
+          tail.setTopMargin(0);
+          tail.setTextIndent(0);
+          tail.setPageBreakPolicy(tail.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+          const int cut = block.position() + lines->lineAt(offending).textStart();
+          cursor.setPosition(cut);
+          const QTextCharFormat cf = cursor.charFormat();
+          cursor.insertBlock(tail, cf);
+          // What lies after the cut moved by the one character it added.
+          for (Footnote& f : footnotes_) {
+            if (f.position >= cut) ++f.position;
+          }
+          if (endnotes_position_ >= cut) ++endnotes_position_;
+          QTextCursor before(body_.get());
+          before.setPosition(block.position());
+          before.setBlockFormat(head);
+        }
+        moved = true;
+      }
+      if (moved) break;
+      if (page >= static_cast<int>(stuck.size())) stuck.resize(page + 1, false);
+      stuck[page] = true;
+    }
+    if (!moved) break;
+  }
+}
 
 int PageLayout::page_count() const { return std::max(1, body_->pageCount()); }
 
@@ -277,9 +446,58 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
     PaintBodySlice(painter, top, device_page_height(), size.width() * kFineLayoutScale);
     painter.restore();
   }
+  PaintNotes(painter, index);
   PaintHeaderFooter(painter);
 
   DrawPageNumber(painter, frame, index + 1, page_count(), number_style_, numbering);
+  painter.restore();
+}
+
+QRectF PageLayout::footnote_rect(int index) const {
+  double height = 0;
+  for (const Footnote& f : footnotes_) {
+    if (f.page == index) height += f.height / kFineLayoutScale;
+  }
+  if (height <= 0) return {};
+  const QRectF body = body_rect();
+  height += kNoteRuleRoom;
+  // Notes taller than the text area start at its top (and are cut at its foot).
+  const double top = std::max(body.top(), body.bottom() - height);
+  return QRectF(body.left(), top, body.width(), body.bottom() - top);
+}
+
+void PageLayout::PaintNotes(QPainter& painter, int index) const {
+  const QRectF body = body_rect();
+  auto draw_rule = [&](double y) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0.75));
+    painter.drawLine(QPointF(body.left(), y), QPointF(body.left() + body.width() / 3, y));
+    painter.restore();
+  };
+  // The endnotes' rule, above their first line when it is on this page.
+  if (endnotes_position_ >= 0 && PageOfPosition(endnotes_position_) == index) {
+    const QTextBlock block = body_->findBlock(endnotes_position_);
+    double y = body_->documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* lines = block.layout(); lines && lines->lineCount() > 0) y += lines->lineAt(0).y();
+    const double top = index * device_page_pitch() + body_top();
+    draw_rule(body.top() + (y - top) / kFineLayoutScale - kNoteRuleRoom / 2);
+  }
+  const QRectF area = footnote_rect(index);
+  if (area.isEmpty()) return;
+  draw_rule(area.top() + kNoteRuleRoom / 2);
+  painter.save();
+  painter.setClipRect(area, Qt::IntersectClip);
+  double y = area.top() + kNoteRuleRoom;
+  for (const Footnote& f : footnotes_) {
+    if (f.page != index) continue;
+    painter.save();
+    painter.translate(area.left(), y);
+    painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    f.text->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+    y += f.height / kFineLayoutScale;
+  }
   painter.restore();
 }
 

@@ -4,6 +4,14 @@
 // page number of PageNumbering. The editor's page view, the preview, PDF
 // export and page images all paint pages through here.
 //
+// Notes: a footnote is printed at the foot of the page that holds its
+// reference, above the bottom margin, under a short rule (a third of the
+// text width), in its own text styles and headed by its mark; the body's
+// text on that page ends above them (a paragraph that would run into their
+// room goes on, from the line that would, on the next page; a table that
+// starts on the page goes to the next one whole). Endnotes follow the
+// body's end under the same rule.
+//
 // Lengths are layout pixels (1/96 inch); a painter for another device is
 // scaled by the caller (ExportPdf and RenderPageImage do it). The body is
 // laid out on a finer device (see FineLayoutDevice), so that fonts keep
@@ -83,6 +91,10 @@ class PageLayout {
   const QTextDocument& header() const;
   const QTextDocument& footer() const;
 
+  // Where the footnotes of page `index` (0-based) are painted, in layout
+  // pixels of the page, rule included; empty when the page has none.
+  QRectF footnote_rect(int index) const;
+
  private:
   // A paragraph or a table of the body's top level, where the layout put it.
   struct BodyItem {
@@ -106,6 +118,21 @@ class PageLayout {
     std::vector<int> cell_blocks;             // where each cell's start in `blocks`, and the end
     QPointF shift;                            // from where things lie to where they are drawn
   };
+  // A footnote laid out for the foot of its page.
+  struct Footnote {
+    int position = 0;  // of its reference in body_
+    int page = 0;
+    std::unique_ptr<QTextDocument> text;  // fine, in device pixels
+    double height = 0;                    // device pixels
+  };
+  // Lays the notes of `doc` out: footnotes apart, endnotes after the body.
+  void LayOutNotes(const Document& doc);
+  // Moves what of the body runs into the footnotes' room to the next page,
+  // until nothing does (or nothing more can move).
+  void MakeRoomForFootnotes();
+  // The page of the line that holds `position` in body_.
+  int PageOfPosition(int position) const;
+  void PaintNotes(QPainter& painter, int index) const;
   void PaintBodySlice(QPainter& painter, double slice_top, double slice_height, double page_width) const;
   // Draws the lines of `block` whose tops lie in [slice_top, slice_bottom).
   // They are drawn `shift` away from where they lie.
@@ -142,6 +169,8 @@ class PageLayout {
   std::vector<BodyItem> body_items_;  // in the order of the text, tops ascending
   std::vector<PageTable> tables_;      // tables of the body that the pages draw
   std::vector<TableGrid> table_grids_;  // where, by the same index
+  std::vector<Footnote> footnotes_;      // in the order of their references
+  int endnotes_position_ = -1;           // where the endnotes start in body_; -1: none
 };
 
 }  // namespace tav::render

@@ -15,6 +15,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/note_marks.h"
 #include "render/story_converter.h"
 #include "render/units.h"
 
@@ -293,6 +294,15 @@ class StoryReader {
         for (int i = 0; i < frag.length(); ++i) AddPicture(p, cf.toImageFormat(), style, link);
         continue;
       }
+      if (IsNoteMark(cf)) {
+        // The mark keeps the char format of the reference run it came from.
+        const Note* note = binding_.NoteAt(cf.property(kNoteIndexProperty).toInt());
+        for (int i = 0; note && i < frag.length(); ++i) {
+          p.runs.push_back(Run::NoteRef(note->kind, note->content, style));
+          p.runs.back().link = link;
+        }
+        continue;
+      }
       const QString text = frag.text();
       QString pending;
       auto flush = [&] {
@@ -325,7 +335,7 @@ class StoryReader {
   void AddPicture(Paragraph& p, const QTextImageFormat& f, int style, const std::string& link) {
     auto it = binding_.pictures_.find(f.name());
     if (it != binding_.pictures_.end()) {
-      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second, link});
+      p.runs.push_back(Run{RunKind::kPicture, style, {}, it->second, link, {}});
       return;
     }
     // A picture from elsewhere (pasted): kept as PNG at its shown size.
@@ -543,6 +553,22 @@ double LayoutScaleOf(const QTextDocument& doc) {
 void BodyBinding::Clear() {
   pictures_.clear();
   tables_.clear();
+  notes_.clear();
+}
+
+int BodyBinding::AddNote(Note note) {
+  notes_.push_back(std::move(note));
+  return static_cast<int>(notes_.size() - 1);
+}
+
+const Note* BodyBinding::NoteAt(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < notes_.size() ? &notes_[index] : nullptr;
+}
+
+bool BodyBinding::SetNote(int index, Note note) {
+  if (index < 0 || static_cast<size_t>(index) >= notes_.size()) return false;
+  notes_[index] = std::move(note);
+  return true;
 }
 
 void BodyBinding::Fill(QTextDocument& target, const Document& doc) {
@@ -563,6 +589,8 @@ void BodyBinding::Fill(QTextDocument& target, const Document& doc) {
   CollectPictures(doc.body, pictures, seen);
   for (size_t i = 0; i < pictures.size(); ++i)
     pictures_[QStringLiteral("tavpic:%1").arg(i)] = pictures[i];
+  // The marks' indexes are the notes' order in the body (FillTextDocument).
+  for (const Run* r : NotesInOrder(doc.body)) notes_.push_back(*r->note);
 }
 
 Story BodyBinding::ToStory(const QTextDocument& source, StyleSheet& styles, int qt_position,

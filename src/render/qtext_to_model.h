@@ -4,7 +4,8 @@
 // one paragraph style; styles that exist are reused, new ones are added),
 // paragraph alignment and spacing are kept, tables come back with their
 // cells, merges, colours and widths, pictures with their original bytes,
-// and text whose format is an anchor with its href as the runs' link.
+// text whose format is an anchor with its href as the runs' link, and note
+// references (see render/note_marks.h) with the notes they stand for.
 //
 // The header, the footer and the page set-up are not in the edited
 // QTextDocument; callers keep them from the model.
@@ -47,10 +48,19 @@ class BodyBinding {
   // Forgets what the last Fill remembered.
   void Clear();
 
+  // The notes the marks of the filled document stand for, by the mark's
+  // index: those of the body as filled, then those added since. A note
+  // whose mark was deleted stays (an undo may bring the mark back).
+  int AddNote(Note note);
+  const Note* NoteAt(int index) const;
+  // Replaces a note's text; false when there is no note `index`.
+  bool SetNote(int index, Note note);
+
  private:
   friend class StoryReader;
   std::map<QString, std::shared_ptr<const Picture>> pictures_;
   std::vector<Table> tables_;  // the model tables, indexed by the marks
+  std::vector<Note> notes_;    // indexed by the note marks
 };
 
 // `base` with its body (and style sheet) taken from `body`, as `binding`

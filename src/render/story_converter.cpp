@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/note_marks.h"
 #include "render/units.h"
 
 namespace tav::render {
@@ -177,12 +178,20 @@ QImage DecodePicture(const Picture& pic) {
 
 class StoryWriter {
  public:
-  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled)
-      : doc_(doc), device_scale_(device_scale), ruled_(ruled) {
+  StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled,
+              QString picture_prefix = QStringLiteral("tavpic:"))
+      : doc_(doc), device_scale_(device_scale), ruled_(ruled), picture_prefix_(std::move(picture_prefix)) {
     for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
     for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
     if (char_formats_.empty()) char_formats_.push_back(CharFormatOf(TextStyle{}));
     if (block_formats_.empty()) block_formats_.push_back(QTextBlockFormat());
+  }
+
+  // The note references of `story` (all of it, cells too) are numbered by
+  // their order in it.
+  void NumberNotes(const Story& story) {
+    const std::vector<const Run*> notes = NotesInOrder(story);
+    for (size_t i = 0; i < notes.size(); ++i) notes_.emplace(notes[i], static_cast<int>(i));
   }
 
   // `cursor` stands in an empty block that nothing uses yet (the start of
@@ -264,6 +273,13 @@ class StoryWriter {
         case RunKind::kPicture:
           if (run.picture) InsertPicture(cursor, *run.picture, cf);
           break;
+        case RunKind::kNote: {
+          auto it = notes_.find(&run);
+          if (it == notes_.end() || !run.note) break;  // a note inside a note: no mark of its own
+          cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                            NoteMarkFormat(cf, it->second, run.note->kind));
+          break;
+        }
       }
     }
   }
@@ -280,7 +296,7 @@ class StoryWriter {
   void InsertPicture(QTextCursor& cursor, const Picture& pic, const QTextCharFormat& cf) {
     auto it = pictures_.find(&pic);
     if (it == pictures_.end()) {
-      const QString name = QStringLiteral("tavpic:%1").arg(pictures_.size());
+      const QString name = picture_prefix_ + QString::number(pictures_.size());
       QImage image = DecodePicture(pic);
       double w = pic.width_twips > 0 ? TwipsToPx(pic.width_twips) : pic.pixel_width;
       double h = pic.height_twips > 0 ? TwipsToPx(pic.height_twips) : pic.pixel_height;
@@ -700,6 +716,8 @@ class StoryWriter {
   std::vector<QTextCharFormat> char_formats_;
   std::vector<QTextBlockFormat> block_formats_;
   std::map<const Picture*, PictureEntry> pictures_;
+  QString picture_prefix_;
+  std::map<const Run*, int> notes_;  // note run -> its index in the story's notes
   bool pending_page_break_ = false;
 };
 
@@ -720,11 +738,27 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
   option.setTabStopDistance(TwipsToPx(720));  // half an inch, as word processors do
   target.setDefaultTextOption(option);
   target.setDefaultFont(FontOf(styles.text_styles.empty() ? TextStyle{} : styles.text_styles[0]));
+  RegisterNoteMarks(target);
   QTextCursor cursor(&target);
   cursor.beginEditBlock();
   StoryWriter writer(target, styles, device_scale, ruled);
+  writer.NumberNotes(story);
   writer.WriteStory(cursor, story);
   cursor.endEditBlock();
+}
+
+int AppendStory(QTextDocument& target, const StyleSheet& styles, const Story& story, double device_scale,
+                const QString& picture_prefix) {
+  RegisterNoteMarks(target);
+  QTextCursor cursor(&target);
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  cursor.insertBlock();
+  const int first = cursor.position();
+  StoryWriter writer(target, styles, device_scale, nullptr, picture_prefix);
+  writer.WriteStory(cursor, story);
+  cursor.endEditBlock();
+  return first;
 }
 
 }  // namespace tav::render

@@ -2,7 +2,8 @@
 // styles become char and block formats, tables become QTextTables (nested
 // ones too), pictures become image resources of the QTextDocument, and page
 // breaks become "page break before" on the next block. A run's link
-// becomes an anchor with its href on the run's char format.
+// becomes an anchor with its href on the run's char format. A note run
+// becomes its mark (see note_marks.h), numbered in the order of the story.
 //
 // A long table without a frame or repeated heading rows goes in as a stack
 // of short QTextTables (Qt lays a long table out far slower than its rows
@@ -99,5 +100,12 @@ struct PageTable {
 // borders and drawing.
 void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Story& story,
                       double device_scale, std::vector<PageTable>* ruled);
+
+// Adds `story` at the end of `target` (filled before) in a new paragraph
+// of its own, its pictures named `picture_prefix` + a number (apart from the
+// names of target's own pictures). Returns where the added text starts.
+// Note runs in `story` get no marks.
+int AppendStory(QTextDocument& target, const StyleSheet& styles, const Story& story, double device_scale,
+                const QString& picture_prefix);
 
 }  // namespace tav::render

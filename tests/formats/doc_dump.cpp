@@ -76,10 +76,17 @@ void DumpStory(std::ostringstream& o, const Story& s, const std::string& indent)
         case RunKind::kPicture:
           o << " <picture " << (r.picture ? r.picture->data.size() : 0) << " bytes>";
           break;
+        case RunKind::kNote:
+          o << " [" << r.style << "]<" << (r.note && r.note->kind == NoteKind::kEndnote ? "endnote" : "footnote")
+            << ">";
+          break;
       }
       if (!r.link.empty()) o << "->\"" << r.link << "\"";
     }
     o << "\n";
+    for (const Run& r : p.runs) {
+      if (r.kind == RunKind::kNote && r.note) DumpStory(o, r.note->content, indent + "    ");
+    }
   }
 }
 

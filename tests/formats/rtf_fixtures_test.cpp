@@ -28,7 +28,7 @@ TEST_P(RtfFixtureTest, ReadsAsTheGoldenDumpSays) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RtfFixtureTest,
                          ::testing::Values("lo_decreto_a5", "lo_html_lista", "handmade_word_nested", "lo_links",
-                                           "handmade_word_link"));
+                                           "handmade_word_link", "handmade_word_notes"));
 
 TEST(RtfFixtureTest, LibreOfficeDocumentKeepsWhatTheMergeNeeds) {
   Result<Document> doc = ReadRtf(test::ReadFile(test::Fixture("rtf/lo_decreto_a5.rtf")));

@@ -220,6 +220,9 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QString Traduz(const char* chave) const;
   void InserirImagem();
   void DialogoLink();
+  // Asks for a note's text: a new note of `tipo` at the caret (`indice`
+  // -1), or note `indice` of the view edited.
+  void DialogoNota(NoteKind tipo, int indice);
   void FechaSemUsuario();
   void AtualizaReguas();
   void VisualizarImpressao();

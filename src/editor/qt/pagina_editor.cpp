@@ -28,6 +28,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "render/note_marks.h"
 #include "render/page_layout.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -111,6 +112,22 @@ class TextoCorpo : public QGraphicsTextItem {
     QGraphicsTextItem::mouseReleaseEvent(event);
   }
 
+  // On a note's reference: its note, instead of selecting a word.
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && vista_.on_nota) {
+      const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+      // The click lands before or after the mark's one character.
+      for (int at : {pos, pos - 1}) {
+        if (const int nota = at >= 0 ? vista_.NotaEm(at) : -1; nota >= 0) {
+          event->accept();
+          vista_.on_nota(nota);
+          return;
+        }
+      }
+    }
+    QGraphicsTextItem::mouseDoubleClickEvent(event);
+  }
+
  private:
   PaginaEditor& vista_;
   double escala_;
@@ -122,6 +139,9 @@ class TextoCorpo : public QGraphicsTextItem {
 constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
 const QColor kCorDoLink(0x00, 0x00, 0xFF);
+
+// The clipboard format of PaginaEditor's copies that hold note references.
+constexpr char kFormatoNotas[] = "application/x-tavernel-notas";
 
 // Room around the text in the draft and web layouts, in layout pixels.
 constexpr double kFolga = 12;
@@ -281,6 +301,10 @@ void PaginaEditor::SetLayout(LayoutVista layout) {
 }
 
 void PaginaEditor::Mostra(const Document* doc) {
+  // A copy from the body shown before refers to notes this one lacks.
+  ++corpo_serial_;
+  marca_copia_.clear();
+  copia_com_notas_ = QTextDocumentFragment();
   auto* novo = new QTextDocument(this);
   novo->setUseDesignMetrics(true);
   // Laid out as render::PageLayout lays out pages, so that fonts keep their
@@ -353,6 +377,90 @@ bool PaginaEditor::Recolhe(Document& doc, Position* caret) {
 }
 
 QTextCursor PaginaEditor::cursor() const { return item_->textCursor(); }
+
+namespace {
+
+// Lines of text as paragraphs of one text style.
+Story StoryDeTexto(const QString& texto, int estilo_texto, int estilo_paragrafo) {
+  Story s;
+  for (const QString& linha : texto.split(QChar(u'\n'))) {
+    Paragraph p;
+    p.style = estilo_paragrafo;
+    QString limpa = linha;
+    limpa.remove(QChar(u'\r'));
+    if (!limpa.isEmpty()) p.runs.push_back(Run::Text(limpa.toStdString(), estilo_texto));
+    s.blocks.emplace_back(std::move(p));
+  }
+  return s;
+}
+
+void LinhasDe(const Story& story, QStringList& linhas) {
+  for (const Block& b : story.blocks) {
+    if (const Table* t = b.as_table()) {
+      for (const Row& r : t->rows) {
+        for (const Cell& c : r.cells) LinhasDe(c.content, linhas);
+      }
+    } else {
+      linhas << QString::fromStdString(b.paragraph().PlainText());
+    }
+  }
+}
+
+}  // namespace
+
+void PaginaEditor::InsereNota(NoteKind kind, const QString& texto) {
+  const int indice = binding_.AddNote(Note{kind, StoryDeTexto(texto, 0, 0)});
+  QTextCursor c = cursor();
+  // The reference takes the look of the text it goes into, not of a
+  // picture or another mark next to it.
+  QTextCharFormat base = c.charFormat();
+  if (base.isImageFormat() || render::IsNoteMark(base)) base = c.blockCharFormat();
+  c.insertText(QString(QChar::ObjectReplacementCharacter), render::NoteMarkFormat(base, indice, kind));
+  SetCursor(c);
+  // The marks after it count one more.
+  item_->update();
+}
+
+int PaginaEditor::NotaEm(int posicao) const {
+  if (posicao < 0 || posicao + 1 >= corpo_->characterCount()) return -1;
+  QTextCursor c(corpo_);
+  c.setPosition(posicao + 1);  // the format of the character before the cursor
+  const QTextCharFormat f = c.charFormat();
+  if (!render::IsNoteMark(f)) return -1;
+  const int indice = f.property(render::kNoteIndexProperty).toInt();
+  return binding_.NoteAt(indice) ? indice : -1;
+}
+
+NoteKind PaginaEditor::TipoDaNota(int indice) const {
+  const Note* n = binding_.NoteAt(indice);
+  return n ? n->kind : NoteKind::kFootnote;
+}
+
+QString PaginaEditor::TextoDaNota(int indice) const {
+  const Note* n = binding_.NoteAt(indice);
+  if (!n) return {};
+  QStringList linhas;
+  LinhasDe(n->content, linhas);
+  return linhas.join(QChar(u'\n'));
+}
+
+bool PaginaEditor::AlteraNota(int indice, const QString& texto) {
+  const Note* n = binding_.NoteAt(indice);
+  if (!n || texto == TextoDaNota(indice)) return false;
+  int estilo_texto = 0, estilo_paragrafo = 0;
+  if (!n->content.blocks.empty()) {
+    if (const Paragraph* p = n->content.blocks.front().as_paragraph()) {
+      estilo_paragrafo = p->style;
+      if (!p->runs.empty()) estilo_texto = p->runs.front().style;
+    }
+  }
+  binding_.SetNote(indice, Note{n->kind, StoryDeTexto(texto, estilo_texto, estilo_paragrafo)});
+  // The text item knows nothing of it: the body counts as edited.
+  corpo_->setModified(true);
+  Avisa();
+  if (on_alterado) on_alterado();
+  return true;
+}
 
 void PaginaEditor::SetCursor(const QTextCursor& c) {
   item_->setTextCursor(c);
@@ -550,7 +658,37 @@ void PaginaEditor::Colar() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (!mime) return;
   QTextCursor c = cursor();
-  if (mime->hasHtml()) {
+  if (!marca_copia_.isEmpty() && mime->data(QString::fromLatin1(kFormatoNotas)) == marca_copia_) {
+    // Copied here, with note references: as it was, in device pixels. Each
+    // pasted reference gets a note of its own (a copy pasted twice is two).
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const int inicio = c.position();
+    c.insertFragment(copia_com_notas_);
+    const int fim = c.position();
+    std::vector<std::pair<int, int>> marcas;  // position, note
+    for (QTextBlock b = corpo_->findBlock(inicio); b.isValid() && b.position() < fim; b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (!render::IsNoteMark(f.charFormat())) continue;
+        for (int i = 0; i < f.length(); ++i) {
+          const int at = f.position() + i;
+          if (at >= inicio && at < fim) marcas.emplace_back(at, f.charFormat().property(render::kNoteIndexProperty).toInt());
+        }
+      }
+    }
+    for (const auto& [at, nota] : marcas) {
+      const Note* n = binding_.NoteAt(nota);
+      if (!n) continue;
+      QTextCursor m(corpo_);
+      m.setPosition(at);
+      m.setPosition(at + 1, QTextCursor::KeepAnchor);
+      QTextCharFormat f;
+      f.setProperty(render::kNoteIndexProperty, binding_.AddNote(*n));
+      m.mergeCharFormat(f);
+    }
+    c.endEditBlock();
+  } else if (mime->hasHtml()) {
     c.insertFragment(EscalaRecuos(QTextDocumentFragment::fromHtml(mime->html()), escala_));
   } else if (mime->hasText()) {
     c.insertText(mime->text());
@@ -564,7 +702,25 @@ std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {
   const QTextCursor c = cursor();
   if (!c.hasSelection()) return nullptr;
   auto mime = std::make_unique<QMimeData>();
-  mime->setHtml(EscalaRecuos(c.selection(), 1 / escala_).toHtml());
+  const QTextDocumentFragment selecao = c.selection();
+  bool com_notas = false;
+  for (QTextBlock b = corpo_->findBlock(c.selectionStart()); b.isValid() && b.position() < c.selectionEnd() && !com_notas;
+       b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.position() + f.length() > c.selectionStart() && f.position() < c.selectionEnd() &&
+          render::IsNoteMark(f.charFormat())) {
+        com_notas = true;
+        break;
+      }
+    }
+  }
+  if (com_notas) {
+    copia_com_notas_ = selecao;
+    marca_copia_ = QByteArray::number(corpo_serial_) + '/' + QByteArray::number(++copia_serial_);
+    mime->setData(QString::fromLatin1(kFormatoNotas), marca_copia_);
+  }
+  mime->setHtml(EscalaRecuos(selecao, 1 / escala_).toHtml());
   mime->setText(c.selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
   return mime;
 }

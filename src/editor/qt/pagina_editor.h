@@ -24,7 +24,9 @@
 #include <optional>
 #include <utility>
 
+#include <QByteArray>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <QGraphicsView>
@@ -83,7 +85,10 @@ class PaginaEditor : public QGraphicsView {
   void Copiar();
   void Recortar();
   // What Copiar puts on the clipboard and a drag of the selection carries:
-  // HTML in screen pixels and plain text. None without a selection.
+  // HTML in screen pixels and plain text. None without a selection. A
+  // selection with note references also carries a private mark: pasted
+  // back into the document it came from (Colar), the references keep their
+  // notes, which HTML cannot hold. A drag loses them.
   std::unique_ptr<QMimeData> DadosDaSelecao() const;
   // Drags the selection out from `origem` (the text item's widget); a move
   // to elsewhere removes it here.
@@ -151,6 +156,28 @@ class PaginaEditor : public QGraphicsView {
   // Opens a link on Ctrl+click (QDesktopServices unless replaced).
   std::function<bool(const QUrl&)> abre_link;
 
+  // --- Notes: a reference is one character of the text, drawn as its
+  // note's mark (render/note_marks.h); the notes' texts are kept beside the
+  // text and go into the model with it. The page foot of this view shows
+  // no notes: the preview, print and PDF do.
+  // Inserts at the caret (in place of the selection) a reference to a new
+  // note of `kind` holding `texto`, one paragraph a line.
+  void InsereNota(NoteKind kind, const QString& texto);
+  // Which note the reference at character `posicao` stands for; -1 when
+  // that character is no reference.
+  int NotaEm(int posicao) const;
+  // A note's kind and its text, one line a paragraph (cells of its tables
+  // too).
+  NoteKind TipoDaNota(int indice) const;
+  QString TextoDaNota(int indice) const;
+  // Gives note `indice` the text `texto`, one paragraph a line, in the
+  // style of its first paragraph; the view counts as edited. The same text
+  // leaves the note as it is, formatting and all. False when there is no
+  // such note or nothing changed.
+  bool AlteraNota(int indice, const QString& texto);
+  // A double click on a reference, with its note.
+  std::function<void(int indice)> on_nota;
+
   // Called after the caret moved, the text changed or the view scrolled.
   std::function<void()> on_cursor;
   std::function<void(int)> on_zoom;
@@ -205,6 +232,12 @@ class PaginaEditor : public QGraphicsView {
   double margem_esquerda_ = 0, margem_direita_ = 0, largura_texto_ = 0, altura_pagina_ = 0;
   int zoom_ = 100;
   int paginas_ = 1;
+  // The last copied selection that held note references, for Colar; its
+  // mark names the body it came from (each Mostra makes a new one).
+  int corpo_serial_ = 0;
+  mutable int copia_serial_ = 0;
+  mutable QTextDocumentFragment copia_com_notas_;
+  mutable QByteArray marca_copia_;
   LayoutVista layout_ = LayoutVista::kImpressao;
 };
 

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -469,6 +470,14 @@ void JanelaEditor::MontaRibbon() {
     }));
     g.barra->addAction(
         NovaAcao(QStringLiteral("actMargens"), QStringLiteral("Margens"), QKeySequence(), [this] { DialogoMargens(); }));
+  }
+  {
+    Grupo g = NovoGrupo(avancado, QStringLiteral("grpFootnotes"), QStringLiteral("Notas de Rodapé"));
+    g.barra->addAction(NovaAcao(QStringLiteral("actInserirNotaRodape"), QStringLiteral("Inserir Nota de Rodapé"),
+                                QKeySequence(), [this] { DialogoNota(NoteKind::kFootnote, -1); }));
+    g.barra->addAction(NovaAcao(QStringLiteral("actInserirNotaFim"), QStringLiteral("Inserir Nota de Fim"),
+                                QKeySequence(), [this] { DialogoNota(NoteKind::kEndnote, -1); }));
+    ed->on_nota = [this, ed](int indice) { DialogoNota(ed->TipoDaNota(indice), indice); };
   }
   Fecha(avancado);
 
@@ -1083,6 +1092,32 @@ void JanelaEditor::DialogoLink() {
   // On a link without a selection the whole link takes the new address.
   if (!c.hasSelection() && !editor_->LinkNoCursor().isEmpty()) editor_->AlteraLink(url);
   else editor_->InsereLink(url, texto ? texto->text() : QString());
+  editor_->Foca();
+}
+
+void JanelaEditor::DialogoNota(NoteKind tipo, int indice) {
+  if (!(editor_->item().textInteractionFlags() & Qt::TextEditable)) return;
+  QDialog dlg(this);
+  dlg.setObjectName(QStringLiteral("DialogoNota"));
+  const bool rodape = tipo == NoteKind::kFootnote;
+  if (indice < 0) {
+    dlg.setWindowTitle(rodape ? QStringLiteral("Inserir Nota de Rodapé") : QStringLiteral("Inserir Nota de Fim"));
+  } else {
+    dlg.setWindowTitle(rodape ? QStringLiteral("Editar Nota de Rodapé") : QStringLiteral("Editar Nota de Fim"));
+  }
+  auto* form = new QFormLayout(&dlg);
+  auto* texto = new QPlainTextEdit(indice < 0 ? QString() : editor_->TextoDaNota(indice), &dlg);
+  texto->setObjectName(QStringLiteral("edTextoNota"));
+  texto->setMinimumSize(360, 120);
+  form->addRow(QStringLiteral("Texto da nota:"), texto);
+  BotoesOkCancelar(dlg, form);
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (indice < 0) {
+    // Nothing typed: no note.
+    if (!texto->toPlainText().trimmed().isEmpty()) editor_->InsereNota(tipo, texto->toPlainText());
+  } else {
+    editor_->AlteraNota(indice, texto->toPlainText());
+  }
   editor_->Foca();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "doc/table_builder.h"
 
@@ -149,7 +150,11 @@ class Writer {
     // The page colour: the browser's page is the sheet.
     if (doc_.page_color) out_ += "body{background-color:" + Hex(*doc_.page_color) + "}\n";
     out_ += "</style>\n</head>\n<body>\n";
+    const std::vector<const Run*> notes = NotesInOrder(doc_.body);
+    const std::vector<std::string> labels = NoteLabels(notes);
+    for (size_t i = 0; i < notes.size(); ++i) note_labels_.emplace(notes[i], labels[i]);
     WriteStory(doc_.body);
+    WriteNotes(notes, labels);
     out_ += "</body>\n</html>\n";
     return std::move(out_);
   }
@@ -172,9 +177,25 @@ class Writer {
     }
   }
 
+  // The notes' texts after the body, footnotes first, each headed by its mark.
+  void WriteNotes(const std::vector<const Run*>& notes, const std::vector<std::string>& labels) {
+    if (notes.empty()) return;
+    out_ += "<hr>\n";
+    for (NoteKind kind : {NoteKind::kFootnote, NoteKind::kEndnote}) {
+      for (size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i]->note->kind != kind) continue;
+        note_mark_ = "<sup>" + labels[i] + "</sup> ";
+        WriteStory(notes[i]->note->content);
+        note_mark_.clear();
+      }
+    }
+  }
+
   void WriteParagraph(const Paragraph& p) {
     out_ += "<p class=\"p" + std::to_string(ParaClass(p.style)) + "\">";
-    bool shown = false;
+    bool shown = !note_mark_.empty();
+    out_ += note_mark_;
+    note_mark_.clear();
     const std::string* open_link = nullptr;  // the <a> open now
     for (const Run& r : p.runs) {
       if (open_link && *open_link != r.link) {
@@ -204,6 +225,13 @@ class Writer {
         case RunKind::kPicture:
           if (r.picture) shown |= WritePicture(*r.picture);
           break;
+        case RunKind::kNote: {
+          auto it = note_labels_.find(&r);
+          if (it == note_labels_.end()) break;  // a note inside a note: not numbered
+          out_ += cls + "<sup>" + it->second + "</sup></span>";
+          shown = true;
+          break;
+        }
       }
     }
     if (open_link) out_ += "</a>";
@@ -309,6 +337,8 @@ class Writer {
   std::string src_folder_;
   std::vector<HtmlPicture>* pictures_;
   std::string out_;
+  std::unordered_map<const Run*, std::string> note_labels_;
+  std::string note_mark_;  // goes at the start of the next paragraph
   int picture_count_ = 0;
 };
 

@@ -215,6 +215,10 @@ struct StoryCtx {
   std::vector<RowDef> row_defs;
   StoryKind kind = StoryKind::kBody;
   int rank = 0;  // which header variant; lower wins
+  // A \footnote group: its story becomes a note run at the reference.
+  bool note = false;
+  NoteKind note_kind = NoteKind::kFootnote;
+  int note_style = 0;  // the reference's character format id
 };
 
 enum class Dest : uint8_t {
@@ -556,7 +560,21 @@ void Builder::OnGroupEnd() {
       }
       break;
     case Dest::kText:
-      if (popped.story != st().story) {
+      if (popped.story != st().story && contexts_[popped.story].note) {
+        StoryCtx& c = contexts_[popped.story];
+        // The last paragraph of a note ends with the group, without \par;
+        // after a table only when a \pard started one.
+        if (c.pending_content || c.levels.empty() || c.pard_after_row) EndParagraph(c, popped.para);
+        EnsureDepth(c, 0);
+        if (c.story.blocks.empty()) c.story.blocks.emplace_back(Paragraph{});
+        StoryCtx& outer = contexts_[st().story];
+        Run r = Run::NoteRef(c.note_kind, std::move(c.story), c.note_style);
+        r.link = LinkOf(st());
+        outer.pending.runs.push_back(std::move(r));
+        outer.pending_content = true;
+        c = StoryCtx{};
+        if (popped.story + 1 == contexts_.size()) contexts_.pop_back();
+      } else if (popped.story != st().story) {
         StoryCtx& c = contexts_[popped.story];
         FinishStory(c, popped.para);
         Story& target = c.kind == StoryKind::kHeader ? header_ : footer_;
@@ -626,6 +644,20 @@ bool Builder::OnDestination(Kw kw) {
       s.story = static_cast<uint32_t>(contexts_.size() - 1);
       s.owner = true;
       s.para = ParaFormat{};
+      return false;
+    }
+    case Kw::kFootnote: {
+      // Notes inside notes, and hidden notes, are left out.
+      if (s.dest != Dest::kText || ctx().note || s.chr.hidden || contexts_.size() > 8) return true;
+      StoryCtx c;
+      c.kind = ctx().kind;
+      c.note = true;
+      c.note_style = CharId(s.chr);
+      contexts_.push_back(std::move(c));
+      s.story = static_cast<uint32_t>(contexts_.size() - 1);
+      s.owner = true;
+      s.para = ParaFormat{};
+      s.field = -1;  // the note's text is not part of a link around it
       return false;
     }
     case Kw::kField: {
@@ -708,6 +740,10 @@ void Builder::OnWord(Kw kw, int32_t v) {
     default: return;
   }
 
+  if (kw == Kw::kFtnalt) {
+    if (ctx().note) ctx().note_kind = NoteKind::kEndnote;
+    return;
+  }
   if (kw == Kw::kS) {
     s.para.style = v;
     ApplyStyle(FindEntry(StyleEntry::kPara, v), true);
@@ -1295,6 +1331,7 @@ void Builder::Remap(Story& story, const std::vector<int>& char_map, const std::v
     for (size_t i = 0; i < runs.size(); ++i) {
       Run& r = runs[i];
       if (r.style >= 0 && static_cast<size_t>(r.style) < char_map.size()) r.style = char_map[r.style];
+      if (r.kind == RunKind::kNote && r.note) Remap(r.note->content, char_map, para_map);
       if (r.is_text() && r.text.empty()) continue;
       if (out > 0 && runs[out - 1].JoinsText(r)) {
         runs[out - 1].text += r.text;

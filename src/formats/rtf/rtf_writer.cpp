@@ -51,8 +51,11 @@ class Writer {
   int SafeTextStyle(int n) const;
   int SafeParaStyle(int n) const;
 
-  void StoryBody(const Story& story, int level, double avail_twips);
-  void ParagraphOut(const Paragraph& p, int level, bool last_in_cell);
+  // `note`: the story of a note, whose last paragraph ends with the group
+  // instead of \par (a \par there would add an empty paragraph in Word).
+  void StoryBody(const Story& story, int level, double avail_twips, bool note = false);
+  void ParagraphOut(const Paragraph& p, int level, bool last_in_cell, bool last_in_note = false);
+  void NoteOut(const Note& note);
   void RunOut(const tav::Run& r);
   // Opens the field of a hyperlink to `link` up to its result; the caller
   // writes the runs and closes it with "}}}". False (nothing written) when
@@ -67,6 +70,8 @@ class Writer {
   std::vector<std::string> fonts_;
   std::vector<Color> colors_;  // colour table entries 1..n
   size_t first_char_style_ = 0;
+  double text_w_ = 1;  // twips between the margins
+  int note_depth_ = 0;  // notes inside notes are not written (no reader takes them)
 };
 
 const TextStyle& Writer::TextStyleAt(int n) const { return doc_.styles.text_styles[SafeTextStyle(n)]; }
@@ -161,6 +166,7 @@ void Writer::CollectColors(const Story& story) {
       }
     }
   }
+  for (const tav::Run* r : NotesInOrder(story)) CollectColors(r->note->content);
 }
 
 void Writer::CharFormat(const TextStyle& t) {
@@ -219,7 +225,7 @@ void Writer::BorderSpec(const Border& b) {
 
 // ---------------------------------------------------------------- stories
 
-void Writer::StoryBody(const Story& story, int level, double avail_twips) {
+void Writer::StoryBody(const Story& story, int level, double avail_twips, bool note) {
   for (size_t i = 0; i < story.blocks.size(); ++i) {
     const Block& b = story.blocks[i];
     const bool last = i + 1 == story.blocks.size();
@@ -238,12 +244,12 @@ void Writer::StoryBody(const Story& story, int level, double avail_twips) {
         out_.push_back('\n');
       }
     } else {
-      ParagraphOut(b.paragraph(), level, last && level > 0);
+      ParagraphOut(b.paragraph(), level, last && level > 0, last && note && level == 0);
     }
   }
 }
 
-void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell) {
+void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell, bool last_in_note) {
   const int ps = SafeParaStyle(p.style);
   Word("pard");
   Word("plain");
@@ -263,6 +269,7 @@ void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell) {
     } while (i < p.runs.size() && p.runs[i].link == link);
     if (field) out_ += "}}}";
   }
+  if (last_in_note) return;
   if (last_in_cell) {
     Word(level == 1 ? "cell" : "nestcell");
   } else {
@@ -306,6 +313,9 @@ void Writer::RunOut(const tav::Run& r) {
     case RunKind::kText: Text(r.text); break;
     case RunKind::kLineBreak: Word("line"); break;
     case RunKind::kPageBreak: Word("page"); break;
+    case RunKind::kNote:
+      if (r.note && note_depth_ == 0) NoteOut(*r.note);
+      break;
     case RunKind::kPicture: {
       if (!r.picture) break;
       const Picture& pic = *r.picture;
@@ -329,6 +339,20 @@ void Writer::RunOut(const tav::Run& r) {
     }
   }
   out_.push_back('}');
+}
+
+// As Word writes a note: the mark, then the note's group, which starts with
+// the mark again before the note's own text.
+void Writer::NoteOut(const Note& note) {
+  out_ += "{\\super\\chftn}{\\footnote";
+  if (note.kind == NoteKind::kEndnote) Word("ftnalt");
+  Word("pard");
+  Word("plain");
+  out_ += "{\\super\\chftn}";
+  ++note_depth_;
+  StoryBody(note.content, 0, text_w_, true);
+  --note_depth_;
+  out_ += "}";
 }
 
 // ---------------------------------------------------------------- tables
@@ -533,6 +557,7 @@ std::string Writer::Run() {
   std::swap(out_, head);
   const PageSetup& pg = doc_.page;
   const double text_w = std::max(1.0, pg.text_width_mm() * 1440.0 / 25.4);
+  text_w_ = text_w;
   if (opt_.header_footer && !doc_.header.empty()) {
     out_ += "{";
     Word("header");
@@ -622,6 +647,13 @@ std::string Writer::Run() {
     Word("headery", MmToTwips(pg.header_mm));
     Word("footery", MmToTwips(pg.footer_mm));
     if (wide) Word("lndscpsxn");
+    out_.push_back('\n');
+  }
+  if (!NotesInOrder(doc_.body).empty()) {
+    // Footnotes and endnotes; endnotes at the end, numbered i, ii, iii.
+    Word("fet", 2);
+    Word("aenddoc");
+    Word("aftnnrlc");
     out_.push_back('\n');
   }
   out_ += body;

@@ -1,20 +1,24 @@
 #include "formats/text/text_writer.h"
 
 #include <fstream>
+#include <unordered_map>
+#include <vector>
 
 #include "common/encoding.h"
 
 namespace tav {
 namespace {
 
-void WriteStory(const Story& story, const char* eol, std::string& out) {
+using NoteMarks = std::unordered_map<const Run*, std::string>;
+
+void WriteStory(const Story& story, const char* eol, const NoteMarks& marks, std::string& out) {
   for (const Block& b : story.blocks) {
     if (const Table* t = b.as_table()) {
       for (const Row& row : t->rows) {
         for (const Cell& cell : row.cells) {
           // Cells a merge covers hold nothing of their own.
           if (cell.h_merge == CellMerge::kContinue || cell.v_merge == CellMerge::kContinue) continue;
-          WriteStory(cell.content, eol, out);
+          WriteStory(cell.content, eol, marks, out);
         }
       }
       continue;
@@ -24,6 +28,9 @@ void WriteStory(const Story& story, const char* eol, std::string& out) {
         out += r.text;
       } else if (r.kind == RunKind::kLineBreak || r.kind == RunKind::kPageBreak) {
         out += eol;
+      } else if (r.kind == RunKind::kNote) {
+        auto it = marks.find(&r);
+        if (it != marks.end()) out += "[" + it->second + "]";
       }
     }
     out += eol;
@@ -34,7 +41,21 @@ void WriteStory(const Story& story, const char* eol, std::string& out) {
 
 std::string RenderText(const Document& doc, const TextWriteOptions& options) {
   std::string out;
-  WriteStory(doc.body, options.crlf ? "\r\n" : "\n", out);
+  const char* eol = options.crlf ? "\r\n" : "\n";
+  const std::vector<const Run*> notes = NotesInOrder(doc.body);
+  const std::vector<std::string> labels = NoteLabels(notes);
+  NoteMarks marks;
+  for (size_t i = 0; i < notes.size(); ++i) marks.emplace(notes[i], labels[i]);
+  WriteStory(doc.body, eol, marks, out);
+  // The notes' texts after the body, footnotes first, each after its mark.
+  if (!notes.empty()) out += eol;
+  for (NoteKind kind : {NoteKind::kFootnote, NoteKind::kEndnote}) {
+    for (size_t i = 0; i < notes.size(); ++i) {
+      if (notes[i]->note->kind != kind) continue;
+      out += "[" + labels[i] + "] ";
+      WriteStory(notes[i]->note->content, eol, marks, out);
+    }
+  }
   if (options.encoding == TextWriteOptions::Encoding::kWindows1252) return Utf8ToCp1252(out);
   return out;
 }

@@ -1,7 +1,9 @@
 // Writes a document's body as plain text: one line per paragraph (a line
 // break inside a paragraph starts a line too), the paragraphs of each table
 // cell on lines of their own, row by row. Pictures leave nothing; headers and
-// footers are not written.
+// footers are not written. A note's reference is its mark in brackets ("[1]",
+// "[i]"); the notes' texts follow the body after an empty line, footnotes
+// first, each starting with its bracketed mark.
 #pragma once
 
 #include <filesystem>

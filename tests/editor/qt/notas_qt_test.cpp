@@ -1,0 +1,225 @@
+// Notes in the editor: the ribbon's "Notas de Rodapé" group, references
+// in the view, and the notes' way back into the model.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+#include "editor/qt/janela_editor.h"
+#include "editor/qt/pagina_editor.h"
+#include "render/note_marks.h"
+
+namespace tav {
+namespace {
+
+using qt::JanelaEditor;
+
+// Types `texto` into the next note dialog and presses OK (or cancels).
+void RespondeNota(const QString& texto, bool ok = true, QString* titulo = nullptr, QString* mostrado = nullptr) {
+  QTimer::singleShot(0, [=] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->objectName(), QStringLiteral("DialogoNota"));
+    auto* edit = d->findChild<QPlainTextEdit*>(QStringLiteral("edTextoNota"));
+    ASSERT_NE(edit, nullptr);
+    if (titulo) *titulo = d->windowTitle();
+    if (mostrado) *mostrado = edit->toPlainText();
+    edit->setPlainText(texto);
+    if (ok) d->accept();
+    else d->reject();
+  });
+}
+
+Document UmParagrafo(const std::string& texto) {
+  Document doc;
+  doc.body.blocks[0].paragraph().runs.push_back(Run::Text(texto));
+  return doc;
+}
+
+// The note runs of the body's paragraphs, in order.
+std::vector<const Run*> Notas(const Document& doc) { return NotesInOrder(doc.body); }
+
+std::string TextoDe(const Story& s) {
+  std::string out;
+  for (const Block& b : s.blocks) {
+    if (!out.empty()) out += "|";
+    if (b.is_paragraph()) out += b.paragraph().PlainText();
+  }
+  return out;
+}
+
+TEST(NotasQt, RibbonGroupInsertsNotesAtTheCaretIntoTheModel) {
+  Document doc = UmParagrafo("Art. 1º Texto da lei.");
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  w.show();
+  auto* grupo = w.ribbon().findChild<QWidget*>(QStringLiteral("grpFootnotes"));
+  ASSERT_NE(grupo, nullptr);
+  bool legenda = false;
+  for (QLabel* l : grupo->findChildren<QLabel*>()) legenda |= l->text() == QStringLiteral("Notas de Rodapé");
+  EXPECT_TRUE(legenda);
+  QAction* rodape = w.acao(QStringLiteral("actInserirNotaRodape"));
+  QAction* fim = w.acao(QStringLiteral("actInserirNotaFim"));
+  ASSERT_NE(rodape, nullptr);
+  ASSERT_NE(fim, nullptr);
+  EXPECT_EQ(rodape->text(), QStringLiteral("Inserir Nota de Rodapé"));
+  EXPECT_EQ(fim->text(), QStringLiteral("Inserir Nota de Fim"));
+
+  // After "Art. 1º": a footnote of two lines; at the end an endnote.
+  QTextCursor c(&w.editor().corpo());
+  c.setPosition(7);
+  w.editor().SetCursor(c);
+  QString titulo;
+  RespondeNota(QStringLiteral("Conforme a Lei 100.\nSegunda linha."), true, &titulo);
+  rodape->trigger();
+  EXPECT_EQ(titulo, QStringLiteral("Inserir Nota de Rodapé"));
+  c.movePosition(QTextCursor::End);
+  w.editor().SetCursor(c);
+  RespondeNota(QStringLiteral("Nota de fim."));
+  fim->trigger();
+  // A cancelled dialog and an empty text insert nothing.
+  RespondeNota(QStringLiteral("não"), false);
+  rodape->trigger();
+  RespondeNota(QStringLiteral("  "));
+  rodape->trigger();
+
+  EXPECT_TRUE(w.editor().Modificado());
+  w.FlushDocument();
+  const Paragraph& p = doc.body.blocks.at(0).paragraph();
+  ASSERT_EQ(p.runs.size(), 4u);
+  EXPECT_EQ(p.runs[0].text, "Art. 1º");
+  ASSERT_EQ(p.runs[1].kind, RunKind::kNote);
+  EXPECT_EQ(p.runs[1].note->kind, NoteKind::kFootnote);
+  EXPECT_EQ(TextoDe(p.runs[1].note->content), "Conforme a Lei 100.|Segunda linha.");
+  EXPECT_EQ(p.runs[2].text, " Texto da lei.");
+  ASSERT_EQ(p.runs[3].kind, RunKind::kNote);
+  EXPECT_EQ(p.runs[3].note->kind, NoteKind::kEndnote);
+  EXPECT_EQ(TextoDe(p.runs[3].note->content), "Nota de fim.");
+}
+
+TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
+  // A note with formatting of its own, as read from a file.
+  Document doc = UmParagrafo("Primeiro parágrafo.");
+  TextStyle negrito;
+  negrito.bold = true;
+  const int b = doc.styles.FindOrAddTextStyle(negrito);
+  Story conteudo;
+  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("Nota "), Run::Text("antiga", b)}});
+  doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+  const Note original = *doc.body.blocks[0].paragraph().runs[1].note;
+
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  QTextDocument& corpo = w.editor().corpo();
+  const int marca = static_cast<int>(QString::fromUtf8("Primeiro parágrafo.").size());
+  ASSERT_GE(w.editor().NotaEm(marca), 0);
+  EXPECT_EQ(w.editor().NotaEm(0), -1);
+  EXPECT_EQ(render::NoteMarkLabel(corpo, marca), QStringLiteral("1"));
+
+  // A new footnote before it: the old one's mark becomes "2".
+  QTextCursor c(&corpo);
+  c.setPosition(0);
+  w.editor().SetCursor(c);
+  RespondeNota(QStringLiteral("Nova"));
+  w.acao(QStringLiteral("actInserirNotaRodape"))->trigger();
+  EXPECT_EQ(render::NoteMarkLabel(corpo, 0), QStringLiteral("1"));
+  EXPECT_EQ(render::NoteMarkLabel(corpo, marca + 1), QStringLiteral("2"));
+
+  // Typing elsewhere keeps the old note whole, formatting and all.
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral(" Fim."));
+  w.FlushDocument();
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 2u);
+  EXPECT_EQ(TextoDe(notas[0]->note->content), "Nova");
+  EXPECT_TRUE(*notas[1]->note == original);
+}
+
+TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
+  Document doc = UmParagrafo("Antes");
+  Story conteudo;
+  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
+  Paragraph& p = doc.body.blocks[0].paragraph();
+  p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+  p.runs.push_back(Run::Text(" depois."));
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  qt::PaginaEditor& v = w.editor();
+  const int fim = v.corpo().characterCount() - 1;
+
+  // "Antes" and its reference cut, pasted at the end, then pasted again.
+  QTextCursor c(&v.corpo());
+  c.setPosition(0);
+  c.setPosition(6, QTextCursor::KeepAnchor);
+  v.SetCursor(c);
+  v.Recortar();
+  c.setPosition(fim - 6);
+  v.SetCursor(c);
+  v.Colar();
+  v.Colar();
+  w.FlushDocument();
+  EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(), " depois.AntesAntes");
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 2u);
+  EXPECT_EQ(TextoDe(notas[0]->note->content), "A nota.");
+  EXPECT_EQ(TextoDe(notas[1]->note->content), "A nota.");
+
+  // Each pasted reference has a note of its own: editing one leaves the other.
+  ASSERT_TRUE(v.AlteraNota(v.NotaEm(fim - 6 + 5), QStringLiteral("Outra.")));
+  w.FlushDocument();
+  const auto depois = Notas(doc);
+  ASSERT_EQ(depois.size(), 2u);
+  EXPECT_EQ(TextoDe(depois[0]->note->content), "Outra.");
+  EXPECT_EQ(TextoDe(depois[1]->note->content), "A nota.");
+}
+
+TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
+  Document doc = UmParagrafo("Texto com nota");
+  Story conteudo;
+  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("Texto antigo.")}});
+  doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kEndnote, conteudo));
+  doc.body.blocks[0].paragraph().runs.push_back(Run::Text(" e mais texto."));
+  JanelaEditor w;
+  w.resize(1000, 700);
+  w.ShowDocument(&doc);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  qt::PaginaEditor& v = w.editor();
+  const int marca = static_cast<int>(QString::fromUtf8("Texto com nota").size());
+  // Where the mark is drawn, in the view.
+  const QTextBlock block = v.corpo().begin();
+  const QTextLine line = block.layout()->lineForTextPosition(marca);
+  const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
+  const double x = (line.cursorToX(marca) + line.cursorToX(marca + 1)) / 2;
+  const QPointF no_texto = origem + QPointF(x, line.y() + line.height() / 2);
+  const QPoint na_vista = v.mapFromScene(v.item().mapToScene(no_texto));
+
+  QString titulo, mostrado;
+  RespondeNota(QStringLiteral("Texto novo."), true, &titulo, &mostrado);
+  QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, na_vista);
+  EXPECT_EQ(titulo, QStringLiteral("Editar Nota de Fim"));
+  EXPECT_EQ(mostrado, QStringLiteral("Texto antigo."));
+  EXPECT_TRUE(v.Modificado());
+  w.FlushDocument();
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 1u);
+  EXPECT_EQ(notas[0]->note->kind, NoteKind::kEndnote);
+  EXPECT_EQ(TextoDe(notas[0]->note->content), "Texto novo.");
+  EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(), "Texto com nota e mais texto.");
+}
+
+}  // namespace
+}  // namespace tav
