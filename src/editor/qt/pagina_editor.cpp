@@ -71,6 +71,10 @@ class TextoCorpo : public QGraphicsTextItem {
   // copy does. Qt's own form of rich text would bypass the scaling.
   void dropEvent(QGraphicsSceneDragDropEvent* event) override {
     const QMimeData* fora = event->mimeData();
+    if (fora && vista_.CopiaComNotas(*fora)) {
+      SoltaCopiaComNotas(event);
+      return;
+    }
     if (!fora || !fora->hasHtml()) {
       QGraphicsTextItem::dropEvent(event);
       return;
@@ -82,6 +86,29 @@ class TextoCorpo : public QGraphicsTextItem {
     event->setMimeData(&escalado);
     QGraphicsTextItem::dropEvent(event);
     event->setMimeData(fora);
+  }
+
+  // A drag of this view's text with note references: dropped here, the
+  // references keep their notes (HTML would lose them). A move takes the
+  // text from where it was; a drop on the dragged text itself does nothing.
+  void SoltaCopiaComNotas(QGraphicsSceneDragDropEvent* event) {
+    QTextCursor destino(document());
+    destino.setPosition(document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit));
+    QTextCursor origem = textCursor();
+    const bool daqui = event->source() == event->widget();
+    if (daqui && origem.hasSelection() && destino.position() >= origem.selectionStart() &&
+        destino.position() <= origem.selectionEnd()) {
+      event->ignore();
+      return;
+    }
+    const bool mover = daqui && event->dropAction() == Qt::MoveAction;
+    destino.beginEditBlock();
+    if (mover) origem.removeSelectedText();
+    vista_.InsereCopiaComNotas(destino);
+    destino.endEditBlock();
+    setTextCursor(destino);
+    event->setDropAction(mover ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
   }
 
   // The text item would start a drag of the selection with the indents in
@@ -658,35 +685,10 @@ void PaginaEditor::Colar() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (!mime) return;
   QTextCursor c = cursor();
-  if (!marca_copia_.isEmpty() && mime->data(QString::fromLatin1(kFormatoNotas)) == marca_copia_) {
-    // Copied here, with note references: as it was, in device pixels. Each
-    // pasted reference gets a note of its own (a copy pasted twice is two).
+  if (CopiaComNotas(*mime)) {
     c.beginEditBlock();
     c.removeSelectedText();
-    const int inicio = c.position();
-    c.insertFragment(copia_com_notas_);
-    const int fim = c.position();
-    std::vector<std::pair<int, int>> marcas;  // position, note
-    for (QTextBlock b = corpo_->findBlock(inicio); b.isValid() && b.position() < fim; b = b.next()) {
-      for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (!render::IsNoteMark(f.charFormat())) continue;
-        for (int i = 0; i < f.length(); ++i) {
-          const int at = f.position() + i;
-          if (at >= inicio && at < fim) marcas.emplace_back(at, f.charFormat().property(render::kNoteIndexProperty).toInt());
-        }
-      }
-    }
-    for (const auto& [at, nota] : marcas) {
-      const Note* n = binding_.NoteAt(nota);
-      if (!n) continue;
-      QTextCursor m(corpo_);
-      m.setPosition(at);
-      m.setPosition(at + 1, QTextCursor::KeepAnchor);
-      QTextCharFormat f;
-      f.setProperty(render::kNoteIndexProperty, binding_.AddNote(*n));
-      m.mergeCharFormat(f);
-    }
+    InsereCopiaComNotas(c);
     c.endEditBlock();
   } else if (mime->hasHtml()) {
     c.insertFragment(EscalaRecuos(QTextDocumentFragment::fromHtml(mime->html()), escala_));
@@ -696,6 +698,39 @@ void PaginaEditor::Colar() {
     return;
   }
   SetCursor(c);
+}
+
+bool PaginaEditor::CopiaComNotas(const QMimeData& mime) const {
+  return !marca_copia_.isEmpty() && mime.data(QString::fromLatin1(kFormatoNotas)) == marca_copia_;
+}
+
+void PaginaEditor::InsereCopiaComNotas(QTextCursor& c) {
+  // As it was copied, in device pixels. Each reference gets a note of its
+  // own (a copy pasted twice is two).
+  const int inicio = c.position();
+  c.insertFragment(copia_com_notas_);
+  const int fim = c.position();
+  std::vector<std::pair<int, int>> marcas;  // position, note
+  for (QTextBlock b = corpo_->findBlock(inicio); b.isValid() && b.position() < fim; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!render::IsNoteMark(f.charFormat())) continue;
+      for (int i = 0; i < f.length(); ++i) {
+        const int at = f.position() + i;
+        if (at >= inicio && at < fim) marcas.emplace_back(at, f.charFormat().property(render::kNoteIndexProperty).toInt());
+      }
+    }
+  }
+  for (const auto& [at, nota] : marcas) {
+    const Note* n = binding_.NoteAt(nota);
+    if (!n) continue;
+    QTextCursor m(corpo_);
+    m.setPosition(at);
+    m.setPosition(at + 1, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setProperty(render::kNoteIndexProperty, binding_.AddNote(*n));
+    m.mergeCharFormat(f);
+  }
 }
 
 std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {

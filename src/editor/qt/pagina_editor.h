@@ -88,8 +88,12 @@ class PaginaEditor : public QGraphicsView {
   // HTML in screen pixels and plain text. None without a selection. A
   // selection with note references also carries a private mark: pasted
   // back into the document it came from (Colar), the references keep their
-  // notes, which HTML cannot hold. A drag loses them.
+  // notes, which HTML cannot hold; so do a drag's when dropped back here.
   std::unique_ptr<QMimeData> DadosDaSelecao() const;
+  // Whether `mime` is this view's last copy with note references, and its
+  // insertion at `c` (each reference with a note of its own).
+  bool CopiaComNotas(const QMimeData& mime) const;
+  void InsereCopiaComNotas(QTextCursor& c);
   // Drags the selection out from `origem` (the text item's widget); a move
   // to elsewhere removes it here.
   void ArrastaSelecao(QWidget* origem);

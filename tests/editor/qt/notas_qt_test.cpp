@@ -8,6 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDrag>
+#include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -184,6 +188,61 @@ TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
   ASSERT_EQ(depois.size(), 2u);
   EXPECT_EQ(TextoDe(depois[0]->note->content), "Outra.");
   EXPECT_EQ(TextoDe(depois[1]->note->content), "A nota.");
+}
+
+// A drag of text with a reference dropped back into the view keeps the
+// note: moved, the reference is there once; copied, twice with a note each;
+// dropped on itself, nothing changes.
+TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
+  struct Caso {
+    Qt::DropAction acao;
+    bool no_proprio;  // dropped on the dragged text
+    const char* texto;
+    size_t notas;
+  };
+  for (const Caso& k : {Caso{Qt::MoveAction, false, " depois.Antes", 1}, Caso{Qt::CopyAction, false, "Antes depois.Antes", 2},
+                        Caso{Qt::MoveAction, true, "Antes depois.", 1}}) {
+    SCOPED_TRACE(testing::Message() << k.acao << " " << k.no_proprio);
+    Document doc = UmParagrafo("Antes");
+    Story conteudo;
+    conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
+    Paragraph& p = doc.body.blocks[0].paragraph();
+    p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+    p.runs.push_back(Run::Text(" depois."));
+    JanelaEditor w;
+    w.ShowDocument(&doc);
+    qt::PaginaEditor& v = w.editor();
+    QTextCursor c(&v.corpo());
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);  // "Antes" and its reference
+    v.SetCursor(c);
+    // The drag is dropped at once, on the view, by whatever ends it.
+    Qt::DropAction feita = Qt::IgnoreAction;
+    v.executa_arrasto = [&](QDrag& drag, Qt::DropActions) {
+      QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+      drop.setMimeData(drag.mimeData());
+      drop.setSource(v.viewport());
+      drop.setWidget(v.viewport());
+      drop.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+      drop.setProposedAction(k.acao);
+      drop.setDropAction(k.acao);
+      const QTextBlock bloco = v.corpo().firstBlock();
+      const QRectF caixa = v.corpo().documentLayout()->blockBoundingRect(bloco);
+      const QTextLine linha = bloco.layout()->lineAt(0);
+      drop.setPos(k.no_proprio ? caixa.topLeft() + QPointF(linha.cursorToX(2), linha.y() + linha.height() / 2)
+                               : caixa.topLeft() + QPointF(linha.naturalTextWidth() + 20, linha.y() + linha.height() / 2));
+      drop.setAccepted(false);
+      v.scene()->sendEvent(&v.item(), &drop);
+      feita = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+      return feita;
+    };
+    v.ArrastaSelecao(v.viewport());
+    w.FlushDocument();
+    EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(), k.texto);
+    const auto notas = Notas(doc);
+    ASSERT_EQ(notas.size(), k.notas);
+    for (const tav::Run* n : notas) EXPECT_EQ(TextoDe(n->note->content), "A nota.");
+  }
 }
 
 TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
