@@ -53,6 +53,17 @@ Document UmParagrafo(const std::string& texto) {
   return doc;
 }
 
+// "Antes", a footnote's reference ("A nota."), " depois.".
+Document AntesComNota() {
+  Document doc = UmParagrafo("Antes");
+  Story conteudo;
+  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
+  Paragraph& p = doc.body.blocks[0].paragraph();
+  p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+  p.runs.push_back(Run::Text(" depois."));
+  return doc;
+}
+
 // The note runs of the body's paragraphs, in order.
 std::vector<const Run*> Notas(const Document& doc) { return NotesInOrder(doc.body); }
 
@@ -153,12 +164,7 @@ TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
 }
 
 TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
-  Document doc = UmParagrafo("Antes");
-  Story conteudo;
-  conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
-  Paragraph& p = doc.body.blocks[0].paragraph();
-  p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
-  p.runs.push_back(Run::Text(" depois."));
+  Document doc = AntesComNota();
   JanelaEditor w;
   w.ShowDocument(&doc);
   qt::PaginaEditor& v = w.editor();
@@ -203,12 +209,7 @@ TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
   for (const Caso& k : {Caso{Qt::MoveAction, false, " depois.Antes", 1}, Caso{Qt::CopyAction, false, "Antes depois.Antes", 2},
                         Caso{Qt::MoveAction, true, "Antes depois.", 1}}) {
     SCOPED_TRACE(testing::Message() << k.acao << " " << k.no_proprio);
-    Document doc = UmParagrafo("Antes");
-    Story conteudo;
-    conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("A nota.")}});
-    Paragraph& p = doc.body.blocks[0].paragraph();
-    p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
-    p.runs.push_back(Run::Text(" depois."));
+    Document doc = AntesComNota();
     JanelaEditor w;
     w.ShowDocument(&doc);
     qt::PaginaEditor& v = w.editor();
