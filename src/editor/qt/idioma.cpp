@@ -34,7 +34,7 @@ const Texto kTextos[] = {
     {"grpEditing", "Edição", "Editing", "Edición"},
     {"grpInsert", "Inserir", "Insert", "Insertar"},
     {"grpBackground", "Fundo", "Background", "Fondo"},
-    {"actCorPagina", "Cor da Página", "Page Color", "Color de página"},
+    {"btnCorPagina", "Cor da Página", "Page Color", "Color de página"},
     {"actCorPaginaSemCor", "Sem Cor", "No Color", "Sin color"},
     {"actCorPaginaMais", "Mais Cores...", "More Colors...", "Más colores..."},
     {"grpPageSetup", "Configurar Página", "Page Setup", "Configurar página"},

@@ -429,7 +429,6 @@ void JanelaEditor::MontaRibbon() {
   {
     Grupo g = NovoGrupo(avancado, QStringLiteral("grpBackground"), QStringLiteral("Fundo"));
     // The button opens its menu; the colours are the menu's actions.
-    QAction* cor = NovaAcao(QStringLiteral("actCorPagina"), QStringLiteral("Cor da Página"), QKeySequence(), [] {});
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mnuCorPagina"));
     for (size_t i = 0; i < std::size(kCoresPagina); ++i) {
@@ -444,14 +443,7 @@ void JanelaEditor::MontaRibbon() {
                              [this] { DefineCorPagina(std::nullopt); }));
     menu->addAction(NovaAcao(QStringLiteral("actCorPaginaMais"), QStringLiteral("Mais Cores..."), QKeySequence(),
                              [this] { MaisCoresPagina(); }));
-    cor->setMenu(menu);
-    auto* botao = new QToolButton(g.widget);
-    botao->setObjectName(QStringLiteral("btnCorPagina"));
-    botao->setDefaultAction(cor);
-    botao->setAutoRaise(true);
-    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    botao->setPopupMode(QToolButton::InstantPopup);
-    g.barra->addWidget(botao);
+    g.barra->addWidget(BotaoDeMenu(g.widget, menu, QStringLiteral("Cor da Página")));
   }
   {
     Grupo g = NovoGrupo(avancado, QStringLiteral("grpPageSetup"), QStringLiteral("Configurar Página"));

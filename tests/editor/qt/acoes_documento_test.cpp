@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include "data/module/dm_editor.h"
 #include "editor/convert/importacao.h"
@@ -336,7 +337,7 @@ TEST_F(Acoes, PageColourChangesTheDocumentAndTheSaveStoresIt) {
   };
   EXPECT_LT(lugar("grpInsert"), lugar("grpBackground"));
   EXPECT_LT(lugar("grpBackground"), lugar("grpPageSetup"));
-  QAction* cor = janela_->acao(QStringLiteral("actCorPagina"));
+  auto* cor = janela_->findChild<QToolButton*>(QStringLiteral("btnCorPagina"));
   ASSERT_NE(cor, nullptr);
   ASSERT_NE(cor->menu(), nullptr);
   QStringList itens;
