@@ -21,7 +21,7 @@ Document ListDocument(bool grid) {
   doc.header.blocks = {Para("PREFEITURA MUNICIPAL DE EXEMPLO", bold, 1), Para("Comissão Permanente de Licitação", 0, 1)};
   doc.footer.blocks = {Para("Praça da Matriz, 100 - Centro", 0, 2)};
   doc.body.blocks = {Para("ATA DE JULGAMENTO DAS PROPOSTAS", bold, 1)};
-  for (int i = 0; i < 210; ++i) doc.body.blocks.push_back(Para(kLorem, 0, justify));
+  for (int i = 0; i < 238; ++i) doc.body.blocks.push_back(Para(kLorem, 0, justify));
 
   Table t;
   const double widths[] = {40, 60, 300, 60, 90, 90};
