@@ -553,7 +553,10 @@ std::optional<std::pair<double, double>> PageLayout::TablePart(const BodyItem& i
     if (item.top < slice_top) {
       const int reaching = first_row([&](auto e) { return e.second > slice_top + kEpsilon; });
       if (reaching == rows) return std::nullopt;
-      top = std::max(top, RowTextExtent(layout, *table, reaching).first);
+      // Heading rows repeat at the top of each page the table runs onto, in
+      // the room the layout left there above the page's first row.
+      const bool repeats = table->format().headerRowCount() > 0 && reaching >= table->format().headerRowCount();
+      if (!repeats) top = std::max(top, RowTextExtent(layout, *table, reaching).first);
     }
   }
   if (bottom <= top) return std::nullopt;

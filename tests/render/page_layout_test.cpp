@@ -316,6 +316,41 @@ TEST(PageLayout, LongTablesStayOneGridWithoutGaps) {
   }
 }
 
+TEST(PageLayout, HeadingRowsRepeatAtTheTopOfEachPage) {
+  Table t = TwoColumnTable(PreferredWidth::Pixels(100), PreferredWidth::Pixels(100), 150);
+  t.rows[0].header = true;
+  t.rows[0].cells[0].content.blocks = {Para("Coluna A")};
+  t.rows[0].cells[0].background = Color::Grey();
+  Document doc;
+  doc.body.blocks = {Para("antes"), t, Para("fim")};
+  const PageLayout layout(doc);
+  ASSERT_GE(layout.page_count(), 3);
+  // The heading's grey at the top of the text area of a later page.
+  const QRectF body = layout.body_rect();
+  const QImage image = RenderPageImage(layout, 1, kLayoutDpi);
+  const QRect heading(static_cast<int>(body.left()) + 80, static_cast<int>(body.top()) + 2, 10, 4);
+  EXPECT_EQ(test::CountPixels(image, heading, qRgb(240, 240, 240)), heading.width() * heading.height());
+
+  const test::PdfText text = ExportedText(layout);
+  if (!text.available) GTEST_SKIP() << "pdftotext is not installed";
+  std::string all;
+  for (size_t p = 0; p < text.pages.size(); ++p) {
+    const std::string& page = text.pages[p];
+    const size_t at = page.find("Coluna A");
+    ASSERT_NE(at, std::string::npos) << "page " << p + 1;
+    EXPECT_EQ(page.find("Coluna A", at + 1), std::string::npos) << "page " << p + 1;
+    // Above the page's first row of the body.
+    EXPECT_LT(at, page.find("esquerda")) << "page " << p + 1;
+    all += page;
+  }
+  for (int r = 1; r < 150; ++r) {
+    const std::string row = "direita " + std::to_string(r) + "\n";
+    const size_t at = all.find(row);
+    ASSERT_NE(at, std::string::npos) << r;
+    EXPECT_EQ(all.find(row, at + 1), std::string::npos) << r;
+  }
+}
+
 // A grid of thin black rules, as the procurement generators make them.
 Table GridTable(int rows, const std::vector<PreferredWidth>& widths) {
   Table t;
