@@ -12,6 +12,7 @@
 #include <QDrag>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
@@ -57,7 +58,9 @@ QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double
 // item: the sheets already show where the text is.
 class TextoCorpo : public QGraphicsTextItem {
  public:
-  explicit TextoCorpo(PaginaEditor& vista, double escala) : vista_(vista), escala_(escala) {}
+  explicit TextoCorpo(PaginaEditor& vista, double escala) : vista_(vista), escala_(escala) {
+    setAcceptHoverEvents(true);
+  }
 
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
     QStyleOptionGraphicsItem plain(*option);
@@ -153,6 +156,18 @@ class TextoCorpo : public QGraphicsTextItem {
       }
     }
     QGraphicsTextItem::mouseDoubleClickEvent(event);
+  }
+
+  // The page foot of the view does not show the notes: the mouse over a
+  // reference shows its note instead.
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override {
+    const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::ExactHit);
+    int nota = -1;
+    for (int at : {pos, pos - 1}) {
+      if (at >= 0 && (nota = vista_.NotaEm(at)) >= 0) break;
+    }
+    setToolTip(nota >= 0 ? vista_.TextoDaNota(nota) : QString());
+    QGraphicsTextItem::hoverMoveEvent(event);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneHoverEvent>
 #include <QMimeData>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -279,6 +280,35 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   EXPECT_EQ(notas[0]->note->kind, NoteKind::kEndnote);
   EXPECT_EQ(TextoDe(notas[0]->note->content), "Texto novo.");
   EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(), "Texto com nota e mais texto.");
+}
+
+TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
+  Document doc = AntesComNota();
+  JanelaEditor w;
+  w.resize(1000, 700);
+  w.ShowDocument(&doc);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  qt::PaginaEditor& v = w.editor();
+  const QTextBlock block = v.corpo().begin();
+  const QTextLine line = block.layout()->lineAt(0);
+  const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
+  auto sobre = [&](int posicao) {
+    const double x = (line.cursorToX(posicao) + line.cursorToX(posicao + 1)) / 2;
+    const QPointF no_texto = origem + QPointF(x, line.y() + line.height() / 2);
+    // Straight to the item: the mouse's global state may still hold a
+    // button of another window's click.
+    QGraphicsSceneHoverEvent move(QEvent::GraphicsSceneHoverMove);
+    move.setPos(no_texto);
+    move.setScenePos(v.item().mapToScene(no_texto));
+    v.item().scene()->sendEvent(&v.item(), &move);
+    return v.item().toolTip();
+  };
+  const int marca = static_cast<int>(QStringLiteral("Antes").size());
+  EXPECT_EQ(sobre(1), QString());
+  EXPECT_EQ(sobre(marca), QStringLiteral("A nota."));
+  EXPECT_EQ(sobre(marca + 4), QString());
+  EXPECT_EQ(sobre(marca), QStringLiteral("A nota."));
 }
 
 }  // namespace
