@@ -247,6 +247,16 @@ TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
   }
 }
 
+// The middle of the character at `posicao` of the view's first paragraph,
+// in the text item's coordinates.
+QPointF MeioDoCaractere(qt::PaginaEditor& v, int posicao) {
+  const QTextBlock block = v.corpo().begin();
+  const QTextLine line = block.layout()->lineForTextPosition(posicao);
+  const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
+  const double x = (line.cursorToX(posicao) + line.cursorToX(posicao + 1)) / 2;
+  return origem + QPointF(x, line.y() + line.height() / 2);
+}
+
 TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   Document doc = UmParagrafo("Texto com nota");
   Story conteudo;
@@ -260,13 +270,7 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   qt::PaginaEditor& v = w.editor();
   const int marca = static_cast<int>(QString::fromUtf8("Texto com nota").size());
-  // Where the mark is drawn, in the view.
-  const QTextBlock block = v.corpo().begin();
-  const QTextLine line = block.layout()->lineForTextPosition(marca);
-  const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
-  const double x = (line.cursorToX(marca) + line.cursorToX(marca + 1)) / 2;
-  const QPointF no_texto = origem + QPointF(x, line.y() + line.height() / 2);
-  const QPoint na_vista = v.mapFromScene(v.item().mapToScene(no_texto));
+  const QPoint na_vista = v.mapFromScene(v.item().mapToScene(MeioDoCaractere(v, marca)));
 
   QString titulo, mostrado;
   RespondeNota(QStringLiteral("Texto novo."), true, &titulo, &mostrado);
@@ -290,12 +294,8 @@ TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   qt::PaginaEditor& v = w.editor();
-  const QTextBlock block = v.corpo().begin();
-  const QTextLine line = block.layout()->lineAt(0);
-  const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
   auto sobre = [&](int posicao) {
-    const double x = (line.cursorToX(posicao) + line.cursorToX(posicao + 1)) / 2;
-    const QPointF no_texto = origem + QPointF(x, line.y() + line.height() / 2);
+    const QPointF no_texto = MeioDoCaractere(v, posicao);
     // Straight to the item: the mouse's global state may still hold a
     // button of another window's click.
     QGraphicsSceneHoverEvent move(QEvent::GraphicsSceneHoverMove);
