@@ -106,16 +106,35 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // ---------------------------------------------------------------- caret
 
-DocEditor::DocEditor(Document& doc) : doc_(doc) { MoveToStart(); }
+DocEditor::DocEditor(Document& doc) : DocEditor(doc, doc.body) {}
+
+DocEditor::DocEditor(Document& doc, Story& story) : doc_(doc), story_(story) { MoveToStart(); }
+
+Story* DocEditor::StoryOf(const Position& pos) const {
+  Story* story = &story_;
+  for (const CellStep& s : pos.cells) {
+    if (s.block >= story->blocks.size()) return nullptr;
+    Table* t = story->blocks[s.block].as_table();
+    if (!t || s.row >= t->rows.size() || s.column >= t->rows[s.row].cells.size()) return nullptr;
+    story = &t->rows[s.row].cells[s.column].content;
+  }
+  return story;
+}
+
+Paragraph* DocEditor::ParagraphOf(const Position& pos) const {
+  Story* s = StoryOf(pos);
+  if (!s || pos.block >= s->blocks.size()) return nullptr;
+  return s->blocks[pos.block].as_paragraph();
+}
 
 void DocEditor::MoveToStart() {
   std::vector<CellStep> path;
   size_t block = 0;
-  if (!FirstParagraphIn(doc_.body, 0, path, block)) {
-    // A body of tables only (or nothing): give the caret a paragraph at the end.
-    doc_.body.blocks.emplace_back(Paragraph{});
+  if (!FirstParagraphIn(story_, 0, path, block)) {
+    // A story of tables only (or nothing): give the caret a paragraph at the end.
+    story_.blocks.emplace_back(Paragraph{});
     path.clear();
-    block = doc_.body.blocks.size() - 1;
+    block = story_.blocks.size() - 1;
     summaries_.Clear();
   }
   caret_ = Position{StoryKind::kBody, std::move(path), block, 0, 0};
@@ -129,7 +148,7 @@ void DocEditor::Refresh() {
 
 size_t DocEditor::OrdinalOf(const Position& pos) const {
   size_t n = 0;
-  const Story* story = &doc_.body;
+  const Story* story = &story_;
   for (const CellStep& step : pos.cells) {
     for (size_t b = 0; b < step.block; ++b) {
       const Block& blk = story->blocks[b];
@@ -156,13 +175,13 @@ size_t DocEditor::CaretOrdinal() {
 }
 
 void DocEditor::SetCaret(const Position& pos) {
-  if (pos.story != StoryKind::kBody || !ParagraphAt(doc_, pos)) {
+  if (pos.story != StoryKind::kBody || !ParagraphOf(pos)) {
     MoveToStart();
     return;
   }
   caret_ = pos;
   caret_ordinal_ = kUnknown;
-  const Paragraph& p = *ParagraphAt(doc_, pos);
+  const Paragraph& p = *ParagraphOf(pos);
   if (caret_.run >= p.runs.size()) {
     SetToParagraphEnd(p, caret_);
   } else {
@@ -171,12 +190,12 @@ void DocEditor::SetCaret(const Position& pos) {
 }
 
 Paragraph& DocEditor::CaretParagraph() {
-  if (!ParagraphAt(doc_, caret_)) MoveToStart();
-  return *ParagraphAt(doc_, caret_);
+  if (!ParagraphOf(caret_)) MoveToStart();
+  return *ParagraphOf(caret_);
 }
 
 int DocEditor::TextStyleAt(const Position& pos) const {
-  const Paragraph* p = ParagraphAt(doc_, pos);
+  const Paragraph* p = ParagraphOf(pos);
   if (!p || p->runs.empty()) return 0;
   return p->runs[std::min(pos.run, p->runs.size() - 1)].style;
 }
@@ -196,17 +215,29 @@ struct ParagraphMatch {
 class Searcher {
  public:
   // Paragraphs met after the first are numbered on from `next_ordinal`.
+  // With `notes`, the contents of the notes passed on the way are added to
+  // it (see DocEditor::Find).
   Searcher(const CaseFoldedNeedle& needle, FindScope scope, std::string& scratch,
-           ParagraphSummaries& summaries, size_t next_ordinal)
+           ParagraphSummaries& summaries, size_t next_ordinal, std::vector<Story*>* notes)
       : needle_(needle),
         scope_(scope),
         scratch_(scratch),
         summaries_(summaries),
         pairs_(PairSignature::OfFolded(needle.folded())),
-        ordinal_(next_ordinal) {}
+        ordinal_(next_ordinal),
+        notes_(notes) {}
 
   // The reading-order number of the last paragraph searched by InStory.
   size_t last_ordinal() const { return ordinal_ - 1; }
+
+  // Adds the notes of runs [from, to) of `p`, when notes are gathered.
+  void AddNotes(const Paragraph& p, size_t from, size_t to) {
+    if (!notes_) return;
+    for (size_t k = from; k < to && k < p.runs.size(); ++k) {
+      const Run& r = p.runs[k];
+      if (r.kind == RunKind::kNote && r.note) notes_->push_back(&r.note->content);
+    }
+  }
 
   // Searches `p` from run `run`, byte `offset`.
   std::optional<ParagraphMatch> InParagraph(const Paragraph& p, size_t run, size_t offset) {
@@ -266,11 +297,16 @@ class Searcher {
     for (size_t b = from_block; b < story.blocks.size(); ++b) {
       const Block& blk = story.blocks[b];
       if (const Paragraph* p = blk.as_paragraph()) {
-        if (!summaries_.MayHold(ordinal_++, *p, pairs_)) continue;
-        if (auto m = InParagraph(*p, 0, 0)) {
-          block = b;
-          return m;
+        const ParagraphSummaries::Summary& summary = summaries_.Of(ordinal_++, *p);
+        const bool notes = notes_ && summary.notes;
+        if (summary.pairs.Covers(pairs_)) {
+          if (auto m = InParagraph(*p, 0, 0)) {
+            if (notes) AddNotes(*p, 0, m->end_run);
+            block = b;
+            return m;
+          }
         }
+        if (notes) AddNotes(*p, 0, p->runs.size());
         continue;
       }
       const Table& t = blk.table();
@@ -292,28 +328,32 @@ class Searcher {
   ParagraphSummaries& summaries_;
   const PairSignature pairs_;
   size_t ordinal_;
+  std::vector<Story*>* notes_;
   std::vector<size_t> starts_;
 };
 
 }  // namespace
 
-std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope) {
+std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope,
+                                         std::vector<Story*>* notes) {
   const CaseFoldedNeedle needle(needle_text);
   if (needle.empty()) return std::nullopt;
   const Paragraph& here = CaretParagraph();  // also puts a stale caret right
   const size_t here_ordinal = CaretOrdinal();
-  Searcher searcher(needle, scope, scratch_, summaries_, here_ordinal + 1);
+  Searcher searcher(needle, scope, scratch_, summaries_, here_ordinal + 1, notes);
 
   std::vector<CellStep> path = caret_.cells;
   size_t block = caret_.block;
   std::optional<ParagraphMatch> m = searcher.InParagraph(here, caret_.run, caret_.offset);
-  if (!m) m = searcher.InStory(*StoryAt(doc_, caret_), caret_.block + 1, path, block);
+  // The caret stands before the item of its run when its offset is 0.
+  searcher.AddNotes(here, caret_.run + (caret_.offset > 0 ? 1 : 0), m ? m->end_run : here.runs.size());
+  if (!m) m = searcher.InStory(*StoryOf(caret_), caret_.block + 1, path, block);
   // Climb out of the caret's cells: the rest of each table, then the rest of
   // the story around it.
   while (!m && !path.empty()) {
     const CellStep step = path.back();
     path.pop_back();
-    const Story& parent = *StoryAt(doc_, Position{StoryKind::kBody, path, 0, 0, 0});
+    const Story& parent = *StoryOf(Position{StoryKind::kBody, path, 0, 0, 0});
     const Table& t = parent.blocks[step.block].table();
     for (size_t r = step.row; !m && r < t.rows.size(); ++r) {
       for (size_t c = (r == step.row ? step.column + 1 : 0); c < t.rows[r].cells.size(); ++c) {
@@ -350,10 +390,10 @@ size_t DocEditor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
 }
 
 void DocEditor::Replace(const TextRange& range, std::string_view text) {
-  Paragraph* p = ParagraphAt(doc_, range.start);
+  Paragraph* p = ParagraphOf(range.start);
   if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
       range.end < range.start) {
-    throw std::invalid_argument("replace: the range is not inside one paragraph of the body");
+    throw std::invalid_argument("replace: the range is not inside one paragraph of the story");
   }
   // The style and link of the first character replaced.
   int style = 0;
@@ -364,7 +404,7 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
     style = p->runs[r].style;
     link = p->runs[r].link;
   }
-  const bool at_caret = ParagraphAt(doc_, caret_) == p;
+  const bool at_caret = ParagraphOf(caret_) == p;
   const size_t ordinal = at_caret ? CaretOrdinal() : OrdinalOf(range.start);
   summaries_.Forget(ordinal);
 
@@ -402,7 +442,7 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
 }
 
 std::string DocEditor::LinkAt(const Position& pos) const {
-  const Paragraph* p = ParagraphAt(doc_, pos);
+  const Paragraph* p = ParagraphOf(pos);
   if (!p || p->runs.empty()) return {};
   const size_t run = std::min(pos.run, p->runs.size() - 1);
   const size_t offset = pos.run < p->runs.size() ? pos.offset : RunLength(p->runs[run]);
@@ -503,7 +543,7 @@ void DocEditor::InsertTextAs(std::string_view text, int style, const std::string
   if (last.runs.front().text.empty() && last.runs.size() > 1) last.runs.erase(last.runs.begin());
   added.emplace_back(std::move(last));
 
-  Story& story = *StoryAt(doc_, caret_);
+  Story& story = *StoryOf(caret_);
   const size_t block = caret_.block;
   const size_t count = added.size();
   story.blocks.insert(story.blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1,
@@ -522,7 +562,7 @@ void DocEditor::InsertTable(Table table) {
   Paragraph& p = CaretParagraph();
   const size_t ordinal = CaretOrdinal();
   const size_t inside = CountParagraphs(table);
-  Story& story = *StoryAt(doc_, caret_);
+  Story& story = *StoryOf(caret_);
   const size_t block = caret_.block;
   const size_t k = SplitRunAt(p, caret_.run, caret_.offset);
   if (k == 0) {
@@ -555,13 +595,13 @@ void DocEditor::InsertTable(Table table) {
 
 template <typename StyleFor>
 Position DocEditor::Restyle(const TextRange& range, StyleFor style_for) {
-  Paragraph* p = ParagraphAt(doc_, range.start);
+  Paragraph* p = ParagraphOf(range.start);
   if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
       range.end < range.start) {
-    throw std::invalid_argument("restyle: the range is not inside one paragraph of the body");
+    throw std::invalid_argument("restyle: the range is not inside one paragraph of the story");
   }
   // The text stays as it is, so what the editor knows of it holds.
-  if (ParagraphAt(doc_, caret_) != p) caret_ordinal_ = kUnknown;
+  if (ParagraphOf(caret_) != p) caret_ordinal_ = kUnknown;
   size_t e = SplitRunAt(*p, range.end.run, range.end.offset);
   const size_t size_after_end = p->runs.size();
   const size_t s = SplitRunAt(*p, range.start.run, range.start.offset);

@@ -1,17 +1,19 @@
-// Editing operations on a document's body, the way the merge and the section
-// generators use them: a caret, find downward with case ignored, replace a
-// match by plain text, insert text or a table at the caret, restyle a range,
-// and edits of the style sheet.
+// Editing operations on a document's body or a note's content, the way the
+// merge and the section generators use them: a caret, find downward with case
+// ignored, replace a match by plain text, insert text or a table at the caret,
+// restyle a range, and edits of the style sheet.
 //
-// Only the body is ever searched or edited here; headers and footers are left
-// as they are. Positions handed in must address a paragraph of the body
-// (possibly inside table cells); the editor keeps its caret on one.
+// An editor works on one story: the body, or the content of a footnote or an
+// endnote (which Find can gather); headers and footers are left as they are.
+// Positions handed in must address a paragraph of that story (possibly inside
+// table cells); the editor keeps its caret on one.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doc/document.h"
 #include "doc/edit_find.h"
@@ -45,6 +47,11 @@ class DocEditor {
   // The caret starts at the beginning of the body. An empty body gets one
   // empty paragraph so that the caret has a place.
   explicit DocEditor(Document& doc);
+  // An editor over `story`, a story of `doc` other than the body (a note's
+  // content, as Find gathers them), the same way: its positions lead from
+  // that story (their `story` says kBody), and an empty story gets one
+  // empty paragraph. The story must outlive the editor.
+  DocEditor(Document& doc, Story& story);
   DocEditor(const DocEditor&) = delete;
   DocEditor& operator=(const DocEditor&) = delete;
 
@@ -64,11 +71,18 @@ class DocEditor {
 
   // Searches downward from the caret for `needle` with case ignored (ASCII
   // letters and Portuguese accented letters). A match never crosses a
-  // paragraph or cell boundary, a picture or a break; with kWithinItem it
-  // also stays inside one text item. On success the caret moves to the end
-  // of the match and the match is returned; otherwise the caret stays and
-  // nullopt comes back. An empty needle finds nothing.
-  std::optional<TextRange> Find(std::string_view needle, FindScope scope);
+  // paragraph or cell boundary, a picture, a break or a note reference; with
+  // kWithinItem it also stays inside one text item. On success the caret
+  // moves to the end of the match and the match is returned; otherwise the
+  // caret stays and nullopt comes back. An empty needle finds nothing.
+  //
+  // With `notes`, the contents of the footnotes and endnotes whose references
+  // the search passed are added to it in document order: those between the
+  // caret and the end of the match, or the end of the story when there is
+  // none. Searching on from each match after a start at the top so gathers
+  // every note of the story once (replacing matches does not change that).
+  // Each pointer holds as long as its note reference does.
+  std::optional<TextRange> Find(std::string_view needle, FindScope scope, std::vector<Story*>* notes = nullptr);
 
   // Replaces `range` (inside one paragraph) by `text` as plain text in the
   // text style and link of the range's first character (a placeholder that
@@ -108,8 +122,12 @@ class DocEditor {
   int TextStyleAt(const Position& pos) const;
 
  private:
+  // The story `pos.cells` lead to from the edited one, or nullptr when the
+  // path does not exist; the same for the paragraph at `pos`.
+  Story* StoryOf(const Position& pos) const;
+  Paragraph* ParagraphOf(const Position& pos) const;
   Paragraph& CaretParagraph();
-  // The reading-order number of the caret's paragraph in the body.
+  // The reading-order number of the caret's paragraph in the story.
   size_t CaretOrdinal();
   size_t OrdinalOf(const Position& pos) const;
   // Splits the text run at `pos` so that a run starts there; returns the
@@ -122,6 +140,7 @@ class DocEditor {
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   Document& doc_;
+  Story& story_;  // the story edited: doc_.body or a note's content
   Position caret_;
   size_t caret_ordinal_ = kUnknown;
   ParagraphSummaries summaries_;

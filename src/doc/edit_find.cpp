@@ -1,5 +1,6 @@
 #include "doc/edit_find.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -68,14 +69,15 @@ PairSignature PairSignature::OfParagraph(const Paragraph& p) {
   return sig;
 }
 
-const PairSignature& ParagraphSummaries::Take(size_t ordinal, const Paragraph& p) {
+const ParagraphSummaries::Summary& ParagraphSummaries::Take(size_t ordinal, const Paragraph& p) {
   if (ordinal >= entries_.size()) entries_.resize(ordinal + 1);
   Entry& e = entries_[ordinal];
-  e.pairs = PairSignature::OfParagraph(p);
+  e.summary.pairs = PairSignature::OfParagraph(p);
+  e.summary.notes = std::any_of(p.runs.begin(), p.runs.end(), [](const Run& r) { return r.kind == RunKind::kNote; });
   e.runs = p.runs.data();
   e.count = static_cast<uint32_t>(p.runs.size());
   e.known = true;
-  return e.pairs;
+  return e.summary;
 }
 
 void ParagraphSummaries::Forget(size_t ordinal) {

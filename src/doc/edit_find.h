@@ -64,20 +64,24 @@ class PairSignature {
 };
 
 // Pair signatures of a story's paragraphs in reading order, so that repeated
-// searches read only the paragraphs that may hold the needle. An entry is
-// taken again when its paragraph's run list is another one (a paragraph
-// moved, was added or lost runs); text changed in place must be reported
-// with Forget.
+// searches read only the paragraphs that may hold the needle, and know which
+// ones hold note references without reading their runs. An entry is taken
+// again when its paragraph's run list is another one (a paragraph moved, was
+// added or lost runs); text changed in place must be reported with Forget.
 class ParagraphSummaries {
  public:
-  // Whether paragraph number `ordinal`, which is `p`, may hold a needle of
-  // signature `needle`.
-  bool MayHold(size_t ordinal, const Paragraph& p, const PairSignature& needle) {
+  struct Summary {
+    PairSignature pairs;  // a needle whose pairs these do not cover is not there
+    bool notes = false;   // the paragraph holds a note reference
+  };
+
+  // The summary of paragraph number `ordinal`, which is `p`.
+  const Summary& Of(size_t ordinal, const Paragraph& p) {
     if (ordinal < entries_.size()) {
       const Entry& e = entries_[ordinal];
-      if (e.known && e.runs == p.runs.data() && e.count == p.runs.size()) return e.pairs.Covers(needle);
+      if (e.known && e.runs == p.runs.data() && e.count == p.runs.size()) return e.summary;
     }
-    return Take(ordinal, p).Covers(needle);
+    return Take(ordinal, p);
   }
   // The text of paragraph `ordinal` changed.
   void Forget(size_t ordinal);
@@ -90,9 +94,9 @@ class ParagraphSummaries {
     const Run* runs = nullptr;
     uint32_t count = 0;
     bool known = false;
-    PairSignature pairs;
+    Summary summary;
   };
-  const PairSignature& Take(size_t ordinal, const Paragraph& p);
+  const Summary& Take(size_t ordinal, const Paragraph& p);
   std::vector<Entry> entries_;
 };
 

@@ -1,9 +1,10 @@
 // Placeholders and section tags: the two primitives every merge rests on.
 //
-// A placeholder is plain text such as "{{PREFEITO}}" in the document body; a
-// section tag is a placeholder whose name a generator expands into paragraphs
-// or a table. Headers and footers are never searched: placeholders there stay
-// as typed.
+// A placeholder is plain text such as "{{PREFEITO}}" in the document body or
+// in a footnote or endnote referenced there; a section tag is a placeholder
+// whose name a generator expands into paragraphs or a table, in the body only
+// (a generated table has no place in a note: a tag there stays as typed).
+// Headers and footers are never searched: placeholders there stay as typed.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,8 @@
 
 namespace tav {
 
-// Replaces every occurrence of `find` in the body by `replacement`.
+// Replaces every occurrence of `find` in the body by `replacement`, and then
+// every one in the contents of the footnotes and endnotes referenced there.
 //
 // - The search always starts at the top of the body, whatever the caret was.
 // - Case is ignored (ASCII letters and Portuguese accented letters), matches
@@ -29,12 +31,12 @@ namespace tav {
 //   each occurrence.
 //
 // Returns true when at least one occurrence was replaced. Afterwards the
-// caret stands right after the last replacement, or at the start of the body
-// when nothing was found.
+// caret stands right after the last replacement in the body, or at the start
+// of the body when nothing was found there (replacements in notes leave it).
 bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view replacement);
 
-// Whether the body holds `find` as SubstituiTexto would find it. The caret
-// stays where it is.
+// Whether the body or a note holds `find` as SubstituiTexto would find it.
+// The caret stays where it is.
 bool ContemTexto(DocEditor& editor, std::string_view find);
 
 // The style of a section tag: searching downward from the current caret for
@@ -51,16 +53,17 @@ using TagGenerator = std::function<void(DocEditor& editor, int tag_style)>;
 
 // The section-tag step:
 //   1. the tag style is TagStyle(editor, name), from the current caret;
-//   2. every "{{" + name + "}}" is removed with SubstituiTexto;
+//   2. every "{{" + name + "}}" of the body is removed as SubstituiTexto
+//      would (those in notes stay);
 //   3. if any was there, `generator` is called once, with the caret where the
 //      last occurrence was, and inserts its content there.
 // Returns whether the tag was found (and the generator called). Whatever the
 // generator throws reaches the caller, with the tags already removed.
 bool ExpandeTag(DocEditor& editor, std::string_view name, const TagGenerator& generator);
 
-// The bracket form of the secretariat modes: every "[[" of the body becomes
-// "{{" and every "]]" becomes "}}", placeholder or not (two SubstituiTexto
-// calls). Returns whether anything changed.
+// The bracket form of the secretariat modes: every "[[" of the body and the
+// notes becomes "{{" and every "]]" becomes "}}", placeholder or not (two
+// SubstituiTexto calls). Returns whether anything changed.
 bool NormalizeBrackets(DocEditor& editor);
 
 }  // namespace tav

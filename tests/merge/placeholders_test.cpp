@@ -60,6 +60,29 @@ const ReplaceCase kReplaceCases[] = {
     {"matches_do_not_overlap", "aaaaa", "aa", "b", true, "bb^a"},
     {"controls_other_than_tab_dropped", "{{A}}", "{{A}}", "a\tb\x01" "c", true, "a\tbc^"},
     {"brackets_are_plain_text", "[[PREFEITO]]", "[[", "{{", true, "{{^PREFEITO]]"},
+    // Notes are merged after the body, by the same rules; the body's caret
+    // stays where the body's replacements left it.
+    {"footnote_after_the_body", "Lei nº {NUMERO}⟨fn:conforme Lei nº {NUMERO}⟩.", "{NUMERO}", "123", true,
+     "Lei nº 123^⟨fn:conforme Lei nº 123⟩."},
+    {"note_only_leaves_caret_at_start_and_value_takes_the_style",
+     "Art. 1º⟨fn:Lei nº <1>{NUMERO}<0> de 2024⟩ fim", "{NUMERO}", "8.666", true,
+     "^Art. 1º⟨fn:Lei nº <1>8.666<0> de 2024⟩ fim"},
+    {"endnote_every_occurrence_crlf_opens_note_paragraphs", "x⟨en:{{A}} e {{a}}¶<2>{{A}}⟩", "{{A}}",
+     "Ana\r\nBia", true, "^x⟨en:Ana¶Bia e Ana¶Bia¶<2>Ana¶<2>Bia⟩"},
+    {"footnote_and_endnote_of_one_paragraph", "a⟨fn:{{A}}⟩ b⟨en:[{{A}}]⟩", "{{A}}", "", true, "^a⟨fn:⟩ b⟨en:[]⟩"},
+    {"note_part_in_other_style_not_found", "a⟨fn:{{<1>A<0>}}⟩", "{{A}}", "x", false, "^a⟨fn:{{<1>A<0>}}⟩"},
+    {"note_replacement_containing_find_not_rescanned", "a⟨fn:{{A}}⟩", "{{A}}", "[{{A}}]", true,
+     "^a⟨fn:[{{A}}]⟩"},
+    // Each note once, wherever the body's replacements leave its reference
+    // (a note replaced twice would show a second pair of brackets).
+    {"notes_between_body_matches", "{{A}}⟨fn:{{A}}⟩{{A}}⟨en:{{A}}⟩", "{{A}}", "[{{A}}]", true,
+     "[{{A}}]⟨fn:[{{A}}]⟩[{{A}}]^⟨en:[{{A}}]⟩"},
+    {"note_after_a_deleted_item", "a <1>{{A}}<0>⟨fn:{{A}}⟩ b", "{{A}}", "", true, "a ^⟨fn:⟩ b"},
+    // The deleted last item leaves the caret after the note; a second pass
+    // over the note would remove the "{{A}}" that the first one left.
+    {"note_before_a_deleted_last_item", "a⟨fn:{{A}{{A}}}⟩<1>{{A}}", "{{A}}", "", true, "a^⟨fn:{{A}}⟩"},
+    {"note_carried_into_a_new_paragraph", "x {{A}}⟨fn:[{{A}}]⟩ y", "{{A}}", "[{{A}}]\r\n", true,
+     "x [{{A}}]¶⟨fn:[[{{A}}]¶]⟩^ y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubstituiTextoTest, ::testing::ValuesIn(kReplaceCases),
@@ -104,6 +127,35 @@ TEST(SubstituiTextoTest, TableCellsAreSearchedHeadersAndFootersAreNot) {
   EXPECT_EQ(doc.footer, before.footer);
 }
 
+TEST(SubstituiTextoTest, NotesOfTableCellsAreSearchedToo) {
+  Document doc = DocFromNotation("antes⟨fn:[{{N}}]⟩");
+  Table t;
+  t.rows.resize(2);
+  for (Row& r : t.rows) r.cells.resize(2);
+  t.rows[0].cells[0].content = test::internal::StoryFromNotation("{{N}}⟨en:a {{N}}⟩");
+  t.rows[0].cells[1].content = test::internal::StoryFromNotation("célula⟨fn:Lei nº <3>{{N}}<0>.⟩ fim");
+  t.rows[1].cells[1].content = test::internal::StoryFromNotation("⟨fn:{{N}}⟩");
+  doc.body.blocks.emplace_back(std::move(t));
+  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("depois")}});
+  DocEditor editor(doc);
+  // A value that holds the placeholder shows a note replaced twice.
+  ASSERT_TRUE(SubstituiTexto(editor, "{{N}}", "({{N}})"));
+  EXPECT_EQ(DumpBody(editor), "antes⟨fn:[({{N}})]⟩¶{T ({{N}})^⟨en:a ({{N}})⟩ ¦ célula⟨fn:Lei nº <3>({{N}})<0>.⟩ fim /  ¦ "
+                              "⟨fn:({{N}})⟩ T}¶depois");
+}
+
+TEST(ContemTextoTest, SeesNotesAndKeepsTheCaret) {
+  Document doc = DocFromNotation("{{A}} texto⟨fn:Lei {{NUMERO}}⟩ fim");
+  DocEditor editor(doc);
+  ASSERT_TRUE(SubstituiTexto(editor, "{{A}}", "x"));
+  const Position caret = editor.caret();
+  EXPECT_TRUE(ContemTexto(editor, "{{numero}}"));
+  EXPECT_EQ(editor.caret(), caret);
+  EXPECT_FALSE(ContemTexto(editor, "{{OUTRO}}"));
+  EXPECT_EQ(editor.caret(), caret);
+  EXPECT_EQ(DumpBody(editor), "x^ texto⟨fn:Lei {{NUMERO}}⟩ fim");
+}
+
 // ---------------------------------------------------------------- ExpandeTag
 
 // A generator that writes what it was given, so the cases show where it ran.
@@ -144,6 +196,11 @@ const TagCase kTagCases[] = {
     // left alone and nothing is generated.
     {"tag_split_over_styles_stays", "<1>{{LISTA<2>_X}}", "LISTA_X", false,
      "^<1>{{LISTA<2>_X}}"},
+    // A generated section belongs in the body: tags in notes stay as typed.
+    {"tag_in_a_note_stays_the_body_one_expands", "a⟨fn:{{LISTA_X}}⟩ <4>{{LISTA_X}}<0> b", "LISTA_X", true,
+     "a⟨fn:{{LISTA_X}}⟩ [G4]^ b"},
+    {"tag_only_in_a_note_is_not_expanded", "a⟨en:<1>{{LISTA_X}}⟩ b", "LISTA_X", false,
+     "^a⟨en:<1>{{LISTA_X}}⟩ b"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandeTagTest, ::testing::ValuesIn(kTagCases),
@@ -214,6 +271,15 @@ TEST(NormalizeBracketsTest, EveryDoubleBracketBecomesABrace) {
   EXPECT_EQ(DumpBody(doc), "{{PREFEITO}} e {{ solto¶<1>}}]<0> {{[X}}");
   EXPECT_TRUE(SubstituiTexto(editor, "{{PREFEITO}}", "Ana"));
   EXPECT_FALSE(NormalizeBrackets(editor));
+}
+
+TEST(NormalizeBracketsTest, NotesToo) {
+  // The secretariat's order: brackets first, then the fields.
+  Document doc = DocFromNotation("Lei⟨fn:conforme Lei nº <1>[[NUMERO]]⟩ e⟨en:[[NUMERO]]]⟩");
+  DocEditor editor(doc);
+  EXPECT_TRUE(NormalizeBrackets(editor));
+  EXPECT_TRUE(SubstituiTexto(editor, "{{NUMERO}}", "00013"));
+  EXPECT_EQ(DumpBody(doc), "Lei⟨fn:conforme Lei nº <1>00013⟩ e⟨en:00013]⟩");
 }
 
 // ---------------------------------------------------------------- highlight

@@ -3,6 +3,7 @@
 // view-only start.
 #include <gtest/gtest.h>
 
+#include "editor/bound_editor.h"
 #include "editor/close_sequence.h"
 #include "editor/demo_fixture.h"
 #include "formats/text/text_writer.h"
@@ -233,6 +234,34 @@ TEST(BatchJob, LeavesNumeroSemZerosAndAnEmptyBatchEndsAtOnce) {
     EXPECT_EQ(d.ui.texts(), std::vector<std::string>{"Documentos Gerados Com Sucesso!"});
     EXPECT_EQ(d.window.covers.back().total, 0);
   }
+}
+
+TEST(BatchJob, MergesThePlaceholdersOfFootnotesAndEndnotes) {
+  HostSession s = SessaoDemo("ZLQ_LOTE", "2", "");
+  s.SessaoLote = "1";
+  DemoEditor d(s);
+  d.dm->Conexao().ExecuteImmediate(
+      "UPDATE WQ_RTF SET TEXTO_RTF = '{\\rtf1 Decreto{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} "
+      "conforme Decreto {\\b \\{\\{NUMERO\\}\\}}.} em vigor{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain"
+      "{\\super\\chftn} Lei [[NUMERO]] de [[EXERCICIO]].}\\par}' WHERE TIPO_RTF = 2 AND NUMERO_RTF = 5");
+  ShowSequence show(*d.form);
+  show.FormShow();
+  d.window.Run();
+  const std::string t = d.TextoDocumento(2, "2026", 5);
+  EXPECT_TRUE(Tem(t, "[1]  conforme Decreto 00005.")) << t;
+  EXPECT_TRUE(Tem(t, "[i]  Lei 00005 de 2026.")) << t;
+  EXPECT_FALSE(Tem(t, "{{")) << t;
+  EXPECT_FALSE(Tem(t, "[[")) << t;
+  // The value keeps the placeholder's bold.
+  const Document doc = DocumentFromStoredText(
+      d.Texto("SELECT TEXTO_RTF FROM WQ_RTF WHERE TIPO_RTF = 2 AND ANO_RTF = '2026' AND NUMERO_RTF = 5"));
+  const std::vector<const tav::Run*> notes = NotesInOrder(doc.body);
+  ASSERT_EQ(notes.size(), 2u);
+  bool bold_value = false;
+  for (const tav::Run& r : notes[0]->note->content.blocks.at(0).paragraph().runs) {
+    if (r.text == "00005") bold_value = doc.styles.text_styles.at(r.style).bold;
+  }
+  EXPECT_TRUE(bold_value) << t;
 }
 
 TEST(HtmlJob, ExportsEachDocumentOfTheTypeAndYear) {
