@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -76,6 +77,38 @@ Story MarkedNote(const Note& note, const std::string& label, StyleSheet& styles)
   if (!spaced) head.push_back(Run::Text(" ", base));
   first.runs.insert(first.runs.begin(), head.begin(), head.end());
   return story;
+}
+
+// Where the text of row `r` of `table` lies: from the top of its cells'
+// first paragraphs to the bottom of their last ones.
+std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layout, const QTextTable& table,
+                                        int r) {
+  double top = 0, bottom = 0;
+  bool any = false;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextTableCell cell = table.cellAt(r, c);
+    if (!cell.isValid() || (cell.row() != r && c > 0)) continue;
+    const QRectF first = layout.blockBoundingRect(cell.firstCursorPosition().block());
+    const QRectF last = layout.blockBoundingRect(cell.lastCursorPosition().block());
+    top = any ? std::min(top, first.top()) : first.top();
+    bottom = any ? std::max(bottom, last.bottom()) : last.bottom();
+    any = true;
+    c += cell.columnSpan() - 1;
+  }
+  return {top, bottom};
+}
+
+// The empty block Qt keeps between two tables takes no room, as between
+// the converter's stacked tables.
+void Collapse(QTextCursor& cursor) {
+  QTextBlockFormat bf;
+  bf.setLineHeight(0, QTextBlockFormat::FixedHeight);
+  bf.setTopMargin(0);
+  bf.setBottomMargin(0);
+  cursor.setBlockFormat(bf);
+  QTextCharFormat cf;
+  cf.setFontPointSize(1);
+  cursor.mergeBlockCharFormat(cf);
 }
 
 }  // namespace
@@ -216,17 +249,8 @@ void PageLayout::LayOutNotes(const Document& doc) {
     footnote_of[i] = static_cast<int>(footnotes_.size());
     footnotes_.push_back(std::move(f));
   }
-  // Where the references are: the marks carry their note's number.
-  for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment frag = it.fragment();
-      if (!frag.isValid() || !IsNoteMark(frag.charFormat())) continue;
-      const int index = frag.charFormat().property(kNoteIndexProperty).toInt();
-      if (index >= 0 && static_cast<size_t>(index) < notes.size() && footnote_of[index] >= 0) {
-        footnotes_[footnote_of[index]].position = frag.position();
-      }
-    }
-  }
+  footnote_of_ = std::move(footnote_of);
+  FindFootnoteReferences();
   if (!endnotes.empty()) {
     endnotes_position_ = AppendStory(*body_, styles, endnotes, kFineLayoutScale, QStringLiteral("tavnote:"));
     QTextCursor cursor(body_.get());
@@ -237,6 +261,24 @@ void PageLayout::LayOutNotes(const Document& doc) {
   }
   if (!footnotes_.empty()) MakeRoomForFootnotes();
   for (Footnote& f : footnotes_) f.page = PageOfPosition(f.position);
+}
+
+void PageLayout::FindFootnoteReferences() {
+  // The marks carry their note's number. A heading row repeated by a cut
+  // table holds a mark twice: the first one is the reference.
+  std::vector<bool> found(footnotes_.size(), false);
+  for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid() || !IsNoteMark(frag.charFormat())) continue;
+      const int index = frag.charFormat().property(kNoteIndexProperty).toInt();
+      if (index < 0 || static_cast<size_t>(index) >= footnote_of_.size() || footnote_of_[index] < 0) continue;
+      const size_t f = static_cast<size_t>(footnote_of_[index]);
+      if (found[f]) continue;
+      found[f] = true;
+      footnotes_[f].position = frag.position();
+    }
+  }
 }
 
 int PageLayout::PageOfPosition(int position) const {
@@ -276,10 +318,18 @@ void PageLayout::MakeRoomForFootnotes() {
         if (QTextFrame* frame = it.currentFrame()) {
           const QRectF box = layout->frameBoundingRect(frame);
           if (box.bottom() <= limit + kEpsilon || box.top() >= text_bottom - kEpsilon) continue;
-          if (box.top() < text_top + kEpsilon) break;  // from a page before, or at the top: cannot move
           auto* table = qobject_cast<QTextTable*>(frame);
           if (!table) break;
           QTextTableFormat tf = table->format();
+          // From a page before, at the top (where a table moved whole
+          // already is, a little below the page's top by its first rule), or
+          // too long for a page: moving it whole gains nothing; its rows from
+          // the one that runs into the notes go on.
+          if (box.top() < text_top + kEpsilon || (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
+              box.height() > device_page_height()) {
+            moved = MoveRowsOn(*table, text_top, text_bottom, limit);
+            break;
+          }
           tf.setPageBreakPolicy(tf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
           table->setFormat(tf);
           moved = true;
@@ -339,6 +389,125 @@ void PageLayout::MakeRoomForFootnotes() {
     }
     if (!moved) break;
   }
+}
+
+bool PageLayout::MoveRowsOn(QTextTable& table, double text_top, double text_bottom, double limit) {
+  constexpr double kEpsilon = 1.0 / 128;
+  const QAbstractTextDocumentLayout& layout = *body_->documentLayout();
+  const int rows = table.rows();
+  // The first row whose text runs below the limit (rows lie in order down
+  // the pages), or the first row of a merged cell that holds it.
+  int lo = 0, hi = rows;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (RowTextExtent(layout, table, mid).second > limit + kEpsilon) hi = mid;
+    else lo = mid + 1;
+  }
+  int r = lo;
+  for (bool held = true; held && r > 0 && r < rows;) {
+    held = false;
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      if (cell.isValid() && cell.row() < r) {
+        r = cell.row();
+        held = true;
+        break;
+      }
+    }
+  }
+  // The row above stays on this page, and not as a heading row alone.
+  if (r >= rows || r <= table.format().headerRowCount()) return false;
+  if (RowTextExtent(layout, table, r - 1).second <= text_top + kEpsilon) return false;
+  if (RowTextExtent(layout, table, r).first >= text_bottom - kEpsilon) return false;
+  CutTable(table, r);
+  return true;
+}
+
+void PageLayout::CutTable(QTextTable& table, int row) {
+  const int rows = table.rows();
+  const int columns = table.columns();
+  const int heading = std::min(table.format().headerRowCount(), row);
+  const int length_before = body_->characterCount();
+  // One edit block: the layout runs once, when all is in place.
+  QTextCursor edit(body_.get());
+  edit.beginEditBlock();
+
+  // The new table goes between the table and the block after it, which
+  // keeps its formats; the block Qt leaves between both tables takes no room.
+  QTextCursor cursor(body_.get());
+  cursor.setPosition(table.lastPosition() + 1);
+  const QTextBlockFormat next_format = cursor.blockFormat();
+  const QTextCharFormat next_chars = cursor.blockCharFormat();
+  QTextTableFormat tf = table.format();
+  tf.setPageBreakPolicy(tf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+  QTextTable* rest = cursor.insertTable(heading + rows - row, columns, tf);
+  QTextCursor between(body_.get());
+  between.setPosition(table.lastPosition() + 1);
+  Collapse(between);
+  QTextCursor after(body_.get());
+  after.setPosition(rest->lastPosition() + 1);
+  after.setBlockFormat(next_format);
+  after.setBlockCharFormat(next_chars);
+
+  // The heading rows, then the rows from `row` on: merges first (on empty
+  // cells), then each cell's format and text.
+  auto source_row = [&](int r) { return r < heading ? r : row + r - heading; };
+  for (int r = 0; r < rest->rows(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell from = table.cellAt(source_row(r), c);
+      if (from.row() == source_row(r) && from.column() == c && (from.rowSpan() > 1 || from.columnSpan() > 1)) {
+        rest->mergeCells(r, c, from.rowSpan(), from.columnSpan());
+      }
+    }
+  }
+  for (int r = 0; r < rest->rows(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell from = table.cellAt(source_row(r), c);
+      if (from.row() != source_row(r) || from.column() != c) continue;
+      QTextTableCell to = rest->cellAt(r, c);
+      to.setFormat(from.format());
+      if (from.lastPosition() > from.firstPosition()) {
+        QTextCursor text(body_.get());
+        text.setPosition(from.firstPosition());
+        text.setPosition(from.lastPosition(), QTextCursor::KeepAnchor);
+        QTextCursor into = to.firstCursorPosition();
+        into.insertFragment(QTextDocumentFragment(text));
+      }
+      // A fragment brings the block formats of every paragraph but the first.
+      const QTextBlock first = body_->findBlock(from.firstPosition());
+      QTextCursor head = to.firstCursorPosition();
+      head.setBlockFormat(first.blockFormat());
+      head.setBlockCharFormat(first.charFormat());
+    }
+  }
+  table.removeRows(row, rows - row);
+  edit.endEditBlock();
+
+  // A table the page draws: the rows that went on are the new table's.
+  for (size_t i = 0; i < tables_.size(); ++i) {
+    if (tables_[i].table != &table) continue;
+    PageTable moved = tables_[i];
+    moved.table = rest;
+    moved.rows = rows - row;
+    moved.outer_top = 0;  // the rule above its first row was between rows
+    moved.cells.clear();
+    std::vector<PageTable::Cell>& kept = tables_[i].cells;
+    for (const PageTable::Cell& cell : kept) {
+      if (cell.row < row) continue;
+      moved.cells.push_back(cell);
+      moved.cells.back().row -= row;
+    }
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const PageTable::Cell& c) { return c.row >= row; }),
+               kept.end());
+    tables_[i].rows = row;
+    tables_.push_back(std::move(moved));
+    break;
+  }
+
+  // What lies after moved along: the references in the moved rows, and the
+  // endnotes by what the document grew.
+  FindFootnoteReferences();
+  if (endnotes_position_ > table.firstPosition()) endnotes_position_ += body_->characterCount() - length_before;
 }
 
 int PageLayout::page_count() const { return std::max(1, body_->pageCount()); }
@@ -501,35 +670,13 @@ void PageLayout::PaintNotes(QPainter& painter, int index) const {
   painter.restore();
 }
 
-namespace {
-
-// Where the text of row `r` of `table` lies: from the top of its cells'
-// first paragraphs to the bottom of their last ones.
-std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layout, const QTextTable& table,
-                                        int r) {
-  double top = 0, bottom = 0;
-  bool any = false;
-  for (int c = 0; c < table.columns(); ++c) {
-    const QTextTableCell cell = table.cellAt(r, c);
-    if (!cell.isValid() || (cell.row() != r && c > 0)) continue;
-    const QRectF first = layout.blockBoundingRect(cell.firstCursorPosition().block());
-    const QRectF last = layout.blockBoundingRect(cell.lastCursorPosition().block());
-    top = any ? std::min(top, first.top()) : first.top();
-    bottom = any ? std::max(bottom, last.bottom()) : last.bottom();
-    any = true;
-    c += cell.columnSpan() - 1;
-  }
-  return {top, bottom};
-}
-
-}  // namespace
-
 std::optional<std::pair<double, double>> PageLayout::TablePart(const BodyItem& item, double slice_top,
                                                                double slice_bottom) const {
   // The layout draws every cell its clip touches, text and all; a row whose
   // text the layout moved to the next page keeps a cell that starts on this
   // one. The clip therefore ends after the last row whose text starts on
-  // this page, and starts at the first row whose text reaches into it.
+  // this page, and starts at the first row whose text reaches into it (or
+  // at the page's top, for the repeated heading rows).
   const QAbstractTextDocumentLayout& layout = *body_->documentLayout();
   double top = std::max(slice_top, item.top);
   double bottom = std::min(slice_bottom, item.bottom);

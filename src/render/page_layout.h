@@ -9,8 +9,10 @@
 // text width), in its own text styles and headed by its mark; the body's
 // text on that page ends above them (a paragraph that would run into their
 // room goes on, from the line that would, on the next page; a table that
-// starts on the page goes to the next one whole). Endnotes follow the
-// body's end under the same rule.
+// starts on the page goes to the next one whole, and one that runs onto the
+// page from the page before, or is longer than a page, goes on from the row
+// that would, under its heading rows). Endnotes follow the body's end under
+// the same rule.
 //
 // Lengths are layout pixels (1/96 inch); a painter for another device is
 // scaled by the caller (ExportPdf and RenderPageImage do it). The body is
@@ -38,6 +40,7 @@
 class QPainter;
 class QTextDocument;
 class QTextFrame;
+class QTextTable;
 
 namespace tav::render {
 
@@ -130,6 +133,18 @@ class PageLayout {
   // Moves what of the body runs into the footnotes' room to the next page,
   // until nothing does (or nothing more can move).
   void MakeRoomForFootnotes();
+  // For a table on the page [text_top, text_bottom) that moving whole would
+  // not help (it runs onto the page from above, starts at its top, or is
+  // longer than a page): moves its rows from the first whose text reaches
+  // below `limit` on to the next page. False when nothing can move (that
+  // row is the table's first on the page).
+  bool MoveRowsOn(QTextTable& table, double text_top, double text_bottom, double limit);
+  // Cuts `table` before `row` in the layout's copy (the model stays whole):
+  // the rows from there on go into a new table right after it that starts a
+  // page, headed by copies of the heading rows.
+  void CutTable(QTextTable& table, int row);
+  // Sets each footnote's position from the marks in body_.
+  void FindFootnoteReferences();
   // The page of the line that holds `position` in body_.
   int PageOfPosition(int position) const;
   void PaintNotes(QPainter& painter, int index) const;
@@ -170,6 +185,7 @@ class PageLayout {
   std::vector<PageTable> tables_;      // tables of the body that the pages draw
   std::vector<TableGrid> table_grids_;  // where, by the same index
   std::vector<Footnote> footnotes_;      // in the order of their references
+  std::vector<int> footnote_of_;         // by the notes' order in the body: the footnote, or -1
   int endnotes_position_ = -1;           // where the endnotes start in body_; -1: none
 };
 

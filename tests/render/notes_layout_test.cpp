@@ -2,8 +2,16 @@
 // below the body's text there; endnotes after the body's end.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "render/export.h"
 #include "render/page_layout.h"
@@ -156,6 +164,196 @@ TEST(NotesLayout, NotesOfOnePageInOrderAndEndnotesAfterTheBody) {
   EXPECT_LT(body_end, endnote);  // endnotes follow the body
   EXPECT_LT(endnote, first);     // footnotes at the page's foot
   EXPECT_LT(first, second);
+}
+
+// How a long table looks, which decides who draws it: the page (a plain
+// ruled grid), Qt (a framed one, or one whose heading row repeats on each
+// page), or the page again for a stack of short tables (fixed widths).
+enum class Look { kRuled, kFramed, kHeaded, kStacked };
+
+// `rows` rows of "t<r>a" | "t<r>b", every other one grey; a heading row
+// "cabeca" | "cabecb" first when `look` is kHeaded.
+Table LongTable(int rows, Look look) {
+  Table t;
+  for (int r = 0; r < rows; ++r) {
+    Row row;
+    row.cells.resize(2);
+    for (int c = 0; c < 2; ++c) {
+      Cell& cell = row.cells[c];
+      const std::string side = c == 0 ? "a" : "b";
+      cell.content.blocks = {Para(look == Look::kHeaded && r == 0 ? "cabec" + side : "t" + std::to_string(r) + side)};
+      if (look == Look::kStacked) cell.width = PreferredWidth::Pixels(200);
+      if (r % 2 == 1) cell.background = Color::Grey();
+    }
+    row.header = look == Look::kHeaded && r == 0;
+    t.rows.push_back(row);
+  }
+  t.cell_border = Border{BorderStyle::kSingle, 1};
+  t.cell_padding_h = 2;
+  if (look == Look::kFramed) t.border = Border{BorderStyle::kSingle, 1};
+  return t;
+}
+
+// The lines of the body that reach into the footnotes' room of their page,
+// as "<text> (page <n>)".
+std::vector<std::string> LinesUnderTheNotes(const PageLayout& layout) {
+  const QTextDocument& body = layout.body();
+  const double k = layout.device_scale();
+  const double pitch = body.pageSize().height();  // a page and its margins
+  std::vector<std::string> out;
+  for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* lines = b.layout();
+    if (!lines || b.length() <= 1) continue;
+    const QRectF box = body.documentLayout()->blockBoundingRect(b);
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      const double top = box.top() + line.y();
+      const int page = static_cast<int>(std::floor((top + 1.0 / 128) / pitch));
+      const QRectF notes = layout.footnote_rect(page);
+      if (notes.isEmpty()) continue;
+      const double bottom = layout.body_rect().top() + (top + line.height() - page * pitch - layout.body_top()) / k;
+      if (bottom > notes.top() + 0.5) {
+        out.push_back(b.text().mid(line.textStart(), line.textLength()).toStdString() + " (page " +
+                      std::to_string(page) + ")");
+      }
+    }
+  }
+  return out;
+}
+
+// The row markers of `page` ("t12a"), in the order pdftotext reads them; a
+// note's mark right after one is left out.
+std::vector<std::string> RowMarkers(const std::string& page) {
+  std::vector<std::string> out;
+  std::istringstream in(page);
+  std::string word;
+  while (in >> word) {
+    size_t end = 1;
+    while (end < word.size() && std::isdigit(static_cast<unsigned char>(word[end]))) ++end;
+    if (word[0] != 't' || end == 1 || end >= word.size() || (word[end] != 'a' && word[end] != 'b')) continue;
+    out.push_back(word.substr(0, end + 1));
+  }
+  return out;
+}
+
+// The page of the body's text `marker` in `layout`.
+int PageOf(const PageLayout& layout, const std::string& marker) {
+  const QTextDocument& body = layout.body();
+  const QTextBlock block = body.findBlock(body.toPlainText().indexOf(QString::fromStdString(marker)));
+  const double top = body.documentLayout()->blockBoundingRect(block).top();
+  return static_cast<int>(std::floor((top + 1.0 / 128) / body.pageSize().height()));
+}
+
+// How far below the text area's top the lowest line of page `page` ends,
+// in layout pixels.
+double LowestLine(const PageLayout& layout, int page) {
+  const QTextDocument& body = layout.body();
+  const double pitch = body.pageSize().height();
+  double lowest = 0;
+  for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* lines = b.layout();
+    if (!lines || b.length() <= 1) continue;
+    const double top = body.documentLayout()->blockBoundingRect(b).top();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      const double y = top + line.y() - page * pitch - layout.body_top();
+      if (y < 0 || y >= layout.body_rect().height() * layout.device_scale()) continue;
+      lowest = std::max(lowest, (y + line.height()) / layout.device_scale());
+    }
+  }
+  return lowest;
+}
+
+TEST(NotesLayout, RowsOfATableFromThePageBeforeGoOnBelowTheNotes) {
+  // A table that starts on the first page and ends low on the second, and a
+  // footnote referenced in a row of the first page, in the middle of the
+  // second, in one of the last rows, or right after the table. The rows
+  // that would lie under the notes go on to the next page, with the
+  // reference when it is below them (its note then goes there too).
+  const struct {
+    const char* name;
+    Look look;
+    int rows;  // the second page repeats the heading row
+  } looks[] = {{"ruled", Look::kRuled, 112},
+               {"framed", Look::kFramed, 112},
+               {"headed", Look::kHeaded, 111},
+               {"stacked", Look::kStacked, 112}};
+  const struct {
+    const char* name;
+    int row;        // counted from the first row, or from the last when negative
+    int stays_on;   // the page the reference keeps; -1: it may go on
+  } places[] = {{"a row of the first page", 30, 0},
+                {"a row in the middle of the second page", -40, 1},
+                {"one of the last rows", -6, -1},
+                {"the paragraph after the table", 0, -1}};
+  for (const auto& l : looks) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(l.name) + ", reference in " + place.name);
+      const int kRows = l.rows;
+      const int ref_row = place.row > 0 ? place.row : place.row < 0 ? kRows + place.row : -1;
+      Table t = LongTable(kRows, l.look);
+      Document plain;  // the same without the note
+      plain.body.blocks = {Para("Antes da tabela."), t, Para("Depois da tabela.")};
+      Paragraph after = Para("Depois da tabela.");
+      const tav::Run ref = tav::Run::NoteRef(NoteKind::kFootnote, NoteText("NOTAT", 8));
+      if (ref_row >= 0) t.rows[ref_row].cells[1].content.blocks[0].paragraph().runs.push_back(ref);
+      else after.runs.push_back(ref);
+      Document doc;
+      doc.body.blocks = {Para("Antes da tabela."), t, after};
+      const PageLayout layout(doc);
+      const std::string ref_text = ref_row >= 0 ? "t" + std::to_string(ref_row) + "b" : "Depois da tabela.";
+
+      // Without the note, the table ends low on the second page, and the
+      // reference's page holds text where the notes go.
+      const PageLayout without(plain);
+      ASSERT_EQ(without.page_count(), 2);
+      const int ref_page = PageOf(layout, ref_text);
+      const QRectF notes = layout.footnote_rect(ref_page);
+      ASSERT_FALSE(notes.isEmpty());
+      ASSERT_GT(LowestLine(without, PageOf(without, ref_text)), without.body_rect().height() - notes.height() + 20)
+          << "the text ends too high on its page to meet the notes";
+      if (place.stays_on >= 0) EXPECT_EQ(ref_page, place.stays_on) << "the reference fits above its note";
+
+      EXPECT_EQ(LinesUnderTheNotes(layout), std::vector<std::string>{});
+      bool available = false;
+      const std::vector<std::string> pages = PdfPages(layout, available);
+      if (!available) GTEST_SKIP() << "pdftotext is not installed";
+      ASSERT_EQ(static_cast<int>(pages.size()), layout.page_count());
+      // Every row once, in order, over the pages.
+      std::vector<std::string> rows, expected;
+      for (const std::string& page : pages) {
+        for (std::string& w : RowMarkers(page)) rows.push_back(std::move(w));
+      }
+      for (int r = l.look == Look::kHeaded ? 1 : 0; r < kRows; ++r) {
+        expected.push_back("t" + std::to_string(r) + "a");
+        expected.push_back("t" + std::to_string(r) + "b");
+      }
+      EXPECT_EQ(rows, expected);
+      // The note on its reference's page, below the rows there; rows go on
+      // on the next page (under the repeated heading row, when there is one).
+      const std::string& here = pages[ref_page];
+      const size_t note = here.find("NOTAT linha 1.");
+      ASSERT_NE(note, std::string::npos) << here;
+      EXPECT_NE(here.find("NOTAT linha 8."), std::string::npos) << here;
+      EXPECT_NE(here.find(ref_text), std::string::npos) << here;
+      const std::vector<std::string> on_page = RowMarkers(here);
+      ASSERT_FALSE(on_page.empty());
+      EXPECT_LT(here.rfind(on_page.back()), note);
+      if (ref_page + 1 < static_cast<int>(pages.size())) EXPECT_FALSE(RowMarkers(pages[ref_page + 1]).empty());
+      for (const std::string& page : pages) {
+        if (&page != &here) EXPECT_EQ(page.find("NOTAT"), std::string::npos);
+      }
+      if (l.look == Look::kHeaded) {
+        for (size_t p = 0; p < pages.size(); ++p) {
+          const std::vector<std::string> markers = RowMarkers(pages[p]);
+          if (markers.empty()) continue;
+          const size_t heading = pages[p].find("cabeca");
+          EXPECT_NE(heading, std::string::npos) << "page " << p;
+          EXPECT_LT(heading, pages[p].find(markers.front())) << "page " << p;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
