@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <QBuffer>
@@ -277,6 +278,41 @@ class StoryReader {
     *position_ = pos;
   }
 
+  // A note's text with the styles of the sheet being folded into: the
+  // same numbers while that sheet starts with the notes' own.
+  Story NoteContent(const Note& note) {
+    const StyleSheet& from = binding_.note_styles();
+    if (!notes_share_styles_) {
+      auto prefix = [](const auto& a, const auto& b) {
+        return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+      };
+      notes_share_styles_ = prefix(from.text_styles, styles_.text_styles) &&
+                            prefix(from.para_styles, styles_.para_styles);
+    }
+    if (*notes_share_styles_) return note.content;
+    Story story = note.content;
+    Restyle(story, from);
+    return story;
+  }
+
+  void Restyle(Story& story, const StyleSheet& from) {
+    for (Block& b : story.blocks) {
+      if (Table* t = b.as_table()) {
+        for (Row& row : t->rows) {
+          for (Cell& cell : row.cells) Restyle(cell.content, from);
+        }
+        continue;
+      }
+      Paragraph& p = b.paragraph();
+      if (p.style >= 0 && static_cast<size_t>(p.style) < from.para_styles.size())
+        p.style = styles_.FindOrAddParaStyle(from.para_styles[p.style]);
+      for (Run& r : p.runs) {
+        if (r.style >= 0 && static_cast<size_t>(r.style) < from.text_styles.size())
+          r.style = styles_.FindOrAddTextStyle(from.text_styles[r.style]);
+      }
+    }
+  }
+
   Paragraph ReadParagraph(const QTextBlock& block) {
     Paragraph p;
     p.style = styles_.FindOrAddParaStyle(ParaStyleOf(block.blockFormat(), device_scale_));
@@ -298,7 +334,7 @@ class StoryReader {
         // The mark keeps the char format of the reference run it came from.
         const Note* note = binding_.NoteAt(cf.property(kNoteIndexProperty).toInt());
         for (int i = 0; note && i < frag.length(); ++i) {
-          p.runs.push_back(Run::NoteRef(note->kind, note->content, style));
+          p.runs.push_back(Run::NoteRef(note->kind, NoteContent(*note), style));
           p.runs.back().link = link;
         }
         continue;
@@ -486,6 +522,7 @@ class StoryReader {
   bool found_ = false;
   std::vector<CellStep> path_;
   std::optional<Color> cell_background_;
+  std::optional<bool> notes_share_styles_;  // found at the first note
 };
 
 namespace {
@@ -554,6 +591,7 @@ void BodyBinding::Clear() {
   pictures_.clear();
   tables_.clear();
   notes_.clear();
+  note_styles_ = StyleSheet{};
 }
 
 int BodyBinding::AddNote(Note note) {
@@ -591,6 +629,7 @@ void BodyBinding::Fill(QTextDocument& target, const Document& doc) {
     pictures_[QStringLiteral("tavpic:%1").arg(i)] = pictures[i];
   // The marks' indexes are the notes' order in the body (FillTextDocument).
   for (const Run* r : NotesInOrder(doc.body)) notes_.push_back(*r->note);
+  note_styles_ = doc.styles;
 }
 
 Story BodyBinding::ToStory(const QTextDocument& source, StyleSheet& styles, int qt_position,

@@ -55,12 +55,18 @@ class BodyBinding {
   const Note* NoteAt(int index) const;
   // Replaces a note's text; false when there is no note `index`.
   bool SetNote(int index, Note note);
+  // The style sheet the notes' style numbers count in: the filled
+  // document's, and what an edit of a note's text added to it. The way back
+  // gives each note the equal styles of the sheet it folds into.
+  const StyleSheet& note_styles() const { return note_styles_; }
+  StyleSheet& note_styles() { return note_styles_; }
 
  private:
   friend class StoryReader;
   std::map<QString, std::shared_ptr<const Picture>> pictures_;
   std::vector<Table> tables_;  // the model tables, indexed by the marks
   std::vector<Note> notes_;    // indexed by the note marks
+  StyleSheet note_styles_;
 };
 
 // `base` with its body (and style sheet) taken from `body`, as `binding`

@@ -451,7 +451,14 @@ void LinhasDe(const Story& story, QStringList& linhas) {
 }  // namespace
 
 void PaginaEditor::InsereNota(NoteKind kind, const QString& texto) {
-  const int indice = binding_.AddNote(Note{kind, StoryDeTexto(texto, 0, 0)});
+  InsereReferencia(binding_.AddNote(Note{kind, StoryDeTexto(texto, 0, 0)}), kind);
+}
+
+void PaginaEditor::InsereNota(NoteKind kind, const QTextDocument& texto) {
+  InsereReferencia(binding_.AddNote(Note{kind, nota_.ToStory(texto, binding_.note_styles())}), kind);
+}
+
+void PaginaEditor::InsereReferencia(int indice, NoteKind kind) {
   QTextCursor c = cursor();
   // The reference takes the look of the text it goes into, not of a
   // picture or another mark next to it.
@@ -497,11 +504,34 @@ bool PaginaEditor::AlteraNota(int indice, const QString& texto) {
     }
   }
   binding_.SetNote(indice, Note{n->kind, StoryDeTexto(texto, estilo_texto, estilo_paragrafo)});
+  NotaAlterada();
+  return true;
+}
+
+void PaginaEditor::PreencheNota(int indice, QTextDocument& alvo) {
+  Document nota;
+  nota.styles = binding_.note_styles();
+  if (const Note* n = binding_.NoteAt(indice)) nota.body = n->content;
+  nota_.Fill(alvo, nota);
+}
+
+bool PaginaEditor::AlteraNota(int indice, const QTextDocument& texto) {
+  const Note* n = binding_.NoteAt(indice);
+  if (!n) return false;
+  StyleSheet estilos = binding_.note_styles();
+  Note nova{n->kind, nota_.ToStory(texto, estilos)};
+  if (nova == *n) return false;
+  binding_.note_styles() = std::move(estilos);
+  binding_.SetNote(indice, std::move(nova));
+  NotaAlterada();
+  return true;
+}
+
+void PaginaEditor::NotaAlterada() {
   // The text item knows nothing of it: the body counts as edited.
   corpo_->setModified(true);
   Avisa();
   if (on_alterado) on_alterado();
-  return true;
 }
 
 void PaginaEditor::SetCursor(const QTextCursor& c) {

@@ -179,6 +179,15 @@ class PaginaEditor : public QGraphicsView {
   // leaves the note as it is, formatting and all. False when there is no
   // such note or nothing changed.
   bool AlteraNota(int indice, const QString& texto);
+  // The note dialog edits a note's text with its formatting: PreencheNota
+  // fills `alvo` (empty) with note `indice` (indice < 0: one empty
+  // paragraph in the first text style, for a new note); AlteraNota and
+  // InsereNota then take what the user made of it, each format as a style
+  // of the document (new ones added). AlteraNota is false when there is no
+  // such note or nothing changed.
+  void PreencheNota(int indice, QTextDocument& alvo);
+  bool AlteraNota(int indice, const QTextDocument& texto);
+  void InsereNota(NoteKind kind, const QTextDocument& texto);
   // A double click on a reference, with its note.
   std::function<void(int indice)> on_nota;
 
@@ -216,6 +225,10 @@ class PaginaEditor : public QGraphicsView {
   std::pair<int, int> FaixaDoLink() const;
   void AtualizaCena();
   void Avisa();
+  // A reference to note `indice` at the caret, in place of the selection.
+  void InsereReferencia(int indice, NoteKind kind);
+  // A note's text changed: the body counts as edited.
+  void NotaAlterada();
   // From the top of one sheet to the next, in the scene.
   double Passo() const;
 
@@ -225,6 +238,7 @@ class PaginaEditor : public QGraphicsView {
   QTextDocument* corpo_;
   QGraphicsTextItem* item_;
   render::BodyBinding binding_;
+  render::BodyBinding nota_;  // the note in the dialog, as PreencheNota filled it
   std::unique_ptr<render::PageLayout> margens_;  // header and footer of the shown document
   Document base_;  // the shown document without its body
   PageSetup page_;

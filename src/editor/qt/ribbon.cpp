@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -42,6 +41,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
@@ -1098,17 +1098,21 @@ void JanelaEditor::DialogoNota(NoteKind tipo, int indice) {
     dlg.setWindowTitle(rodape ? QStringLiteral("Editar Nota de Rodapé") : QStringLiteral("Editar Nota de Fim"));
   }
   auto* form = new QFormLayout(&dlg);
-  auto* texto = new QPlainTextEdit(indice < 0 ? QString() : editor_->TextoDaNota(indice), &dlg);
+  // The note's text with its formatting; what is pasted comes in as plain
+  // text in the look of where it goes.
+  auto* texto = new QTextEdit(&dlg);
   texto->setObjectName(QStringLiteral("edTextoNota"));
+  texto->setAcceptRichText(false);
+  editor_->PreencheNota(indice, *texto->document());
   texto->setMinimumSize(360, 120);
   form->addRow(QStringLiteral("Texto da nota:"), texto);
   BotoesOkCancelar(dlg, form);
   if (dlg.exec() != QDialog::Accepted) return;
   if (indice < 0) {
     // Nothing typed: no note.
-    if (!texto->toPlainText().trimmed().isEmpty()) editor_->InsereNota(tipo, texto->toPlainText());
+    if (!texto->toPlainText().trimmed().isEmpty()) editor_->InsereNota(tipo, *texto->document());
   } else {
-    editor_->AlteraNota(indice, texto->toPlainText());
+    editor_->AlteraNota(indice, *texto->document());
   }
   editor_->Foca();
 }

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -32,20 +33,35 @@ namespace {
 
 using qt::JanelaEditor;
 
-// Types `texto` into the next note dialog and presses OK (or cancels).
-void RespondeNota(const QString& texto, bool ok = true, QString* titulo = nullptr, QString* mostrado = nullptr) {
+// The text the next note dialog edits, handed to `edita`; then OK (or
+// cancel).
+void NoDialogoDeNota(std::function<void(QTextDocument&)> edita, bool ok = true, QString* titulo = nullptr) {
   QTimer::singleShot(0, [=] {
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->objectName(), QStringLiteral("DialogoNota"));
-    auto* edit = d->findChild<QPlainTextEdit*>(QStringLiteral("edTextoNota"));
-    ASSERT_NE(edit, nullptr);
+    QTextDocument* texto = nullptr;
+    if (auto* edit = d->findChild<QTextEdit*>(QStringLiteral("edTextoNota"))) texto = edit->document();
+    if (auto* edit = d->findChild<QPlainTextEdit*>(QStringLiteral("edTextoNota"))) texto = edit->document();
+    ASSERT_NE(texto, nullptr);
     if (titulo) *titulo = d->windowTitle();
-    if (mostrado) *mostrado = edit->toPlainText();
-    edit->setPlainText(texto);
+    edita(*texto);
     if (ok) d->accept();
     else d->reject();
   });
+}
+
+// Types `texto` over all of the next note dialog's text and presses OK (or
+// cancels).
+void RespondeNota(const QString& texto, bool ok = true, QString* titulo = nullptr, QString* mostrado = nullptr) {
+  NoDialogoDeNota(
+      [=](QTextDocument& doc) {
+        if (mostrado) *mostrado = doc.toPlainText();
+        QTextCursor c(&doc);
+        c.select(QTextCursor::Document);
+        c.insertText(texto);
+      },
+      ok, titulo);
 }
 
 Document UmParagrafo(const std::string& texto) {
@@ -309,6 +325,91 @@ TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
   EXPECT_EQ(sobre(marca), QStringLiteral("A nota."));
   EXPECT_EQ(sobre(marca + 4), QString());
   EXPECT_EQ(sobre(marca), QStringLiteral("A nota."));
+}
+
+TEST(NotasQt, TheNoteDialogKeepsTheFormattingOfWhatItDidNotChange) {
+  // A note of two paragraphs: "Texto " plain, "negrito" bold, " final." plain;
+  // then an italic one. The dialog changes "final" to "novo".
+  Document doc = UmParagrafo("Lei");
+  TextStyle negrito;
+  negrito.bold = true;
+  TextStyle italico;
+  italico.italic = true;
+  const int s_negrito = doc.styles.FindOrAddTextStyle(negrito);
+  const int s_italico = doc.styles.FindOrAddTextStyle(italico);
+  ParaStyle centrado;
+  centrado.alignment = Alignment::kCenter;
+  const int p_centrado = doc.styles.FindOrAddParaStyle(centrado);
+  Story conteudo;
+  conteudo.blocks.emplace_back(
+      Paragraph{0, {Run::Text("Texto "), Run::Text("negrito", s_negrito), Run::Text(" final.")}});
+  conteudo.blocks.emplace_back(Paragraph{p_centrado, {Run::Text("Segundo parágrafo.", s_italico)}});
+  doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  qt::PaginaEditor& v = w.editor();
+  const int indice = v.NotaEm(3);
+  ASSERT_GE(indice, 0);
+
+  NoDialogoDeNota([](QTextDocument& texto) {
+    QTextCursor c = texto.find(QStringLiteral("final"));
+    ASSERT_FALSE(c.isNull());
+    c.insertText(QStringLiteral("novo"));
+  });
+  ASSERT_TRUE(v.on_nota);
+  v.on_nota(indice);  // as a double click on the reference does
+  ASSERT_TRUE(v.Modificado());
+  w.FlushDocument();
+
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 1u);
+  const Story& nota = notas[0]->note->content;
+  EXPECT_EQ(TextoDe(nota), "Texto negrito novo.|Segundo parágrafo.");
+  ASSERT_EQ(nota.blocks.size(), 2u);
+  // Each run's look, by its text.
+  std::string looks;
+  for (const Block& b : nota.blocks) {
+    const Paragraph& p = b.paragraph();
+    looks += "[" + std::string(doc.styles.para_styles.at(p.style).alignment == Alignment::kCenter ? "c" : "l") + "]";
+    for (const tav::Run& r : p.runs) {
+      const TextStyle& t = doc.styles.text_styles.at(r.style);
+      looks += r.text + (t.bold ? "(b)" : "") + (t.italic ? "(i)" : "") + "|";
+    }
+  }
+  EXPECT_EQ(looks, "[l]Texto |negrito(b)| novo.|[c]Segundo parágrafo.(i)|");
+}
+
+TEST(NotasQt, AFormatANoteTakesBecomesAStyleOfTheDocument) {
+  // The note's text comes back through a style sheet of its own; a look
+  // the document had no style for gets one there as well.
+  Document doc = AntesComNota();
+  const size_t estilos = doc.styles.text_styles.size();
+  JanelaEditor w;
+  w.ShowDocument(&doc);
+  qt::PaginaEditor& v = w.editor();
+  const int indice = v.NotaEm(5);
+  ASSERT_GE(indice, 0);
+  QTextDocument texto;
+  v.PreencheNota(indice, texto);
+  EXPECT_EQ(texto.toPlainText(), QStringLiteral("A nota."));
+  QTextCursor c = texto.find(QStringLiteral("nota"));
+  ASSERT_FALSE(c.isNull());
+  QTextCharFormat sublinhado;
+  sublinhado.setFontUnderline(true);
+  c.mergeCharFormat(sublinhado);
+  ASSERT_TRUE(v.AlteraNota(indice, texto));
+  EXPECT_FALSE(v.AlteraNota(indice, texto)) << "nothing changed the second time";
+  w.FlushDocument();
+
+  const auto notas = Notas(doc);
+  ASSERT_EQ(notas.size(), 1u);
+  std::string looks;
+  for (const tav::Run& r : notas[0]->note->content.blocks.at(0).paragraph().runs) {
+    ASSERT_LT(static_cast<size_t>(r.style), doc.styles.text_styles.size());
+    looks += r.text + (doc.styles.text_styles[r.style].underline ? "(u)" : "") + "|";
+  }
+  EXPECT_EQ(looks, "A |nota(u)|.|");
+  EXPECT_GT(doc.styles.text_styles.size(), estilos);
 }
 
 }  // namespace
