@@ -98,19 +98,6 @@ std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layou
   return {top, bottom};
 }
 
-// The empty block Qt keeps between two tables takes no room, as between
-// the converter's stacked tables.
-void Collapse(QTextCursor& cursor) {
-  QTextBlockFormat bf;
-  bf.setLineHeight(0, QTextBlockFormat::FixedHeight);
-  bf.setTopMargin(0);
-  bf.setBottomMargin(0);
-  cursor.setBlockFormat(bf);
-  QTextCharFormat cf;
-  cf.setFontPointSize(1);
-  cursor.mergeBlockCharFormat(cf);
-}
-
 }  // namespace
 
 PageLayout::PageLayout(const Document& doc)
@@ -443,7 +430,7 @@ void PageLayout::CutTable(QTextTable& table, int row) {
   QTextTable* rest = cursor.insertTable(heading + rows - row, columns, tf);
   QTextCursor between(body_.get());
   between.setPosition(table.lastPosition() + 1);
-  Collapse(between);
+  CollapseBlock(between);
   QTextCursor after(body_.get());
   after.setPosition(rest->lastPosition() + 1);
   after.setBlockFormat(next_format);

@@ -55,6 +55,17 @@ QFont FontOf(const TextStyle& style) {
   return font;
 }
 
+void CollapseBlock(QTextCursor& cursor) {
+  QTextBlockFormat bf;
+  bf.setLineHeight(0, QTextBlockFormat::FixedHeight);
+  bf.setTopMargin(0);
+  bf.setBottomMargin(0);
+  cursor.setBlockFormat(bf);
+  QTextCharFormat cf;
+  cf.setFontPointSize(1);
+  cursor.mergeBlockCharFormat(cf);
+}
+
 QTextCharFormat CharFormatOf(const TextStyle& style) {
   QTextCharFormat f;
   f.setFontFamilies({QString::fromStdString(style.font_name)});
@@ -216,14 +227,14 @@ class StoryWriter {
         fresh = false;
         WriteRuns(cursor, *p);
       } else {
-        if (fresh && i == 0) Collapse(cursor);
+        if (fresh && i == 0) CollapseBlock(cursor);
         QTextTable* table = WriteTable(cursor, block.table());
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         fresh = true;
       }
     }
-    if (fresh && !story.blocks.empty() && story.blocks.back().is_table()) Collapse(cursor);
+    if (fresh && !story.blocks.empty() && story.blocks.back().is_table()) CollapseBlock(cursor);
   }
 
  private:
@@ -234,18 +245,6 @@ class StoryWriter {
   const QTextBlockFormat& BlockFormat(int style) const {
     return style >= 0 && static_cast<size_t>(style) < block_formats_.size() ? block_formats_[style]
                                                                            : block_formats_[0];
-  }
-
-  // The empty block Qt keeps next to a table takes no room.
-  static void Collapse(QTextCursor& cursor) {
-    QTextBlockFormat bf;
-    bf.setLineHeight(0, QTextBlockFormat::FixedHeight);
-    bf.setTopMargin(0);
-    bf.setBottomMargin(0);
-    cursor.setBlockFormat(bf);
-    QTextCharFormat cf;
-    cf.setFontPointSize(1);
-    cursor.mergeBlockCharFormat(cf);
   }
 
   void WriteRuns(QTextCursor& cursor, const Paragraph& p) {
@@ -381,7 +380,7 @@ class StoryWriter {
       if (last) {
         cursor = last->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
-        Collapse(cursor);
+        CollapseBlock(cursor);
       }
       last = WriteTableRows(cursor, t, from, to);
       from = to;

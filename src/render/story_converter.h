@@ -23,6 +23,7 @@
 #include "doc/document.h"
 
 class QPaintDevice;
+class QTextCursor;
 class QTextDocument;
 class QTextTable;
 
@@ -52,6 +53,10 @@ QFont FontOf(const TextStyle& style);
 
 // The char format of a text style (font, decorations, colours, caps, script).
 QTextCharFormat CharFormatOf(const TextStyle& style);
+
+// Makes the block at `cursor` take no room: the empty block Qt keeps next to
+// a table, or between two tables.
+void CollapseBlock(QTextCursor& cursor);
 
 // Fills `target`, which must be empty, with `story` formatted by `styles`.
 // Edits run in one edit block, so the layout (if any) runs once at the end.

@@ -305,10 +305,7 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
 TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
   Document doc = AntesComNota();
   JanelaEditor w;
-  w.resize(1000, 700);
   w.ShowDocument(&doc);
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   qt::PaginaEditor& v = w.editor();
   auto sobre = [&](int posicao) {
     const QPointF no_texto = MeioDoCaractere(v, posicao);
