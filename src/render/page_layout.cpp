@@ -98,6 +98,19 @@ std::pair<double, double> RowTextExtent(const QAbstractTextDocumentLayout& layou
   return {top, bottom};
 }
 
+// The first row of `table` whose text extent meets `pred`, which holds from
+// some row on (rows lie in order down the pages); rows() when none does.
+template <typename Pred>
+int FirstRowWhere(const QAbstractTextDocumentLayout& layout, const QTextTable& table, Pred pred) {
+  int lo = 0, hi = table.rows();
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (pred(RowTextExtent(layout, table, mid))) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
 }  // namespace
 
 PageLayout::PageLayout(const Document& doc)
@@ -384,13 +397,7 @@ bool PageLayout::MoveRowsOn(QTextTable& table, double text_top, double text_bott
   const int rows = table.rows();
   // The first row whose text runs below the limit (rows lie in order down
   // the pages), or the first row of a merged cell that holds it.
-  int lo = 0, hi = rows;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (RowTextExtent(layout, table, mid).second > limit + kEpsilon) hi = mid;
-    else lo = mid + 1;
-  }
-  int r = lo;
+  int r = FirstRowWhere(layout, table, [&](auto e) { return e.second > limit + kEpsilon; });
   for (bool held = true; held && r > 0 && r < rows;) {
     held = false;
     for (int c = 0; c < table.columns(); ++c) {
@@ -669,15 +676,7 @@ std::optional<std::pair<double, double>> PageLayout::TablePart(const BodyItem& i
   double bottom = std::min(slice_bottom, item.bottom);
   if (const auto* table = qobject_cast<const QTextTable*>(item.frame); table && table->rows() > 0) {
     const int rows = table->rows();
-    auto first_row = [&](auto&& pred) {
-      int lo = 0, hi = rows;
-      while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (pred(RowTextExtent(layout, *table, mid))) hi = mid;
-        else lo = mid + 1;
-      }
-      return lo;
-    };
+    auto first_row = [&](auto&& pred) { return FirstRowWhere(layout, *table, pred); };
     constexpr double kEpsilon = 1.0 / 128;
     if (item.bottom > slice_bottom) {
       const int next = first_row([&](auto e) { return e.first >= slice_bottom - kEpsilon; });
@@ -704,13 +703,8 @@ void PageLayout::CutCellBlocks(const BodyItem& item, double boundary, std::vecto
   const int rows = table->rows();
   // The first row whose text reaches below the boundary, then every row
   // that starts above it.
-  int lo = 0, hi = rows;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (RowTextExtent(layout, *table, mid).second > boundary) hi = mid;
-    else lo = mid + 1;
-  }
-  for (int r = lo; r < rows && RowTextExtent(layout, *table, r).first < boundary; ++r) {
+  const int first = FirstRowWhere(layout, *table, [&](auto e) { return e.second > boundary; });
+  for (int r = first; r < rows && RowTextExtent(layout, *table, r).first < boundary; ++r) {
     for (int c = 0; c < table->columns(); ++c) {
       const QTextTableCell cell = table->cellAt(r, c);
       if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
