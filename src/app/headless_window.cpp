@@ -103,7 +103,7 @@ void HeadlessWindow::ShowPreview(const Document& document, const PreviewMargins&
   Say("visualizacao: " + std::to_string(document.body.blocks.size()) + " blocos; fechada");
 }
 
-void HeadlessWindow::SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) {
+void HeadlessWindow::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
   on_show_ = std::move(on_show);
   on_close_ = std::move(on_close);
 }
@@ -144,7 +144,8 @@ int HeadlessWindow::Run() {
     for (size_t i = 0; i < fds.size(); ++i)
       if (fds[i].revents & POLLIN) watched_[i].second();
   }
-  if (!ended_ && on_close_) on_close_();
+  // No user to go on editing: a cancelled close ends the run all the same.
+  if (!ended_ && on_close_) (void)on_close_();
   Say("fechada");
   return exit_code_;
 }

@@ -39,7 +39,7 @@ class HeadlessWindow : public EditorWindow {
   // No screen to show pages on: says how many paragraphs it would show and
   // counts as closed at once.
   void ShowPreview(const Document& document, const PreviewMargins& margins) override;
-  void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) override;
+  void SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) override;
   void Raise() override;
   void WatchReadable(int fd, std::function<void()> on_readable) override;
   void EndProgram(int exit_code) override;
@@ -56,7 +56,7 @@ class HeadlessWindow : public EditorWindow {
   std::deque<std::function<void()>> timers_;
   std::vector<std::pair<int, std::function<void()>>> watched_;
   std::function<void()> on_show_;
-  std::function<void()> on_close_;
+  std::function<bool()> on_close_;
   CoverState cover_;
   bool ended_ = false;
   int exit_code_ = 0;

@@ -39,7 +39,7 @@ struct LogicaJanela {
   // The window logic's steps after the show handler and at close (the
   // tabs' files, the periodic copy), when the window has them.
   std::function<void()> apos_show;
-  std::function<void(bool)> fecha;
+  std::function<bool(bool)> fecha;
 #ifdef TAV_TELA_QT
   std::unique_ptr<tav::qt::LigacaoJanela> ligacao;
 #endif
@@ -92,8 +92,7 @@ struct LogicaJanela {
         },
         [this] {
           const bool nao = nao_carregar ? nao_carregar() : show->chDicionario();
-          if (fecha) fecha(nao);
-          else FormClose(*form, nao);
+          return fecha ? fecha(nao) : FormClose(*form, nao);
         });
   }
 };
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
                            logica.ligacao = std::make_unique<qt::LigacaoJanela>(*janela, *logica.form, *logica.show);
                            logica.nao_carregar = [j = janela.get()] { return j->NaoCarregarDicionario(); };
                            logica.apos_show = [l = logica.ligacao.get()] { l->principal().AposFormShow(); };
-                           logica.fecha = [l = logica.ligacao.get()](bool nao) { l->principal().FormClose(nao); };
+                           logica.fecha = [l = logica.ligacao.get()](bool nao) { return l->principal().FormClose(nao); };
                          }
                          return janela;
                        }

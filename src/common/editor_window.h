@@ -108,8 +108,9 @@ class EditorWindow {
   }
   // Handlers of the window logic: `on_show` runs once when Run starts (the
   // show handler); `on_close` when the window is closed by the user, not
-  // when the program is ended.
-  virtual void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) {
+  // when the program is ended. `on_close` returns false when the user
+  // cancelled the close: the window stays open.
+  virtual void SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
     (void)on_show;
     (void)on_close;
   }

@@ -363,14 +363,17 @@ bool AbasEditor::rvActionSaveAs1Execute() {
   return SalvaArquivo(ativa_, true);
 }
 
-void AbasEditor::OfereceSalvarArquivos() {
+bool AbasEditor::OfereceSalvarArquivos() {
   form_.window().FlushDocument();
   for (size_t i = 1; i < abas_.size(); ++i) {
     if (!abas_[i]->modificado) continue;
     const MsgAnswer a = form_.ui().ShowMessage({"Atenção", "Deseja salvar as alterações em \"" + Nome(i) + "\"?",
-                                                MsgIcon::kQuestion, MsgButtons::kYesNo, true});
-    if (a == MsgAnswer::kYes) SalvaArquivo(i, false);
+                                                MsgIcon::kQuestion, MsgButtons::kYesNoCancel, true});
+    if (a == MsgAnswer::kCancel) return false;
+    // A file that could not be written keeps the window open: the box said why.
+    if (a == MsgAnswer::kYes && !SalvaArquivo(i, false)) return false;
   }
+  return true;
 }
 
 }  // namespace tav

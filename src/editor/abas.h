@@ -148,14 +148,15 @@ class AbasEditor {
   // rvActionSave1Execute for the active tab: the bound tab saves to the
   // database (EditorForm::rvActionSave1Execute); a file tab writes its file,
   // asking for a name when it has none. False when not saved.
-  bool rvActionSave1Execute();
+  [[nodiscard]] bool rvActionSave1Execute();
   // Save as: always asks for a name (file tabs only; false for the bound).
-  bool rvActionSaveAs1Execute();
+  [[nodiscard]] bool rvActionSaveAs1Execute();
 
   // For the window's close: every modified file tab is offered for saving
-  // ("Deseja salvar as alterações em ...?", Yes/No). The bound document is
-  // the close sequence's.
-  void OfereceSalvarArquivos();
+  // ("Deseja salvar as alterações em ...?", Yes/No/Cancel). The bound
+  // document is the close sequence's. False when the user cancels, or a
+  // save they asked for failed (the window stays open then).
+  [[nodiscard]] bool OfereceSalvarArquivos();
 
  private:
   struct Aba {
@@ -168,7 +169,7 @@ class AbasEditor {
   std::string Nome(size_t i) const;
   void Mostra(size_t i);
   void Fecha(size_t i);
-  bool SalvaArquivo(size_t i, bool perguntar_nome);
+  [[nodiscard]] bool SalvaArquivo(size_t i, bool perguntar_nome);
   // rvActionSave1DocumentFileChange: the tab took a file name.
   void ArquivoMudou(size_t i);
   void Avisa();

@@ -1,6 +1,7 @@
 #include "editor/close_sequence.h"
 
 #include "data/ini_file.h"
+#include "editor/copia_periodica.h"
 #include "editor/publicacao.h"
 
 namespace tav {
@@ -11,51 +12,62 @@ bool Editando(const data::Dataset& ds) {
   return ds.Active() && (ds.State() == data::DatasetState::kEdit || ds.State() == data::DatasetState::kInsert);
 }
 
-void GuardaSeFalhou(EditorForm& form) {
-  if (!form.SalvamentoPendente()) return;
+// Asks about a document being edited or whose text the database lacks.
+// kCancel: the user wants to go on editing.
+MsgAnswer PerguntaSeAlterado(EditorForm& form, data::Dataset& ds, bool marca_digitado) {
+  if (!Editando(ds) && !DocumentoNaoGravado(form)) return MsgAnswer::kNo;
+  // A change that was only posted is saved from edit state like any other.
+  form.EditaDocumento();
+  if (marca_digitado && Editando(ds)) ds.FieldByName("DIGITADO").Set("1");
+  const MsgAnswer a = form.ui().ShowMessage(PerguntaSalvarAoFechar());
+  if (a == MsgAnswer::kYes) {
+    // A failure is kept as a recovery copy right after.
+    (void)form.rvActionSave1Execute();
+  }
+  return a;
+}
+
+}  // namespace
+
+MessageRequest PerguntaSalvarAoFechar() {
+  return {"Atenção", std::string(kPerguntaSalvar), MsgIcon::kQuestion, MsgButtons::kYesNoCancel, true,
+          {"&Sim", "&Não", "Cancelar"}};
+}
+
+bool GuardaSeNaoGravado(EditorForm& form) {
+  if (!form.SalvamentoPendente()) return true;
   const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(form);
   if (copia.ok()) {
     form.ui().ShowMessage({"Atenção",
                            "O documento não pôde ser gravado no banco de dados.\rUma cópia foi guardada em:\r" +
                                copia.value().string(),
                            MsgIcon::kWarning, MsgButtons::kOk, true});
-  } else {
-    form.ui().ShowMessage({"Erro",
-                           "O documento não pôde ser gravado no banco de dados, nem a sua cópia:\r" +
-                               copia.message(),
-                           MsgIcon::kError, MsgButtons::kOk, true});
+    return true;
   }
+  form.ui().ShowMessage({"Erro",
+                         "O documento não pôde ser gravado no banco de dados, nem a sua cópia:\r" + copia.message(),
+                         MsgIcon::kError, MsgButtons::kOk, true});
+  return false;
 }
 
-}  // namespace
-
-void FormClose(EditorForm& form, bool nao_carregar_dicionario) {
+bool FormClose(EditorForm& form, bool nao_carregar_dicionario) {
   try {
     const std::string valor = nao_carregar_dicionario ? "N" : "S";
     if (form.Secretaria()) {
       (void)IniFile(SisIniPath(form.where())).WriteString("SIS", "CARREGAR_DICIONARIO", valor);
-      if (Editando(form.dm().cdsRTF)) {
-        const MsgAnswer a = form.ui().ShowMessage(
-            {"Atenção", std::string(kPerguntaSalvar), MsgIcon::kQuestion, MsgButtons::kYesNo, true});
-        if (a == MsgAnswer::kYes) form.rvActionSave1Execute();
-      }
-      GuardaSeFalhou(form);
+      if (PerguntaSeAlterado(form, form.dm().cdsRTF, false) == MsgAnswer::kCancel) return false;
+      GuardaSeNaoGravado(form);
       if (ParaInteiro(form.estado.NumeroAtual) > 0) PublicaDocumento(form);
     } else {
       (void)IniFile(KorvIniPath(form.where())).WriteString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO", valor);
-      data::Dataset& ds = form.dm().cdsEDITOR;
-      if (Editando(ds)) {
-        ds.FieldByName("DIGITADO").Set("1");
-        const MsgAnswer a = form.ui().ShowMessage(
-            {"Atenção", std::string(kPerguntaSalvar), MsgIcon::kQuestion, MsgButtons::kYesNo, true});
-        if (a == MsgAnswer::kYes) form.rvActionSave1Execute();
-      }
-      GuardaSeFalhou(form);
+      if (PerguntaSeAlterado(form, form.dm().cdsEDITOR, true) == MsgAnswer::kCancel) return false;
+      GuardaSeNaoGravado(form);
     }
   } catch (const std::exception& e) {
     form.ui().ShowMessage(
         {"Atenção", std::string("Ocorreram Problemas:\r\r") + e.what(), MsgIcon::kWarning, MsgButtons::kOk, true});
   }
+  return true;
 }
 
 }  // namespace tav

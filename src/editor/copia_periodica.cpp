@@ -24,12 +24,13 @@ int MinutosCopiaRecuperacao(const EditorForm& form) {
 bool DocumentoNaoGravado(EditorForm& form) {
   BoundEditor& editor = form.editor();
   data::Dataset* ds = editor.dataset();
-  if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldIndex(editor.field()) < 0) return false;
-  if (ds->State() != data::DatasetState::kEdit && ds->State() != data::DatasetState::kInsert) return false;
-  if (form.SalvamentoPendente()) return true;
-  // The stored text as the editor would write it, so that a text only read
-  // and shown counts as unchanged.
-  const std::string gravado = WriteRtf(DocumentFromStoredText(ds->Get(editor.field()).AsString()));
+  if (!ds || !ds->Active() || ds->FieldIndex(editor.field()) < 0) return false;
+  if (form.SalvamentoPendente() || ds->UpdatesPending()) return true;
+  if (ds->State() == data::DatasetState::kInsert) return true;
+  if (ds->IsEmpty()) return false;
+  // The server's text of the row (not the edit buffer), as the editor would
+  // write it, so that a text only read and shown counts as unchanged.
+  const std::string gravado = WriteRtf(DocumentFromStoredText(ds->OldValue(editor.field()).AsString()));
   return editor.CurrentRtf() != gravado;
 }
 
@@ -42,6 +43,13 @@ void CopiaPeriodica::Inicia() {
 }
 
 void CopiaPeriodica::Para() { ativa_ = false; }
+
+void CopiaPeriodica::Retoma() {
+  if (ativa_) return;
+  vivo_ = std::make_shared<int>(0);
+  ativa_ = true;
+  Agenda();
+}
 
 void CopiaPeriodica::Descarta() {
   std::error_code ec;

@@ -22,8 +22,11 @@ inline constexpr int kMinutosCopiaPadrao = 5;
 // The interval as the settings give it now (read at each use).
 int MinutosCopiaRecuperacao(const EditorForm& form);
 
-// True when the bound document is in edit or insert state and its text is
-// not what the database holds (or the last save failed).
+// True when the bound document's text is not what the database holds: the
+// last save failed, a change was posted but not applied, a new row was never
+// stored, or the text shown differs from the row's stored text. The row's
+// state does not matter: a row back in browse state with a posted change, or
+// a view whose edits never reached the row, still counts.
 bool DocumentoNaoGravado(EditorForm& form);
 
 class CopiaPeriodica {
@@ -43,6 +46,9 @@ class CopiaPeriodica {
   void Inicia();
   // No further copies (the window is closing).
   void Para();
+  // Copies again after Para() (the close was cancelled); a timer pending
+  // from before does nothing.
+  void Retoma();
   // Removes the last copy written here (the user chose not to save).
   void Descarta();
   bool Ativa() const { return ativa_; }

@@ -81,7 +81,7 @@ class EditorForm {
   // failure rolls back, keeps the edits in the dataset and the editor, and
   // returns false (the database text was shown by the dataset handlers;
   // `UltimaFalha()` tells what happened). The row is left in edit state.
-  bool rvActionSave1Execute();
+  [[nodiscard]] bool rvActionSave1Execute();
   const std::string& UltimaFalha() const { return ultima_falha_; }
   // True when the last save failed and nothing saved since.
   bool SalvamentoPendente() const { return salvamento_falhou_; }

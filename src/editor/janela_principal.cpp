@@ -42,18 +42,24 @@ std::string JanelaPrincipal::GroupBox2Caption() const {
   return std::string(form_.Gestao() ? kGroupBox2Gestao : kGroupBox2Secretaria);
 }
 
-void JanelaPrincipal::FormClose(bool nao_carregar_dicionario) {
+bool JanelaPrincipal::FormClose(bool nao_carregar_dicionario) {
   copia_.Para();
+  bool fecha = true;
   try {
-    abas_.OfereceSalvarArquivos();
+    fecha = abas_.OfereceSalvarArquivos();
   } catch (const std::exception& e) {
     form_.ui().ShowMessage({"Atenção", std::string("Ocorreram Problemas:\r\r") + e.what(), MsgIcon::kWarning,
                             MsgButtons::kOk, true});
   }
-  tav::FormClose(form_, nao_carregar_dicionario);
+  if (fecha) fecha = tav::FormClose(form_, nao_carregar_dicionario);
+  if (!fecha) {
+    if (!form_.dm().VISUALIZAR_DOC) copia_.Retoma();
+    return false;
+  }
   // Saved, or left unsaved on purpose: the periodic copy would only offer
   // the text back next time. A failed save keeps it (and its own copy).
   if (!form_.SalvamentoPendente()) copia_.Descarta();
+  return true;
 }
 
 void JanelaPrincipal::DocumentoEditado() {
@@ -137,7 +143,8 @@ void JanelaPrincipal::AbreModelo(int codigo) {
     if (texto.is_null() || texto.AsString().empty()) {
       rtf.FieldByName("TEXTO_RTF").Set(std::string(kEscrevaAqui));
       editor.Refresh();
-      form_.rvActionSave1Execute();
+      // A failed save leaves the text in the row; the template opens anyway.
+      (void)form_.rvActionSave1Execute();
     }
   }
 

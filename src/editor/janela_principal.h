@@ -62,8 +62,10 @@ class JanelaPrincipal {
   // FormClose: stops the periodic copy, offers the modified file tabs for
   // saving, then runs the close sequence (close_sequence.h) on the bound
   // document; unless the save failed, the periodic copy is removed (the
-  // text was saved, or the user chose not to). Never throws.
-  void FormClose(bool nao_carregar_dicionario);
+  // text was saved, or the user chose not to). False when the user
+  // cancelled a question: the window stays open and the copies go on.
+  // Never throws.
+  [[nodiscard]] bool FormClose(bool nao_carregar_dicionario);
 
   // What the top bar shows: the caption of GroupBox2 and whether BitAchar
   // is visible (secretariat only); the template label lblModelo and the

@@ -522,7 +522,7 @@ bool AbreDocumentoGestao(EditorForm& form, const std::string& chave) {
   if (dm.cdsEDITOR.Get("RTF").AsString() == kInserirTexto) {
     form.AplicaModelo(e.TipoAtual);
     // A failed save keeps the template in the row; the merge goes on.
-    form.rvActionSave1Execute();
+    (void)form.rvActionSave1Execute();
   }
   form.window().FocusEditor();
   return true;

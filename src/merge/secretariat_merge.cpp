@@ -137,7 +137,7 @@ void MesclaDocumento(EditorForm& form, ContextoMerge& ctx, const OpcoesMescla& o
   if (dm.cdsRTF.Get("TEXTO_RTF").AsString() == kInserirTexto) {
     form.AplicaModelo(e.TipoAtual);
     // A failed save keeps the template in the row; the merge goes on.
-    form.rvActionSave1Execute();
+    (void)form.rvActionSave1Execute();
   }
   TomaArquivoRvf(form);
   form.window().FocusEditor();

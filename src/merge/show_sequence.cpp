@@ -5,6 +5,7 @@
 #include "common/ci_string.h"
 #include "data/ini_file.h"
 #include "data/module/document_key.h"
+#include "editor/close_sequence.h"
 #include "editor/recovery.h"
 #include "merge/highlight.h"
 #include "merge/placeholders.h"
@@ -163,13 +164,21 @@ void ShowSequence::FormShow() {
     }
     // 10.
     if (invisivel) {
-      form_.rvActionSave1Execute();
-      w.EndProgram(0);
+      // Nobody sees this run: a save that failed leaves a recovery copy and
+      // an exit code the host can see, as the close would.
+      if (form_.rvActionSave1Execute()) {
+        w.EndProgram(0);
+      } else {
+        GuardaSeNaoGravado(form_);
+        w.EndProgram(1);
+      }
     }
   }
   // 11. TimerSalvarAbrir saves the merged procurement document (the
   // invisible run has saved it and is ending).
-  if (compras && !invisivel) w.StartOneShotTimer(100, [this] { form_.rvActionSave1Execute(); });
+  // A failure there was shown by the save; the close asks again and keeps a
+  // recovery copy.
+  if (compras && !invisivel) w.StartOneShotTimer(100, [this] { (void)form_.rvActionSave1Execute(); });
   // 12.
   MontaArvoreDados();
   // 13.

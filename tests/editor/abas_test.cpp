@@ -302,9 +302,9 @@ TEST(Abas, WindowCloseOffersModifiedFileTabs) {
   j.abas->SRVTabSet1Change(2);
 
   j.ui.answers = {MsgAnswer::kYes};
-  j.abas->OfereceSalvarArquivos();
+  EXPECT_TRUE(j.abas->OfereceSalvarArquivos());
   ASSERT_EQ(j.ui.texts(), (std::vector<std::string>{"Deseja salvar as alterações em \"a.rtf\"?"}));
-  EXPECT_EQ(j.ui.messages[0].buttons, MsgButtons::kYesNo);
+  EXPECT_EQ(j.ui.messages[0].buttons, MsgButtons::kYesNoCancel);
   EXPECT_NE(ReadFile(a).find("mais A"), std::string::npos);
 }
 

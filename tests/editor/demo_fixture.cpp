@@ -50,14 +50,14 @@ HostSession SessaoDemo(const std::string& modulo, const std::string& tipo, const
   return s;
 }
 
-DemoEditor::DemoEditor(const HostSession& s, std::string modo) : session(s) {
+DemoEditor::DemoEditor(const HostSession& s, std::string modo, EditorWindow* janela) : session(s) {
   ConnectionRequest request;
   request.where = demo.where();
   request.modo = modo;
   request.usuario_banco = "SYSDBA";
   dm = std::make_unique<TdmEditor>(ui, request);
   dm->UsuarioBanco = "SYSDBA";
-  form = std::make_unique<EditorForm>(*dm, window, ui, session, modo, demo.where());
+  form = std::make_unique<EditorForm>(*dm, janela ? *janela : window, ui, session, modo, demo.where());
 }
 
 fb::Value DemoEditor::Valor(const std::string& sql) {

@@ -39,7 +39,8 @@ HostSession SessaoDemo(const std::string& modulo, const std::string& tipo, const
 
 // The data module and the window logic on a demo folder.
 struct DemoEditor {
-  explicit DemoEditor(const HostSession& s, std::string modo = "ZLQ");
+  // `janela`: the window the logic draws on (null: the recording `window`).
+  explicit DemoEditor(const HostSession& s, std::string modo = "ZLQ", EditorWindow* janela = nullptr);
   DemoFolder demo;
   HostSession session;
   RecordingUi ui;

@@ -298,7 +298,7 @@ TEST(JanelaPrincipal, CloseOffersFileTabsThenTheDocumentAndStopsTheCopies) {
   ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Fulano"));
 
   d.ui.answers = {MsgAnswer::kYes, MsgAnswer::kYes};
-  j.FormClose(true);
+  EXPECT_TRUE(j.FormClose(true));
   ASSERT_GE(d.ui.messages.size(), 2u);
   EXPECT_EQ(d.ui.messages[0].text, "Deseja salvar as alterações em \"nota.txt\"?");
   EXPECT_EQ(d.ui.messages[1].text, "Deseja Salvar Documento Aberto?");
@@ -319,7 +319,7 @@ TEST(JanelaPrincipal, ClosingWithoutSavingDropsThePeriodicCopy) {
   j.copia().TimerCopiaTimer();
   ASSERT_EQ(dados.Copias().size(), 1u);
   d.ui.answers = {MsgAnswer::kNo};
-  j.FormClose(false);
+  EXPECT_TRUE(j.FormClose(false));
   EXPECT_EQ(d.ui.texts().front(), "Deseja Salvar Documento Aberto?");
   EXPECT_TRUE(dados.Copias().empty());
   EXPECT_EQ(d.TextoDocumento(1, "2026", 13).find("Rascunho"), std::string::npos);

@@ -95,7 +95,7 @@ TEST(Storage, FailedSaveKeepsTheTextAndTheCloseKeepsACopy) {
 
   d.ui.messages.clear();
   d.ui.answers = {MsgAnswer::kYes};
-  FormClose(*d.form, true);
+  EXPECT_TRUE(FormClose(*d.form, true));
   ASSERT_GE(d.ui.messages.size(), 2u);
   EXPECT_EQ(d.ui.messages[0].text, "Deseja Salvar Documento Aberto?");
   // After the database's own box, the one that says where the copy is.
@@ -159,7 +159,7 @@ TEST(CloseSequence, PublishesADocumentIntoHtmlAndLeiDoc) {
   fs::create_directories(h);
   WriteFile(h / "1.jpg", "x");
   d.ui.answers = {MsgAnswer::kNo};
-  FormClose(*d.form, false);
+  EXPECT_TRUE(FormClose(*d.form, false));
   EXPECT_TRUE(fs::exists(h / "LEI13.html"));
   EXPECT_FALSE(fs::exists(h / "1.jpg"));
   EXPECT_NE(ReadFile(h / "LEI13.html").find("<title>LEI ORDIN"), std::string::npos);
@@ -168,6 +168,79 @@ TEST(CloseSequence, PublishesADocumentIntoHtmlAndLeiDoc) {
   EXPECT_NE(lei.find("FICA INSTITUIDA A SEMANA MUNICIPAL DE CONSCIENTIZACAO"), std::string::npos) << lei;
   EXPECT_EQ(lei.find("[[NUMERO]], DE"), std::string::npos) << "the title line is not published";
   EXPECT_EQ(IniFile(SisIniPath(d.demo.where())).ReadString("SIS", "CARREGAR_DICIONARIO"), "S");
+}
+
+// Whatever state the row is in, a close with text the database does not hold
+// asks, and "Sim" stores it.
+TEST(CloseSequence, ClosingWithTextNotInTheDatabaseAlwaysAsks) {
+  TempDir dados;
+  setenv("XDG_DATA_HOME", dados.path().c_str(), 1);
+  struct Caso {
+    const char* nome;
+    void (*prepara)(DemoEditor&);
+  };
+  const Caso casos[] = {
+      {"the view changed while the row stayed in browse state",
+       [](DemoEditor& d) { ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras")); }},
+      {"a change posted but never applied (an import)",
+       [](DemoEditor& d) {
+         d.form->EditaDocumento();
+         ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
+         d.form->editor().WriteBack();
+         d.dm->cdsRTF.Post();
+       }},
+      {"an earlier save failed",
+       [](DemoEditor& d) {
+         d.dm->Conexao().ExecuteImmediate("CREATE EXCEPTION E_BLOQUEIO 'documento bloqueado'");
+         d.dm->Conexao().ExecuteImmediate(
+             "CREATE TRIGGER T_BLOQUEIO FOR WQ_RTF BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQUEIO; END");
+         d.form->EditaDocumento();
+         ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
+         ASSERT_FALSE(d.form->rvActionSave1Execute());
+         d.dm->cdsRTF.Cancel();
+         d.dm->Conexao().ExecuteImmediate("DROP TRIGGER T_BLOQUEIO");
+       }},
+  };
+  for (const Caso& c : casos) {
+    DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+    Abre(d, "1", "13");
+    c.prepara(d);
+    d.ui.messages.clear();
+    d.ui.answers = {MsgAnswer::kYes};
+    EXPECT_TRUE(FormClose(*d.form, true)) << c.nome;
+    ASSERT_FALSE(d.ui.messages.empty()) << c.nome;
+    EXPECT_EQ(d.ui.messages.front().text, kPerguntaSalvar) << c.nome;
+    EXPECT_EQ(d.ui.messages.front().buttons, MsgButtons::kYesNoCancel) << c.nome;
+    EXPECT_NE(d.TextoDocumento(1, "2026", 13).find("Palavras"), std::string::npos) << c.nome;
+  }
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(CloseSequence, AnUnchangedDocumentClosesWithoutAQuestion) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  EXPECT_TRUE(FormClose(*d.form, true));
+  EXPECT_TRUE(d.ui.messages.empty()) << d.ui.messages.front().text;
+}
+
+// "Cancelar" (Esc) on the question goes back to the document: nothing is
+// saved or published, and the next close asks again.
+TEST(CloseSequence, CancelKeepsTheDocumentOpen) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
+  d.form->EditaDocumento();
+  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
+  const fs::path html = d.demo.arquivos() / "2026" / "html" / "LEI13.html";
+  d.ui.answers = {MsgAnswer::kCancel};
+  EXPECT_FALSE(FormClose(*d.form, true));
+  EXPECT_FALSE(fs::exists(html));
+  EXPECT_EQ(d.TextoDocumento(1, "2026", 13).find("Palavras"), std::string::npos);
+  d.ui.answers = {MsgAnswer::kYes};
+  EXPECT_TRUE(FormClose(*d.form, true));
+  EXPECT_EQ(d.ui.texts(), (std::vector<std::string>{std::string(kPerguntaSalvar), std::string(kPerguntaSalvar)}));
+  EXPECT_NE(d.TextoDocumento(1, "2026", 13).find("Palavras"), std::string::npos);
+  EXPECT_TRUE(fs::exists(html));
 }
 
 TEST(CloseSequence, ATemplateIsNeverPublished) {
@@ -179,7 +252,7 @@ TEST(CloseSequence, ATemplateIsNeverPublished) {
   d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
   d.form->AbreDocumento("1");
   ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
-  FormClose(*d.form, true);
+  EXPECT_TRUE(FormClose(*d.form, true));
   EXPECT_FALSE(fs::exists(d.demo.arquivos() / "9999"));
   EXPECT_FALSE(fs::exists(d.demo.arquivos() / "texto.txt"));
   EXPECT_TRUE(d.Valor("SELECT LEI_DOC FROM WQ_DOC WHERE INDICE_DOC = 2").is_null());
@@ -190,7 +263,7 @@ TEST(CloseSequence, ABadAbbreviationIsRefusedWithItsReason) {
   Abre(d, "1", "13");
   d.form->estado.SiglaDocumento = "../../fora";
   d.ui.answers = {MsgAnswer::kNo};
-  FormClose(*d.form, true);
+  EXPECT_TRUE(FormClose(*d.form, true));
   ASSERT_FALSE(d.ui.messages.empty());
   EXPECT_NE(d.ui.messages.back().text.find("Ocorreram Problemas:\r\r"), std::string::npos);
   EXPECT_NE(d.ui.messages.back().text.find("../../fora"), std::string::npos);
@@ -244,7 +317,7 @@ TEST(CloseSequence, AManagementDocumentLeftUnsavedIsMarkedInMemoryOnly) {
   d.form->EditaDocumento();
   const std::string antes = d.Texto("SELECT DIGITADO FROM DOCUMENTOS_RTF WHERE NUMERO = 1 AND TIPO = 50");
   d.ui.answers = {MsgAnswer::kNo};
-  FormClose(*d.form, true);
+  EXPECT_TRUE(FormClose(*d.form, true));
   EXPECT_EQ(d.dm->cdsEDITOR.Get("DIGITADO").AsString(), "1");
   EXPECT_EQ(d.Texto("SELECT DIGITADO FROM DOCUMENTOS_RTF WHERE NUMERO = 1 AND TIPO = 50"), antes);
   EXPECT_EQ(IniFile(KorvIniPath(d.demo.where())).ReadString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO"), "N");

@@ -99,6 +99,35 @@ TEST(MesclaCompras, InvisibleRunMergesSavesAndEndsWithoutDictionary) {
   EXPECT_FALSE(Tem(t, "{{MODALIDADE}}")) << t;
 }
 
+// Nobody sees the invisible run: a save the database refuses ends it with a
+// non-zero exit code and leaves the merged text as a recovery copy.
+TEST(MesclaCompras, InvisibleRunWhoseSaveFailsEndsWithAnErrorAndKeepsACopy) {
+  TempDir dados;
+  setenv("XDG_DATA_HOME", dados.path().c_str(), 1);
+  Compras c("1", "1", std::string(kProcesso) + "INVISIVEL=S\r\n");
+  {
+    fb::ConnectionSettings dono;
+    dono.database = (c.d.demo.path() / "ARQ2026" / "KORV2026.FDB").string();
+    dono.user = "SYSDBA";
+    fb::Connection banco;
+    banco.Open(dono);
+    banco.ExecuteImmediate("CREATE EXCEPTION E_BLOQUEIO 'documento bloqueado'");
+    banco.ExecuteImmediate(
+        "CREATE TRIGGER T_BLOQUEIO FOR DOCUMENTOS_RTF BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQUEIO; END");
+  }
+  c.show->FormShow();
+  unsetenv("XDG_DATA_HOME");
+  const std::string calls = Calls(c.d.window);
+  EXPECT_TRUE(Tem(calls, "EndProgram:1\n")) << calls;
+  EXPECT_FALSE(Tem(calls, "EndProgram:0\n")) << calls;
+  std::vector<std::filesystem::path> copias;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(dados.path() / "Tavernel" / "recuperacao", ec))
+    copias.push_back(f.path());
+  ASSERT_EQ(copias.size(), 1u);
+  EXPECT_TRUE(Tem(TextoPlano(ReadFile(copias[0])), "PREGÃO PRESENCIAL Nº 5/2026"));
+}
+
 TEST(MesclaCompras, NumberZeroOpensTheRecordAndMergesNothing) {
   // The adjudication template (typed, DIGITADO 1) as the document number 0.
   Compras c("3", "0", "NRO_SESSAO=1\r\nNRO_LICITACAO=\r\nCHAVE=000000/00\r\n");

@@ -311,7 +311,7 @@ TEST(ShowSequence, ClosingTheMergedDocumentPublishesIt) {
   ShowSequence show(*d.form);
   show.FormShow();
   d.ui.answers = {MsgAnswer::kYes};
-  FormClose(*d.form, true);
+  EXPECT_TRUE(FormClose(*d.form, true));
   const std::string lei = d.Texto("SELECT LEI_DOC FROM WQ_DOC WHERE INDICE_DOC = 2");
   EXPECT_TRUE(Tem(lei, "\r\nROGERIO ALMEIDA NUNES\r\n")) << lei;
   EXPECT_TRUE(fs::exists(d.demo.arquivos() / "2026" / "html" / "LEI13.html"));

@@ -30,7 +30,7 @@ class RecordingEditorWindow : public EditorWindow {
   int previews = 0;
   std::function<void(const Document&)> on_preview;
   std::function<void()> on_show;
-  std::function<void()> on_close;
+  std::function<bool()> on_close;
 
   void SetStatusPanel(int index, const std::string& text) override {
     calls.push_back("SetStatusPanel:" + std::to_string(index) + ":" + text);
@@ -79,7 +79,7 @@ class RecordingEditorWindow : public EditorWindow {
     ++previews;
     if (on_preview) on_preview(document);
   }
-  void SetFormHandlers(std::function<void()> show, std::function<void()> close) override {
+  void SetFormHandlers(std::function<void()> show, std::function<bool()> close) override {
     on_show = std::move(show);
     on_close = std::move(close);
   }

@@ -502,7 +502,7 @@ void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& m
 #endif
 }
 
-void JanelaEditor::SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) {
+void JanelaEditor::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
   on_show_ = std::move(on_show);
   on_close_ = std::move(on_close);
 }
@@ -575,7 +575,13 @@ int JanelaEditor::Run() {
 void JanelaEditor::closeEvent(QCloseEvent* event) {
   if (!ended_ && !closing_) {
     closing_ = true;
-    if (on_close_) on_close_();
+    // The user cancelled a question of the close: the window stays, and a
+    // later close asks again.
+    if (on_close_ && !on_close_() && !fechamento_automatico_) {
+      closing_ = false;
+      event->ignore();
+      return;
+    }
   }
   event->accept();
   if (in_loop_) QCoreApplication::exit(exit_code_);

@@ -117,7 +117,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // Also the hidden title edit edTitulo.
   void SetTemplateLabel(const std::string& title) override;
   void ShowPreview(const Document& document, const PreviewMargins& margins) override;
-  void SetFormHandlers(std::function<void()> on_show, std::function<void()> on_close) override;
+  void SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) override;
   void Raise() override;
   void WatchReadable(int fd, std::function<void()> on_readable) override;
   void EndProgram(int exit_code) override;
@@ -277,7 +277,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   bool UpdatingCombos_ = false;
 
   std::function<void()> on_show_;
-  std::function<void()> on_close_;
+  std::function<bool()> on_close_;
   std::vector<QSocketNotifier*> notifiers_;
   int fecha_apos_ms_ = 0;
   std::string captura_;

@@ -134,6 +134,8 @@ MsgAnswer QtUi::ShowMessage(const MessageRequest& request) {
   }
   box.setDefaultButton(order.front());
   if (request.buttons == MsgButtons::kYesNo) box.setEscapeButton(QMessageBox::No);
+  // Esc on a question with "Cancelar" cancels, never answers "Não".
+  if (request.buttons == MsgButtons::kYesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
   const int pressed = box.exec();
   switch (pressed) {
     case QMessageBox::Ok: return MsgAnswer::kOk;

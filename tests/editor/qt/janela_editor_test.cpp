@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "editor/close_sequence.h"
 #include "editor/qt/janela_editor.h"
 #include "editor/qt/pagina_editor.h"
 #include "editor/qt/qt_ui.h"
@@ -627,6 +628,20 @@ TEST(QtUi, MessageBoxesAnswerWithTheButtonPressed) {
     EXPECT_TRUE(r.buttons.contains(QStringLiteral("Do &Disco")));
     EXPECT_EQ(r.text, QStringLiteral("De onde?\n\nEscolha"));
   }
+  {
+    // Esc on the close question cancels the close; it never throws the edits away.
+    QStringList botoes;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) botoes << b->text();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ui.ShowMessage(PerguntaSalvarAoFechar()), MsgAnswer::kCancel);
+    EXPECT_TRUE(botoes.contains(QStringLiteral("&Sim")));
+    EXPECT_TRUE(botoes.contains(QStringLiteral("&Não")));
+    EXPECT_TRUE(botoes.contains(QStringLiteral("Cancelar")));
+  }
 }
 
 TEST(QtUi, ProgressWindowsShowTitleAndPercentage) {
@@ -659,7 +674,10 @@ TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
             w.EndProgram(3);
           });
         },
-        [&] { seen.push_back("close"); });
+        [&] {
+          seen.push_back("close");
+          return true;
+        });
     EXPECT_EQ(w.Run(), 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"show", "timer"})) << "an ended program runs no close handler";
   }
@@ -667,9 +685,31 @@ TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
     // Closed by the user: the close handler runs once.
     JanelaEditor w;
     int closes = 0;
-    w.SetFormHandlers([&] { QTimer::singleShot(10, &w, [&] { w.close(); }); }, [&] { ++closes; });
+    w.SetFormHandlers([&] { QTimer::singleShot(10, &w, [&] { w.close(); }); },
+                      [&] {
+                        ++closes;
+                        return true;
+                      });
     EXPECT_EQ(w.Run(), 0);
     EXPECT_EQ(closes, 1);
+  }
+  {
+    // A close the user cancels keeps the window open; the next one asks again.
+    JanelaEditor w;
+    int closes = 0;
+    bool aberta_apos_cancelar = false;
+    w.SetFormHandlers(
+        [&] {
+          QTimer::singleShot(10, &w, [&] {
+            w.close();
+            aberta_apos_cancelar = w.isVisible();
+            w.close();
+          });
+        },
+        [&] { return ++closes > 1; });
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_TRUE(aberta_apos_cancelar);
+    EXPECT_EQ(closes, 2);
   }
 }
 

@@ -599,7 +599,8 @@ TEST(FechaApos, AnsweredWithoutAUserAndModalWindowsCancelled) {
       },
       [&] {
         resposta = ui.ShowMessage(
-            {"Atenção", "Deseja Salvar Documento Aberto?", MsgIcon::kQuestion, MsgButtons::kYesNo, true});
+            {"Atenção", "Deseja Salvar Documento Aberto?", MsgIcon::kQuestion, MsgButtons::kYesNoCancel, true});
+        return resposta == MsgAnswer::kYes;
       });
   // Should the close hang, free it and say so.
   QTimer guarda;
