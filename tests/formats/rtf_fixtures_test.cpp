@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/doc_dump.h"
+#include "formats/html/html_writer.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
+#include "formats/text/text_writer.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -47,7 +50,7 @@ TEST(RtfFixtureTest, LibreOfficeDocumentKeepsWhatTheMergeNeeds) {
 
 // Every file in crash/ reads without crashing (the result may be an error),
 // and what it reads survives the writer: write, read and write again gives
-// the same RTF. This is what the fuzzer checks.
+// the same RTF. This is what the fuzzer checks. The other writers take it too.
 TEST(RtfCrashTest, FormerCrashInputsReadSafely) {
   const auto dir = test::Fixture("rtf/crash");
   int files = 0;
@@ -61,6 +64,9 @@ TEST(RtfCrashTest, FormerCrashInputsReadSafely) {
     Result<Document> again = ReadRtf(once);
     ASSERT_TRUE(again.ok()) << entry.path() << ": " << again.message();
     EXPECT_EQ(WriteRtf(*again), once) << entry.path();
+    std::vector<HtmlPicture> pictures;
+    EXPECT_NE(RenderHtml(*doc, {}, "", &pictures).find("</html>"), std::string::npos) << entry.path();
+    RenderText(*doc);
   }
   EXPECT_GT(files, 0);
 }

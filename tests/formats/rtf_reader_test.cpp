@@ -57,6 +57,18 @@ TEST(RtfReaderTest, DecodesText) {
       {"\\uc0\\u233 e", "ée"},                        // no fallback at all
       {"{\\uc3\\u233 ab}c", "éc"},                    // a group end stops the skipping
       {"\\u-10179?\\u-8704?", "\U0001F600"},          // surrogate pair
+      {"\\uc2\\u-10179\\'3f\\'3f\\u-8704??", "\U0001F600"},  // fallback characters between the halves
+      {"\\uc0\\u-10179\n\\u-8704 x", "\U0001F600x"},     // a line end is no text
+      // Halves without their partner right next to them stand as U+FFFD
+      // where they are.
+      {"\\u-10179?x\\u-8704?", "\uFFFDx\uFFFD"},
+      {"\\u-10179?\\u-10179?\\u-8704?", "\uFFFD\U0001F600"},
+      {"{\\u-10179?}{\\u-8704?}", "\uFFFD\uFFFD"},
+      {"\\u-10179?\\b\\u-8704?", "\uFFFD\uFFFD"},
+      {"\\u-10179?\\u233?", "\uFFFD\u00E9"},
+      {"\\u-10179??", "\uFFFD?"},
+      {"x\\u-10179?", "x\uFFFD"},
+      {"\\u-8704?\\u-10179?", "\uFFFD\uFFFD"},
       {"a\\~b\\_c\\-d", "a\u00A0b\u2011cd"},
       {"\\{x\\}\\\\", "{x}\\"},
       {"a\\tab b\\emdash\\endash\\bullet", "a\tb\u2014\u2013\u2022"},
@@ -279,6 +291,66 @@ TEST(RtfReaderTest, ReadsTableCellsWidthsColoursAndAlignment) {
   EXPECT_EQ(t.rows[0].cells[2].content.blocks.size(), 1u) << "an empty cell holds one empty paragraph";
 }
 
+// A right edge not past the one before it (or past the row's left edge)
+// gives the narrowest cell, one pixel, instead of none, and the next cell is
+// measured from there; edges and lengths at the ends of the 32-bit range
+// neither overflow nor make lengths longer than any paper.
+TEST(RtfReaderTest, CellEdgesThatDoNotAdvanceGiveTheNarrowestCell) {
+  const auto px = [](double v) { return PreferredWidth::Pixels(v); };
+  const auto pct = [](double fiftieths) { return PreferredWidth::Percent(fiftieths / 50.0); };
+  struct Case {
+    std::string name;
+    std::string row;
+    std::vector<PreferredWidth> widths;
+  };
+  const std::vector<Case> cases = {
+      {"decreasing", "\\cellx3000\\cellx1000\\cellx4500", {px(200), px(1), px(99)}},
+      {"equal", "\\cellx3000\\cellx3000", {px(200), px(1)}},
+      {"at the left edge", "\\trleft500\\cellx500\\cellx2000", {px(1), px(99)}},
+      {"left of the left edge", "\\trleft500\\cellx-9000\\cellx2000", {px(1), px(99)}},
+      // The narrow cell counts in the span: the wide one is a share of it.
+      {"after a relative edge", "\\cellx65535\\cellx1000", {pct(4999), pct(1)}},
+      {"32-bit extremes",
+       "\\trleft-2147483648\\cellx2147483647\\cellx-2147483648\\cellx2147483647",
+       {pct(5000), pct(1), pct(1)}},
+      {"preferred widths past the page", "\\clftsWidth3\\clwWidth2147483647\\cellx100"
+                                         "\\clftsWidth2\\clwWidth-2147483648\\cellx200"
+                                         "\\clftsWidth2\\clwWidth2147483647\\cellx300",
+       {px(2112), pct(0), pct(5000)}},
+  };
+  for (const Case& c : cases) {
+    std::string cells;
+    for (size_t i = 0; i < c.widths.size(); ++i) cells += "x\\cell ";
+    const Document d = Read("\\trowd" + c.row + "\\pard\\intbl " + cells + "\\row");
+    ASSERT_EQ(d.body.blocks.size(), 1u) << c.name;
+    const Row& row = d.body.blocks[0].table().rows.at(0);
+    ASSERT_EQ(row.cells.size(), c.widths.size()) << c.name;
+    for (size_t i = 0; i < c.widths.size(); ++i) EXPECT_EQ(row.cells[i].width, c.widths[i]) << c.name << " " << i;
+  }
+
+  const Document d = Read(
+      "\\trowd\\trgaph2147483647\\trpaddt2147483647\\trspdl2147483647\\trspdt-2147483648"
+      "\\trbrdrt\\brdrs\\brdrw2147483647\\trftsWidth3\\trwWidth-2147483648"
+      "\\clpadl2147483647\\clpadt-2147483648\\cellx100\\pard\\intbl x\\cell\\row"
+      "\\pard\\sl-2147483648\\li2147483647\\fi-2147483648 y\\par"
+      "{\\pict\\pngblip\\picwgoal2147483647\\pichgoal2147483647\\picscaley10000 00}\\par");
+  const Table& t = d.body.blocks.at(0).table();
+  EXPECT_EQ(t.cell_padding_h, 2112);
+  EXPECT_EQ(t.cell_padding_v, 2112);
+  EXPECT_EQ(t.cell_spacing_h, 2112);
+  EXPECT_EQ(t.cell_spacing_v, 0);
+  EXPECT_EQ(t.border.width, 2112);
+  EXPECT_EQ(t.width, PreferredWidth::Pixels(0));
+  EXPECT_EQ(t.rows[0].cells[0].padding, (Padding{2112, 0, 0, 0}));
+  const ParaStyle& y = d.styles.para_styles.at(d.body.blocks.at(1).paragraph().style);
+  EXPECT_EQ(y.line_spacing, -31680);
+  EXPECT_EQ(y.left_indent, 31680);
+  EXPECT_EQ(y.first_indent, -31680);
+  const Picture& pic = *d.body.blocks.at(2).paragraph().runs.at(0).picture;
+  EXPECT_EQ(pic.width_twips, 31680);
+  EXPECT_EQ(pic.height_twips, 31680);
+}
+
 TEST(RtfReaderTest, ReadsNestedTablesAsWordWritesThem) {
   const Document d = Read(
       "\\trowd\\cellx3000\\cellx6000"
@@ -315,6 +387,11 @@ TEST(RtfReaderTest, BadInputGivesAnErrorOrWhatCouldBeRead) {
       {"huge itap", "{\\rtf1 \\intbl\\itap2000000000 x\\nestcell\\nestrow\\par}", true, std::string(32, '[') + "x]\n[\n" + std::string(31, ']') + "]\n"},
       {"row without cells", "{\\rtf1 \\row\\cell\\nestrow x}", true, "[]\nx\n"},
       {"broken unicode", "{\\rtf1 \\u\\u-\\uc-5\\u65 b}", true, "Ab\n"},
+      // A cut inside an escape is a cut like any other.
+      {"cut after a backslash", "{\\rtf1 {\\b kept\\par half\\", true, "kept\nhalf\n"},
+      {"cut after \\'", "{\\rtf1 kept\\'", true, "kept\n"},
+      {"cut after \\'4", "{\\rtf1 kept\\'4", true, "kept\n"},
+      {"cut in a table", "{\\rtf1 \\trowd\\cellx100\\intbl a\\cell b\\cell\\'e", true, "[a|b]\n"},
   };
   for (const Case& c : cases) {
     Result<Document> r = ReadRtf(c.rtf);
@@ -328,6 +405,9 @@ TEST(RtfReaderTest, BadInputGivesAnErrorOrWhatCouldBeRead) {
   RtfReadOptions strict;
   strict.allow_truncated = false;
   EXPECT_FALSE(ReadRtf("{\\rtf1 {\\b half", strict).ok());
+  const Result<Document> cut = ReadRtf("{\\rtf1 half\\'4", strict);
+  ASSERT_FALSE(cut.ok());
+  EXPECT_EQ(cut.message(), "unexpected end of input at line 1, column 12");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "formats/rtf/rtf_reader.h"
 #include "render/export.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -215,6 +217,53 @@ TEST(PageLayout, MergedCellsSpanAndShortRowsFillTheGrid) {
   // The paragraphs around the table stay where they were.
   EXPECT_EQ(layout.body().firstBlock().text(), "antes");
   EXPECT_EQ(layout.body().lastBlock().text(), "depois");
+}
+
+// Right edges that do not advance (hand-made files have them) give the
+// narrowest cell, and the cells after it are measured from there: every cell
+// stays on the page with its text in the PDF, as the text and HTML writers
+// keep it. (One letter per cell: a narrow cell wraps at every letter.)
+TEST(PageLayout, CellsWhoseEdgesDoNotAdvanceStayOnThePage) {
+  const std::vector<std::string> rows = {
+      "\\cellx65535\\cellx1000",
+      "\\cellx6000\\cellx1000\\cellx8000",
+      "\\trleft500\\cellx500\\cellx3000\\cellx3000",
+  };
+  const std::vector<std::string> letters = {"K", "W", "Z"};
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    std::string cells;
+    std::vector<std::string> texts;
+    for (size_t at = row.find("cellx"); at != std::string::npos; at = row.find("cellx", at + 1)) {
+      texts.push_back(letters.at(texts.size()));
+      cells += texts.back() + "\\cell ";
+    }
+    const Result<Document> doc = ReadRtf("{\\rtf1 \\trowd" + row + "\\pard\\intbl " + cells + "\\row}");
+    ASSERT_TRUE(doc.ok()) << doc.message();
+    const PageLayout layout(*doc);
+    const QTextTable* table = FirstTable(layout.body());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), static_cast<int>(texts.size()));
+    EXPECT_LE(TableBox(layout, table).right(), layout.body_rect().width() + 1);
+    const test::PdfText pdf = ExportedText(layout);
+    if (!pdf.available) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    for (const std::string& text : texts) EXPECT_NE(pdf.pages[0].find(text), std::string::npos) << text;
+  }
+}
+
+// What the RTF reader makes of the inputs that once broke it lays out and
+// paints too.
+TEST(PageLayout, FormerCrashInputsOfTheRtfReaderLayOut) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tav::test::Fixture("rtf/crash"))) {
+    const Result<Document> doc = ReadRtf(tav::test::ReadFile(entry.path()));
+    if (!doc.ok()) continue;
+    ++files;
+    const PageLayout layout(*doc);
+    EXPECT_FALSE(RenderPageImage(layout, 0, 24).isNull()) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }
 
 // The leftmost inked column of each band of inked rows inside `area`.

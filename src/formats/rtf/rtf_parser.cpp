@@ -21,6 +21,12 @@ class Driver {
   // After a skipped group's "}" was consumed.
   void PopGroup();
   void EmitCodePoint(char32_t cp);
+  // A high surrogate whose low half did not follow at once stands as U+FFFD.
+  void EndSurrogate();
+  // True when `t` may come between the halves of a surrogate pair: a
+  // fallback character of the high half that is skipped whole, or the low
+  // half itself.
+  bool KeepsSurrogate(const Token& t) const;
   void EmitText(std::string_view raw);
   void Flush();
 
@@ -49,6 +55,28 @@ void Driver::Flush() {
 void Driver::EmitCodePoint(char32_t cp) {
   if (cp < 0x20 && cp != '\t') return;  // controls carry no text
   AppendUtf8(buf_, cp);
+}
+
+void Driver::EndSurrogate() {
+  if (high_surrogate_ != 0) EmitCodePoint(0xFFFD);
+  high_surrogate_ = 0;
+}
+
+bool Driver::KeepsSurrogate(const Token& t) const {
+  switch (t.kind) {
+    case TokenKind::kControlWord:
+      if (skip_ > 0) return true;
+      // Whether it is \u with a low half is for the word's own handling.
+      return t.text == "u";
+    case TokenKind::kControlSymbol:
+    case TokenKind::kHex:
+    case TokenKind::kBinary:
+      return skip_ > 0;
+    case TokenKind::kText:
+      return skip_ >= static_cast<int64_t>(t.text.size());
+    default:
+      return false;
+  }
 }
 
 void Driver::EmitText(std::string_view raw) {
@@ -104,6 +132,7 @@ std::optional<Error> Driver::Run() {
 
   for (;;) {
     const Token t = tz_.Next();
+    if (high_surrogate_ != 0 && !KeepsSurrogate(t)) EndSurrogate();
     if (t.kind != TokenKind::kText && t.kind != TokenKind::kHex && t.kind != TokenKind::kControlWord &&
         t.kind != TokenKind::kControlSymbol) {
       Flush();
@@ -150,14 +179,17 @@ std::optional<Error> Driver::Run() {
           int32_t v = value;
           if (v < 0) v += 65536;
           const auto cp = static_cast<char32_t>(v < 0 ? 0xFFFD : v);
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            high_surrogate_ = cp;
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+          if (cp >= 0xDC00 && cp <= 0xDFFF) {
             EmitCodePoint(high_surrogate_ ? 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (cp - 0xDC00)
                                           : 0xFFFD);
             high_surrogate_ = 0;
           } else {
-            EmitCodePoint(cp > 0x10FFFF ? 0xFFFD : cp);
+            EndSurrogate();
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+              high_surrogate_ = cp;
+            } else {
+              EmitCodePoint(cp > 0x10FFFF ? 0xFFFD : cp);
+            }
           }
           skip_ = uc_;
           break;
@@ -235,6 +267,8 @@ std::optional<Error> Driver::Run() {
         return EndOfInput(t.offset);
 
       case TokenKind::kError:
+        // A file cut inside an escape ("\", "\'4") is cut like any other.
+        if (tz_.error().code == ErrorCode::kUnexpectedEnd) return EndOfInput(t.offset);
         return tz_.error();
     }
   }

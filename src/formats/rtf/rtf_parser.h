@@ -15,7 +15,8 @@
 namespace tav::rtf {
 
 // Receives an RTF document piece by piece. Text arrives as UTF-8: raw bytes
-// and \'hh are read as Windows-1252, \uN as Unicode.
+// and \'hh are read as Windows-1252, \uN as Unicode (a surrogate half
+// without its partner right beside it, fallback characters aside, as U+FFFD).
 class Listener {
  public:
   virtual ~Listener() = default;
@@ -33,12 +34,12 @@ class Listener {
 
 struct ParseOptions {
   size_t max_depth = 10000;   // deeper nesting is kGroupOverflow
-  bool allow_truncated = true; // a missing final "}" still reads
+  bool allow_truncated = true; // a missing final "}" or a cut escape still reads
 };
 
 struct ParseReport {
   size_t bad_escapes = 0;  // \' without hex digits, skipped
-  bool truncated = false;  // the input ended inside a group
+  bool truncated = false;  // the input ended inside a group or an escape
 };
 
 // Reads `input` into `listener`. Stops after the group that holds \rtf

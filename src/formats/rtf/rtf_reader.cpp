@@ -21,6 +21,15 @@ namespace {
 constexpr size_t kMaxTableLevels = 32;
 constexpr size_t kMaxStyleChain = 32;
 
+// No length on a page is longer than the longest paper (Word allows 22
+// inches): longer ones, up to the limits of a 32-bit parameter, are cut to
+// that, so that nothing computed from them overflows further on.
+constexpr int32_t kMaxLengthTwips = 31680;
+// The width a cell gets whose right edge is not past the one before it.
+constexpr int64_t kMinCellTwips = kTwipsPerPixel;
+
+int32_t Length(int32_t twips) { return std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips); }
+
 // ------------------------------------------------------------ formatting
 
 struct CharFormat {
@@ -138,12 +147,12 @@ bool ApplyFormat(Kw kw, int32_t v, CharFormat& c, ParaFormat& p) {
     case Kw::kQc: p.align = Alignment::kCenter; return true;
     case Kw::kQr: p.align = Alignment::kRight; return true;
     case Kw::kQj: case Kw::kQd: p.align = Alignment::kJustify; return true;
-    case Kw::kLi: case Kw::kLin: p.li = v; return true;
-    case Kw::kRi: case Kw::kRin: p.ri = v; return true;
-    case Kw::kFi: p.fi = v; return true;
-    case Kw::kSb: p.sb = v; return true;
-    case Kw::kSa: p.sa = v; return true;
-    case Kw::kSl: p.sl = v; return true;
+    case Kw::kLi: case Kw::kLin: p.li = Length(v); return true;
+    case Kw::kRi: case Kw::kRin: p.ri = Length(v); return true;
+    case Kw::kFi: p.fi = Length(v); return true;
+    case Kw::kSb: p.sb = Length(v); return true;
+    case Kw::kSa: p.sa = Length(v); return true;
+    case Kw::kSl: p.sl = Length(v); return true;
     case Kw::kSlmult: p.slmult = v != 0; return true;
     case Kw::kKeepn: p.keepn = v != 0; return true;
     case Kw::kPagebb: p.pagebb = v != 0; return true;
@@ -348,10 +357,17 @@ struct PictBuf {
 
 int32_t TwipsToPixels(int32_t twips) {
   if (twips <= 0) return 0;
-  return std::max<int32_t>(1, (twips + 7) / 15);
+  return std::max<int32_t>(1, (std::min(twips, kMaxLengthTwips) + 7) / 15);
 }
 
-// Page lengths beyond any paper (Word allows 22 inches) are cut to that.
+// A preferred width given as \clftsWidth or \trftsWidth (3: twips, 2:
+// fiftieths of a percent, up to the whole).
+PreferredWidth WidthOf(int32_t unit, int32_t value) {
+  if (unit == 2) return PreferredWidth::Percent(std::clamp(value, 0, 5000) / 50.0);
+  if (unit == 3) return PreferredWidth::Pixels(std::clamp(value, 0, kMaxLengthTwips) / 15.0);
+  return PreferredWidth::Auto();
+}
+
 // Appends `text` to a name of at most `cap` bytes, leaving out tabs (which
 // names cannot hold) and never cutting a UTF-8 sequence in two.
 void AppendName(std::string& name, std::string_view text, size_t cap) {
@@ -365,7 +381,7 @@ void AppendName(std::string& name, std::string_view text, size_t cap) {
 }
 
 double TwipsToMm(int32_t twips) {
-  return std::round(std::clamp(twips, 0, 31680) * 254.0 / 1440.0) / 10.0;
+  return std::round(std::clamp(twips, 0, kMaxLengthTwips) * 254.0 / 1440.0) / 10.0;
 }
 
 BorderStyle StyleOfBorderWord(Kw kw) {
@@ -547,8 +563,11 @@ void Builder::OnGroupEnd() {
     case Dest::kPict:
       if (pict_.active) {
         Picture& p = pict_.pic;
-        p.width_twips = pict_.goalw > 0 ? static_cast<int>(int64_t{pict_.goalw} * pict_.scalex / 100) : 0;
-        p.height_twips = pict_.goalh > 0 ? static_cast<int>(int64_t{pict_.goalh} * pict_.scaley / 100) : 0;
+        const auto scaled = [](int32_t goal, int32_t scale) {
+          return static_cast<int>(std::min<int64_t>(int64_t{goal} * scale / 100, kMaxLengthTwips));
+        };
+        p.width_twips = pict_.goalw > 0 ? scaled(pict_.goalw, pict_.scalex) : 0;
+        p.height_twips = pict_.goalh > 0 ? scaled(pict_.goalh, pict_.scaley) : 0;
         pict_.active = false;
         if (st().dest == Dest::kText) {
           contexts_[popped.story].pending_content = true;
@@ -1176,9 +1195,19 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   Level& l = c.levels[level - 1];
   if (!l.cell.blocks.empty()) EndCell(c, level);
   const RowDef& d = Def(c, level);
+  // The cells' right edges as laid out: an edge not past the one before it
+  // (or past the row's left edge) moves to the narrowest cell's width after
+  // it, so that no cell is lost and the row is as wide as its edges say.
+  // In 64 bits: edges and their differences span all 32-bit values.
+  std::vector<int64_t> edges(d.cells.size());
+  int64_t edge = d.left;
+  for (size_t i = 0; i < d.cells.size(); ++i) {
+    edge = std::max<int64_t>(d.cells[i].cellx, edge + kMinCellTwips);
+    edges[i] = edge;
+  }
   // LibreOffice writes tables of relative width with right edges up to
   // 65535, far past any page: read such widths as shares of the whole.
-  const int32_t span = d.cells.empty() ? 0 : d.cells.back().cellx - d.left;
+  const int64_t span = edges.empty() ? 0 : edges.back() - d.left;
   const int32_t page_w = std::max(paperw_ > 0 ? paperw_ : 12240, paperh_ > 0 ? paperh_ : 15840);
   const bool relative = span > page_w && std::all_of(d.cells.begin(), d.cells.end(), [](const CellDef& cd) {
                           return cd.width_unit == 0;
@@ -1186,10 +1215,8 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   if (!l.has_props) {
     Table& t = l.table;
     l.has_props = true;
-    if (d.width_unit == 2) {
-      t.width = PreferredWidth::Percent(d.width / 50.0);
-    } else if (d.width_unit == 3) {
-      t.width = PreferredWidth::Pixels(d.width / 15.0);
+    if (d.width_unit == 2 || d.width_unit == 3) {
+      t.width = WidthOf(d.width_unit, d.width);
     } else {
       t.width = relative ? PreferredWidth::Percent(100) : PreferredWidth::Auto();
     }
@@ -1207,7 +1234,6 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   row.header = d.header;
   row.cells = std::move(l.row_cells);
   l.row_cells.clear();
-  int32_t prev_x = d.left;
   for (size_t i = 0; i < row.cells.size(); ++i) {
     Cell& cell = row.cells[i];
     if (cell.content.blocks.empty()) cell.content.blocks.emplace_back(Paragraph{});
@@ -1215,17 +1241,14 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
     const CellDef& cd = d.cells[i];
     if (cd.width_unit == 1) {
       cell.width = PreferredWidth::Auto();
-    } else if (cd.width_unit == 2) {
-      cell.width = PreferredWidth::Percent(cd.width / 50.0);
-    } else if (cd.width_unit == 3) {
-      cell.width = PreferredWidth::Pixels(cd.width / 15.0);
+    } else if (cd.width_unit == 2 || cd.width_unit == 3) {
+      cell.width = WidthOf(cd.width_unit, cd.width);
     } else {
-      const int32_t w = std::max(0, cd.cellx - prev_x);
-      // In fiftieths of a percent, the unit RTF has for them.
-      cell.width = relative ? PreferredWidth::Percent(std::round(w * 5000.0 / span) / 50.0)
-                            : PreferredWidth::Pixels(w / 15.0);
+      const int64_t w = edges[i] - (i > 0 ? edges[i - 1] : d.left);
+      // In fiftieths of a percent, the unit RTF has for them; at least one.
+      cell.width = relative ? PreferredWidth::Percent(std::max(1.0, std::round(w * 5000.0 / span)) / 50.0)
+                            : PreferredWidth::Pixels(std::min<int64_t>(w, kMaxLengthTwips) / 15.0);
     }
-    prev_x = cd.cellx;
     if (cd.shading >= 10000 && cd.cfpat > 0) {
       cell.background = ColorAt(cd.cfpat);
     } else if (cd.cbpat > 0) {

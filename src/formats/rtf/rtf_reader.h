@@ -16,6 +16,11 @@
 // Paragraph formatting folds the same way into paragraph styles. A document
 // written by WriteRtf gets back its own style numbers.
 //
+// Lengths: none is longer than the longest paper (22 inches); longer ones
+// are cut to that. A table cell whose right edge is not past the one before
+// it (or past the row's left edge) gets the narrowest width, one pixel, and
+// the next cell is measured from there.
+//
 // Never crashes on bad input: faults come back as an error Result, or the
 // reader keeps what it could read (see RtfReadOptions).
 #pragma once
@@ -33,8 +38,8 @@ namespace tav {
 struct RtfReadOptions {
   // Groups nested deeper than this make the input an error.
   size_t max_depth = 10000;
-  // When the input ends inside a group (a cut-off file), keep what was read
-  // instead of failing.
+  // When the input ends inside a group or an escape (a cut-off file), keep
+  // what was read instead of failing.
   bool allow_truncated = true;
   // The page for what the input leaves out (paper size, each margin, the
   // header and footer distances); none: RTF's own defaults (US Letter,
