@@ -24,17 +24,17 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
 }  // namespace
 
 std::string Describe(const FileFault& f) {
-  return std::string(internal::FileStepName(f.step)) + " #" + std::to_string(f.nth) + " " + std::strerror(f.error);
+  return std::string(::tav::internal::FileStepName(f.step)) + " #" + std::to_string(f.nth) + " " + std::strerror(f.error);
 }
 
 std::vector<FileFault> EveryFault(int writes) {
   std::vector<FileFault> faults;
   for (int error : {ENOSPC, EIO}) {
-    faults.push_back({internal::FileStep::kCreate, 1, error});
-    for (int n = 1; n <= writes; ++n) faults.push_back({internal::FileStep::kWrite, n, error});
-    faults.push_back({internal::FileStep::kSync, 1, error});
-    faults.push_back({internal::FileStep::kClose, 1, error});
-    faults.push_back({internal::FileStep::kRename, 1, error});
+    faults.push_back({::tav::internal::FileStep::kCreate, 1, error});
+    for (int n = 1; n <= writes; ++n) faults.push_back({::tav::internal::FileStep::kWrite, n, error});
+    faults.push_back({::tav::internal::FileStep::kSync, 1, error});
+    faults.push_back({::tav::internal::FileStep::kClose, 1, error});
+    faults.push_back({::tav::internal::FileStep::kRename, 1, error});
   }
   return faults;
 }
@@ -47,7 +47,7 @@ void ExpectFaultsLeaveFolderAsItWas(const std::filesystem::path& folder, const s
     Status s;
     bool fired = false;
     {
-      internal::ScopedFileFault fault(f.step, f.nth, f.error);
+      ::tav::internal::ScopedFileFault fault(f.step, f.nth, f.error);
       s = write();
       fired = fault.fired();
     }

@@ -13,7 +13,7 @@
 namespace tav::test {
 
 struct FileFault {
-  internal::FileStep step;
+  ::tav::internal::FileStep step;
   int nth;    // 1-based call of the step
   int error;  // errno
 };
