@@ -154,7 +154,8 @@ fs::path TempName(const fs::path& target, int attempt) {
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, ".%d.%llx.tmp", static_cast<int>(::getpid()), tag & 0xffffffffffULL);
   fs::path temp = target.parent_path();
-  temp /= "." + target.filename().string() + suffix;
+  // Cut so that a long name still leaves room for the suffix.
+  temp /= "." + target.filename().string().substr(0, 200) + suffix;
   return temp;
 }
 
