@@ -1,7 +1,5 @@
 #include "data/ini_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include "common/ci_string.h"
 #include "common/encoding.h"
+#include "common/safe_file.h"
 
 namespace tav {
 namespace {
@@ -167,40 +166,6 @@ const Line* Lookup(const Parsed& p, std::string_view section, std::string_view k
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// Replaces the file's contents so that a reader sees either the old or the
-// new file, never half of one.
-Status StoreBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::path target = path;
-  if (std::filesystem::is_symlink(path, ec)) {
-    target = std::filesystem::canonical(path, ec);
-    if (ec) return Status::Error("cannot write " + path.string() + ": " + ec.message());
-  }
-
-  std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return Status::Error("cannot write " + path.string());
-    }
-  }
-  if (std::filesystem::exists(target, ec)) {
-    const auto perms = std::filesystem::status(target, ec).permissions();
-    if (!ec) std::filesystem::permissions(temp, perms, ec);
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return Status::Error("cannot write " + path.string() + ": " + ec.message());
-  }
-  return Status::Ok();
-}
-
 }  // namespace
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -264,7 +229,8 @@ Status IniFile::WriteString(std::string_view section, std::string_view key,
     if (out.size() > header_bytes && out.back() != '\n') out += "\r\n";
     out += "[" + file_section + "]\r\n" + file_key + "=" + file_value + "\r\n";
   }
-  return StoreBytes(path_, out);
+  // A reader sees the old file or the new one, never half of one.
+  return WriteFileAtomically(path_, out);
 }
 
 }  // namespace tav

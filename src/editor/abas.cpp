@@ -6,6 +6,7 @@
 
 #include "common/ci_string.h"
 #include "common/encoding.h"
+#include "common/safe_file.h"
 #include "doc/edit.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
@@ -94,25 +95,7 @@ Status GravaArquivoDocumento(const Document& doc, const fs::path& file, FormatoA
                                                         : TextWriteOptions::Encoding::kUtf8;
     return WriteText(doc, file, o);
   }
-  // Written beside the target first: a failed write leaves the old file.
-  const fs::path temporario = file.string() + ".tmp";
-  {
-    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-    out << WriteRtf(doc);
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temporario, ec);
-      return Status::Error("Não foi possível gravar o arquivo " + file.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporario, file, ec);
-  if (ec) {
-    fs::remove(temporario, ec);
-    return Status::Error("Não foi possível gravar o arquivo " + file.string());
-  }
-  return Status::Ok();
+  return WriteFileAtomically(file, WriteRtf(doc));
 }
 
 AbasEditor::AbasEditor(EditorForm& form, DialogosArquivo dialogos) : form_(form), dialogos_(std::move(dialogos)) {

@@ -47,7 +47,9 @@ struct ArquivoLido {
 };
 Result<ArquivoLido> LeArquivoDocumento(const std::filesystem::path& file);
 
-// Writes `doc` to `file` in `formato` (text formats: the body only).
+// Writes `doc` to `file` in `formato` (text formats: the body only), replaced
+// whole: on failure the earlier file stays and the message names the file
+// and the reason.
 Status GravaArquivoDocumento(const Document& doc, const std::filesystem::path& file, FormatoArquivo formato);
 
 // The format a file saved under this name gets: ".txt" text, ".rvf" RVF,

@@ -1,10 +1,10 @@
 #include "editor/exporta_pdf.h"
 
 #include <exception>
-#include <fstream>
 #include <system_error>
 
 #include "common/ci_string.h"
+#include "common/safe_file.h"
 
 namespace tav {
 
@@ -29,14 +29,12 @@ std::filesystem::path ComExtensaoPdf(const std::filesystem::path& file) {
 std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, const std::filesystem::path& pasta_programa,
                                                    const std::string& proposto) {
   // 1. The scratch file.
+  // An earlier scratch file must not stand in for this document.
   const std::filesystem::path temp = pasta_programa / std::string(kArquivoTempPdf);
-  {
-    const std::string rtf = janela.DocumentoRtf();
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+  if (Status s = WriteFileAtomically(temp, janela.DocumentoRtf()); !s.ok()) {
+    ui.Error(s.message());
+    return std::nullopt;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(temp, ec)) return std::nullopt;
 
   // 2, 3. The name.
   const std::string preset = Trim(proposto).empty() ? std::string() : proposto;
@@ -57,6 +55,7 @@ std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, co
   janela.Carregando(false, "");
 
   // 5. A file left by an earlier export is no success of this one.
+  std::error_code ec;
   if (!exportado || !std::filesystem::is_regular_file(pdf, ec)) return std::nullopt;
   const std::filesystem::path completo = std::filesystem::absolute(pdf, ec);
   ui.ShowMessage({"Atenção", std::string(kMsgArquivoExportado) + (ec ? pdf : completo).string(),

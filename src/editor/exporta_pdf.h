@@ -41,17 +41,17 @@ class JanelaPdf {
   // The general progress window: shown with `titulo`, or hidden.
   virtual void Carregando(bool visible, std::string_view titulo) = 0;
   // Converts the RTF file to the PDF file; false (after saying why) when it
-  // could not.
+  // could not, a full disk included.
   virtual bool ExportaPDF(const std::filesystem::path& rtf, const std::filesystem::path& pdf) = 0;
 };
 
 // actPDFExecute: writes the document to `pasta_programa`/tempforpdf.rtf
-// (stops when that file is not there afterwards), asks for the PDF's name
-// with `proposto` preset (stops when cancelled), appends ".pdf" when the
-// name has none, converts behind the progress window " Exportando
+// (stops, after saying which file and why, when it cannot), asks for the
+// PDF's name with `proposto` preset (stops when cancelled), appends ".pdf"
+// when the name has none, converts behind the progress window " Exportando
 // Arquivo" (hidden also on error) and, when the conversion succeeded and
-// the PDF file exists, says
-// "Arquivo Exportado Com Sucesso!" with its full name. Returns the PDF
+// the PDF file exists, says "Arquivo Exportado Com Sucesso!" with its full
+// name. Returns the PDF
 // written, nullopt otherwise.
 std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, const std::filesystem::path& pasta_programa,
                                                    const std::string& proposto);

@@ -1,12 +1,37 @@
 #include "editor/recovery.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+
+#include "common/safe_file.h"
 
 namespace tav {
 namespace {
+
+// The copies hold the documents' text: their folder is the user's alone.
+// Made 0700; an existing one of ours is tightened to that; one that is
+// someone else's, or no folder, is not used.
+Status PreparaPastaPrivada(const std::filesystem::path& pasta) {
+  const auto falha = [&](const std::string& motivo) {
+    return Status::Error("Não é possível criar o diretório: " + pasta.string() + ": " + motivo);
+  };
+  std::error_code ec;
+  std::filesystem::create_directories(pasta.parent_path(), ec);
+  if (ec) return falha(ec.message());
+  if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST) return falha(std::strerror(errno));
+  struct stat st {};
+  if (::lstat(pasta.c_str(), &st) != 0) return falha(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return falha(std::strerror(ENOTDIR));
+  if (st.st_uid != ::geteuid()) return falha("a pasta pertence a outro usuário");
+  if ((st.st_mode & 07777) != 0700 && ::chmod(pasta.c_str(), 0700) != 0) return falha(std::strerror(errno));
+  return Status::Ok();
+}
 
 // "documento-E-T-A-N-": only the letters and digits of the key.
 std::string Prefixo(const DocumentoAtual& e) {
@@ -35,19 +60,16 @@ std::filesystem::path PastaRecuperacao() {
 
 Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form) {
   const std::filesystem::path pasta = PastaRecuperacao();
-  std::error_code ec;
-  std::filesystem::create_directories(pasta, ec);
-  if (ec) return Result<std::filesystem::path>::Error("Não é possível criar o diretório: " + pasta.string());
+  if (Status s = PreparaPastaPrivada(pasta); !s.ok()) return s;
   const std::time_t agora = std::time(nullptr);
   std::tm tm{};
   localtime_r(&agora, &tm);
   char quando[32];
   std::strftime(quando, sizeof quando, "%Y%m%d-%H%M%S", &tm);
   const std::filesystem::path arquivo = pasta / (Prefixo(form.estado) + quando + ".rtf");
-  std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
-  out << form.editor().CurrentRtf();
-  out.close();
-  if (!out) return Result<std::filesystem::path>::Error("Não foi possível gravar " + arquivo.string());
+  FileWriteOptions privado;
+  privado.mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  if (Status s = WriteFileAtomically(arquivo, form.editor().CurrentRtf(), privado); !s.ok()) return s;
   return arquivo;
 }
 

@@ -15,7 +15,9 @@ std::filesystem::path PastaRecuperacao();
 
 // Writes the open document as RTF into PastaRecuperacao(), named after its
 // key and the time ("documento-1-1-2026-13-20260314-101500.rtf"); returns
-// the file or the reason it failed.
+// the file or the reason it failed (the file and the system's reason). The
+// copy is the user's alone: the file 0600 in a folder 0700 (made so, or
+// tightened when it is the user's; a folder of another user is not used).
 Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form);
 
 // The copies of the open document, oldest first.

@@ -45,7 +45,9 @@ void ShowSequence::TimerLoteTimer() {
   try {
     btnGerarLoteClick();
   } catch (const std::exception& e) {
+    // An unattended run that stopped short is a failed run.
     form_.ui().Error(e.what());
+    form_.window().EndProgram(1);
   }
 }
 
@@ -54,7 +56,9 @@ void ShowSequence::TimerHTMLTimer() {
   try {
     btnGerarHTMLClick();
   } catch (const std::exception& e) {
+    // An unattended run that stopped short is a failed run.
     form_.ui().Error(e.what());
+    form_.window().EndProgram(1);
   }
 }
 

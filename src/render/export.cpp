@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include <QFile>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "common/safe_file.h"
 #include "render/units.h"
 
 namespace tav::render {
@@ -30,39 +31,63 @@ QPageLayout PdfPageLayout(const PageSetup& page) {
   return layout;
 }
 
+// QPdfWriter and QPainter do not report a failed write: the PDF goes
+// through this device into the safe file layer, which keeps the first
+// failure for the export to check once the painter has ended.
+class SafeFileDevice final : public QIODevice {
+ public:
+  explicit SafeFileDevice(AtomicFileWriter& file) : file_(file) {}
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (!file_.Append(std::string_view(data, static_cast<size_t>(size))).ok()) {
+      setErrorString(QString::fromStdString(file_.status().message()));
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  AtomicFileWriter& file_;
+};
+
 }  // namespace
 
 Status ExportPdf(const PageLayout& layout, const std::string& path, const PdfOptions& options) {
-  const QString file = QString::fromStdString(path);
+  AtomicFileWriter file(path);
+  if (Status s = file.Open(); !s.ok()) return s;
+  SafeFileDevice device(file);
+  if (!device.open(QIODevice::WriteOnly)) return Status::Error("não foi possível gravar \"" + path + "\"");
+  const auto failed = [&]() -> Status {
+    return file.status().ok() ? Status::Error("não foi possível gravar \"" + path + "\"") : file.status();
+  };
   {
-    // QPdfWriter reports an unwritable file only as a painter that will
-    // not begin; ask the file first for a clearer message.
-    QFile probe(file);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      return Status::Error("não foi possível gravar \"" + path + "\": " +
-                           probe.errorString().toStdString());
-    }
-  }
-  QPdfWriter writer(file);
-  writer.setResolution(options.resolution);
-  writer.setPageLayout(PdfPageLayout(layout.page_setup()));
-  if (!options.title.empty()) writer.setTitle(QString::fromStdString(options.title));
+    QPdfWriter writer(&device);
+    writer.setResolution(options.resolution);
+    writer.setPageLayout(PdfPageLayout(layout.page_setup()));
+    if (!options.title.empty()) writer.setTitle(QString::fromStdString(options.title));
 
-  QPainter painter;
-  if (!painter.begin(&writer)) return Status::Error("não foi possível gravar \"" + path + "\"");
-  const double scale = writer.resolution() / kLayoutDpi;
-  for (int i = 0; i < layout.page_count(); ++i) {
-    if (i > 0 && !writer.newPage()) {
-      painter.end();
-      return Status::Error("não foi possível gravar \"" + path + "\"");
+    QPainter painter;
+    if (!painter.begin(&writer)) return failed();
+    const double scale = writer.resolution() / kLayoutDpi;
+    for (int i = 0; i < layout.page_count(); ++i) {
+      // A disk that is full stays full: the pages after it are not drawn.
+      if (!file.status().ok() || (i > 0 && !writer.newPage())) {
+        painter.end();
+        return failed();
+      }
+      painter.save();
+      painter.scale(scale, scale);
+      layout.PaintPage(painter, i, options.numbering);
+      painter.restore();
     }
-    painter.save();
-    painter.scale(scale, scale);
-    layout.PaintPage(painter, i, options.numbering);
-    painter.restore();
+    if (!painter.end()) return failed();
   }
-  if (!painter.end()) return Status::Error("não foi possível gravar \"" + path + "\"");
-  return Status::Ok();
+  device.close();
+  if (!file.status().ok()) return file.status();
+  return file.Commit();
 }
 
 Status ExportPdf(const Document& doc, const std::string& path, const PdfOptions& options) {

@@ -19,7 +19,8 @@ struct PdfOptions {
 
 // Writes every page of `layout` to the PDF file `path` (replaced when it
 // exists); the PDF's page size and margins are those of the page set-up.
-// Fails with a message naming the file when it cannot be written.
+// The file is replaced whole (common/safe_file.h): when it cannot be
+// written the earlier file stays and the message names it and the reason.
 Status ExportPdf(const PageLayout& layout, const std::string& path, const PdfOptions& options = {});
 
 // Lays `doc` out and exports it.

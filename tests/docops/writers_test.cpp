@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "formats/html/html_writer.h"
 #include "formats/text/text_writer.h"
 #include "doc/table_builder.h"
 #include "merge/doc_notation.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -132,6 +135,54 @@ TEST(HtmlWriterTest, PicturesAreWrittenNextToThePageUnderTheirOwnNames) {
   ASSERT_TRUE(WriteHtml(doc, dir / "OF12.html", Html("", dir / "img")).ok());
   EXPECT_EQ(test::ReadFile(dir / "img" / "OF12_1.png"), png.data);
   EXPECT_TRUE(Has(test::ReadFile(dir / "OF12.html"), "src=\"img/OF12_1.png\""));
+}
+
+// A full or failing disk: the earlier file stays, nothing is left beside
+// it, and the message names the file and the system's reason.
+TEST(WritersOnAFailingDisk, EachFailedStepLeavesTheEarlierFile) {
+  const Document doc = DocFromNotation("Texto novo¶segunda linha");
+  struct Case {
+    const char* name;
+    std::function<Status(const std::filesystem::path&)> write;
+  };
+  const Case cases[] = {
+      {"t.txt", [&](const std::filesystem::path& f) { return WriteText(doc, f); }},
+      {"a.txt",
+       [&](const std::filesystem::path& f) {
+         return WriteText(doc, f, Text(true, TextWriteOptions::Encoding::kWindows1252));
+       }},
+      {"p.html", [&](const std::filesystem::path& f) { return WriteHtml(doc, f, Html("Lei")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir / c.name;
+    test::WriteFile(file, "earlier good copy");
+    test::ExpectFaultsLeaveFolderAsItWas(dir.path(), [&] { return c.write(file); }, {file.string()});
+    ASSERT_TRUE(c.write(file).ok());
+    EXPECT_NE(test::ReadFile(file), "earlier good copy");
+  }
+}
+
+TEST(WritersOnAFailingDisk, APictureThatCannotBeWrittenKeepsTheEarlierPage) {
+  test::TempDir dir;
+  Document doc = DocFromNotation("foto:");
+  Picture png;
+  png.format = PictureFormat::kPng;
+  png.data = std::string("\x89PNG\r\n\x1a\n", 8) + "dados";
+  doc.body.blocks[0].paragraph().runs.push_back(Run::Image(png));
+  const auto page = dir / "LEI15.html";
+  test::WriteFile(page, "earlier page");
+  // The earlier picture holds the same bytes, so whichever file fails the
+  // folder must look as before.
+  test::WriteFile(dir / "LEI15_1.png", png.data);
+  std::vector<test::FileFault> faults;
+  for (const test::FileFault& f : test::EveryFault()) {
+    faults.push_back(f);
+    faults.push_back({f.step, 2, f.error});  // the page, after the picture
+  }
+  test::ExpectFaultsLeaveFolderAsItWas(dir.path(), [&] { return WriteHtml(doc, page, Html("Lei")); },
+                                       {dir.path().string()}, faults);
 }
 
 TEST(HtmlWriterTest, BitmapsGetAFileHeader) {

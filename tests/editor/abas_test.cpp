@@ -8,6 +8,7 @@
 #include "editor/abas.h"
 #include "formats/rtf/rtf_writer.h"
 #include "formats/text/text_writer.h"
+#include "support/file_faults.h"
 #include "support/recording_editor_window.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
@@ -287,6 +288,32 @@ TEST(Abas, SaveKeepsTheFileFormatAndRecentItemsLoad) {
   EXPECT_EQ(j.window.shown, &j.form->editor().document());
   EXPECT_TRUE(j.abas->Modificado(0));
   EXPECT_TRUE(j.ui.messages.empty());
+}
+
+TEST(Abas, ASaveOnAFailingDiskKeepsTheFileAndTheChanges) {
+  const std::pair<const char*, const char*> casos[] = {{"nota.rtf", "{\\rtf1 earlier good copy\\par}"},
+                                                      {"nota.txt", "earlier good copy"}};
+  for (const auto& [nome, bytes] : casos) {
+    SCOPED_TRACE(nome);
+    Janela j;
+    const fs::path arquivo = j.Arquivo(nome, bytes);
+    const std::string antes = ReadFile(arquivo);
+    j.abrir = {arquivo};
+    ASSERT_TRUE(j.abas->rvActionOpen1Execute());
+    DocEditor(j.abas->Documento(1)).InsertText("Nova ", 0);
+    j.abas->DocumentoAlterado();
+    ExpectFaultsLeaveFolderAsItWas(
+        j.pasta.path(),
+        [&] {
+          j.ui.messages.clear();
+          if (j.abas->rvActionSave1Execute()) return Status::Ok();
+          EXPECT_TRUE(j.abas->Modificado(1)) << "the changes are still to be saved";
+          return j.ui.messages.empty() ? Status::Error("nothing said") : Status::Error(j.ui.messages.back().text);
+        },
+        {arquivo.string()});
+    ASSERT_TRUE(j.abas->rvActionSave1Execute());
+    EXPECT_NE(ReadFile(arquivo), antes);
+  }
 }
 
 TEST(Abas, WindowCloseOffersModifiedFileTabs) {

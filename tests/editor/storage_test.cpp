@@ -1,8 +1,11 @@
 // Document storage, the save action, publication and the close sequence
 // against the embedded demo database.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <fstream>
 
@@ -13,6 +16,7 @@
 #include "data/ini_file.h"
 #include "formats/text/text_writer.h"
 #include "merge/placeholders.h"
+#include "support/file_faults.h"
 
 namespace tav::test {
 namespace {
@@ -122,6 +126,72 @@ TEST(Storage, FailedSaveKeepsTheTextAndTheCloseKeepsACopy) {
   EXPECT_NE(outra.TextoDocumento(1, "2026", 13).find("Texto que não pode sumir"), std::string::npos);
   EXPECT_TRUE(CopiasRecuperacao(*outra.form).empty());
   unsetenv("XDG_DATA_HOME");
+}
+
+unsigned Modo(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+TEST(Storage, RecoveryCopiesAreTheUsersAloneAndAFailingDiskLeavesNone) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  TempDir dados;
+  setenv("XDG_DATA_HOME", dados.path().c_str(), 1);
+  Abre(d, "1", "13");
+  const fs::path pasta = dados.path() / "Tavernel" / "recuperacao";
+  const mode_t umask_antes = ::umask(022);
+  // Made anew, and left open by an earlier version: both end up private.
+  for (bool existente : {false, true}) {
+    SCOPED_TRACE(existente ? "existing folder" : "new folder");
+    fs::remove_all(pasta);
+    if (existente) {
+      fs::create_directories(pasta);
+      fs::permissions(pasta, fs::perms(0755));
+    }
+    const Result<fs::path> copia = GravaCopiaRecuperacao(*d.form);
+    ASSERT_TRUE(copia.ok()) << copia.message();
+    EXPECT_EQ(Modo(copia.value()), 0600u);
+    EXPECT_EQ(Modo(pasta), 0700u);
+  }
+  ::umask(umask_antes);
+  ExpectFaultsLeaveFolderAsItWas(pasta, [&] { return GravaCopiaRecuperacao(*d.form).status(); }, {pasta.string()});
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(CloseSequence, APublicationOnAFailingDiskKeepsTheEarlierCopy) {
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  Abre(d, "1", "13");
+  ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
+  const fs::path h = d.demo.arquivos() / "2026" / "html";
+  fs::create_directories(h);
+  WriteFile(h / "LEI13.html", "earlier good copy");
+  ExpectFaultsLeaveFolderAsItWas(
+      h,
+      [&]() -> Status {
+        try {
+          PublicaDocumento(*d.form);
+          return Status::Ok();
+        } catch (const std::exception& e) {
+          return Status::Error(e.what());
+        }
+      },
+      {(h / "LEI13.html").string()});
+
+  // Through the close: the user is told which file and why. (The setting
+  // the close writes already holds its value: the page is the first write.)
+  ASSERT_TRUE(IniFile(SisIniPath(d.demo.where())).WriteString("SIS", "CARREGAR_DICIONARIO", "S").ok());
+  {
+    internal::ScopedFileFault fault(internal::FileStep::kWrite, 1, ENOSPC);
+    d.ui.answers = {MsgAnswer::kNo};
+    FormClose(*d.form, false);
+  }
+  ASSERT_FALSE(d.ui.messages.empty());
+  const std::string aviso = d.ui.messages.back().text;
+  EXPECT_NE(aviso.find("Ocorreram Problemas"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find((h / "LEI13.html").string()), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find(std::strerror(ENOSPC)), std::string::npos) << aviso;
+  EXPECT_EQ(ReadFile(h / "LEI13.html"), "earlier good copy");
 }
 
 TEST(Publicacao, TextPreparationTable) {

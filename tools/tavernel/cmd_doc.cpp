@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ci_string.h"
+#include "common/safe_file.h"
 #include "doc/edit.h"
 #include "formats/html/html_writer.h"
 #include "formats/rtf/rtf_reader.h"
@@ -50,13 +51,6 @@ std::optional<Document> ReadDocument(const std::string& path, std::ostream& err)
   return std::move(doc).value();
 }
 
-Status WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) return Status::Error("cannot write \"" + path.string() + "\"");
-  return Status::Ok();
-}
-
 int Failed(std::ostream& err, const Status& s) {
   err << "tavernel: " << s.message() << "\n";
   return kFailure;
@@ -86,7 +80,7 @@ int Converter(const Args& args, std::ostream& out, std::ostream& err) {
   Status written;
   switch (*kind) {
     case OutputKind::kRtf:
-      written = WriteBytes(target, WriteRtf(*doc));
+      written = WriteFileAtomically(target, WriteRtf(*doc));
       break;
     case OutputKind::kHtml: {
       HtmlWriteOptions options;
@@ -138,7 +132,7 @@ int Substituir(const Args& args, std::ostream& out, std::ostream& err) {
     const bool found = SubstituiTexto(editor, name, value);
     out << name << ": " << (found ? "replaced" : "not found") << "\n";
   }
-  if (Status s = WriteBytes(target, WriteRtf(*doc)); !s.ok()) return Failed(err, s);
+  if (Status s = WriteFileAtomically(target, WriteRtf(*doc)); !s.ok()) return Failed(err, s);
   return 0;
 }
 

@@ -1,11 +1,13 @@
 #include "editor/qt/janela_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/safe_file.h"
 #include "editor/qt/icone_tabela.h"
 #include "editor/qt/miniaturas.h"
 #include "editor/qt/navegacao.h"
@@ -542,11 +545,20 @@ void JanelaEditor::FechaSemUsuario() {
     return;
   }
   if (!captura_.empty()) {
-    grab().save(QString::fromStdString(captura_), "PNG");
+    // The picture is made in memory: QImage::save says nothing of a full disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    Status s = buffer.open(QIODevice::WriteOnly) && grab().save(&buffer, "PNG")
+                   ? WriteFileAtomically(captura_, std::string_view(png.constData(), static_cast<size_t>(png.size())))
+                   : Status::Error("não foi possível gravar \"" + captura_ + "\": a imagem não foi gerada");
     // For review: the document as shown, beside the picture.
-    if (doc_) {
-      std::ofstream rtf(std::filesystem::path(captura_).replace_extension(".rtf"), std::ios::binary);
-      rtf << WriteRtf(editor_->Copia());
+    if (s.ok() && doc_) {
+      s = WriteFileAtomically(std::filesystem::path(captura_).replace_extension(".rtf"), WriteRtf(editor_->Copia()));
+    }
+    if (!s.ok()) {
+      // Nobody is at the window: the run says it and does not end in success.
+      std::fprintf(stderr, "tavernel-editor: %s\n", s.message().c_str());
+      if (exit_code_ == 0) exit_code_ = 1;
     }
     captura_.clear();
   }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <unordered_map>
 
+#include "common/safe_file.h"
 #include "doc/table_builder.h"
 
 namespace tav {
@@ -374,21 +374,15 @@ Status WriteHtml(const Document& doc, const std::filesystem::path& file, const H
   std::vector<HtmlPicture> pictures;
   const std::string page = Writer(doc, opts, src, &pictures).Page();
 
-  auto write = [](const fs::path& path, const std::string& bytes) -> Status {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) return Status::Error("não foi possível gravar o arquivo \"" + path.string() + "\"");
-    return Status::Ok();
-  };
   if (!pictures.empty()) {
     std::error_code ec;
     fs::create_directories(picture_folder, ec);
     if (ec) return Status::Error("não foi possível criar a pasta \"" + picture_folder.string() + "\": " + ec.message());
     for (const HtmlPicture& p : pictures) {
-      if (Status s = write(picture_folder / p.file_name, p.bytes); !s.ok()) return s;
+      if (Status s = WriteFileAtomically(picture_folder / p.file_name, p.bytes); !s.ok()) return s;
     }
   }
-  return write(file, page);
+  return WriteFileAtomically(file, page);
 }
 
 }  // namespace tav

@@ -43,8 +43,10 @@ std::string RenderHtml(const Document& doc, const HtmlWriteOptions& options,
                        const std::string& picture_src_folder, std::vector<HtmlPicture>* pictures);
 
 // Writes the page to `file` (UTF-8) and its pictures to the picture folder,
-// creating that folder when needed. Fails with the path and the reason when a
-// file cannot be written.
+// creating that folder when needed. Each file is replaced whole
+// (common/safe_file.h): a failure leaves the earlier copy and names the
+// file and the reason. The pictures go first, so a page never points at
+// pictures that could not be written.
 Status WriteHtml(const Document& doc, const std::filesystem::path& file,
                  const HtmlWriteOptions& options = {});
 

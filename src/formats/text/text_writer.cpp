@@ -1,10 +1,10 @@
 #include "formats/text/text_writer.h"
 
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
 #include "common/encoding.h"
+#include "common/safe_file.h"
 
 namespace tav {
 namespace {
@@ -61,11 +61,7 @@ std::string RenderText(const Document& doc, const TextWriteOptions& options) {
 }
 
 Status WriteText(const Document& doc, const std::filesystem::path& file, const TextWriteOptions& options) {
-  const std::string text = RenderText(doc, options);
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (f) f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!f) return Status::Error("não foi possível gravar o arquivo \"" + file.string() + "\"");
-  return Status::Ok();
+  return WriteFileAtomically(file, RenderText(doc, options));
 }
 
 }  // namespace tav

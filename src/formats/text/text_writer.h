@@ -24,7 +24,8 @@ struct TextWriteOptions {
 
 std::string RenderText(const Document& doc, const TextWriteOptions& options = {});
 
-// Writes RenderText to `file`; fails with the path when it cannot.
+// Writes RenderText to `file`, replaced whole (common/safe_file.h); on
+// failure the earlier file stays and the message names it and the reason.
 Status WriteText(const Document& doc, const std::filesystem::path& file,
                  const TextWriteOptions& options = {});
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -155,6 +156,16 @@ TEST(IniFileTest, WriteReportsAFolderThatDoesNotExist) {
   const Status st = ini.WriteString("S", "A", "1");
   EXPECT_FALSE(st.ok());
   EXPECT_NE(st.message().find("f.ini"), std::string::npos);
+}
+
+TEST(IniFileTest, AFailingDiskLeavesTheFileAsItWas) {
+  TempDir dir;
+  const IniFile ini(dir / "f.ini");
+  WriteFile(ini.path(), "[S]\r\nA=1\r\n");
+  test::ExpectFaultsLeaveFolderAsItWas(dir.path(), [&] { return ini.WriteString("S", "A", "2"); },
+                                       {ini.path().string()});
+  ASSERT_TRUE(ini.WriteString("S", "A", "2").ok());
+  EXPECT_EQ(ini.ReadString("S", "A"), "2");
 }
 
 }  // namespace

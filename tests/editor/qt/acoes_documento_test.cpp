@@ -28,6 +28,7 @@
 #include "editor/qt/pagina_editor.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
+#include "support/file_faults.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 
@@ -247,6 +248,38 @@ TEST_F(Acoes, PdfHasTheProposedNameTheExtensionAndTheViewsText) {
   acoes_->dialogo_pdf = [](const std::string&) { return std::optional<fs::path>(); };
   acoes_->actPDFExecute();
   EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(Acoes, PdfOnAFailingDiskKeepsTheEarlierFilesAndSaysWhy) {
+  const fs::path pdf = pasta_.path() / "saida" / "lei12.pdf";
+  fs::create_directories(pdf.parent_path());
+  acoes_->dialogo_pdf = [&](const std::string&) { return std::optional<fs::path>(pdf); };
+  // The scratch file as this document makes it, so that its replacement by
+  // the same bytes changes nothing when the PDF is what fails.
+  acoes_->actPDFExecute();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  WriteFile(pdf, "%PDF earlier good copy");
+  std::vector<test::FileFault> faults;
+  for (const test::FileFault& f : test::EveryFault()) {
+    faults.push_back(f);                     // the scratch RTF file
+    faults.push_back({f.step, 2, f.error});  // the PDF
+  }
+  test::ExpectFaultsLeaveFolderAsItWas(
+      pasta_.path(),
+      [&] {
+        ui_.messages.clear();
+        acoes_->actPDFExecute();
+        for (const auto& m : ui_.messages)
+          if (Tem(m.text, std::string(kMsgArquivoExportado))) return Status::Ok();
+        return ui_.messages.size() == 1 ? Status::Error(ui_.messages[0].text) : Status::Error("not one message");
+      },
+      {pasta_.path().string()}, faults);
+  // Which file failed is said.
+  internal::ScopedFileFault fault(internal::FileStep::kWrite, 2, ENOSPC);
+  ui_.messages.clear();
+  acoes_->actPDFExecute();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(Tem(ui_.messages[0].text, pdf.string())) << ui_.messages[0].text;
 }
 
 TEST_F(Acoes, TemplateActionsAreOnTheRibbonAndADatabaseErrorChangesNothing) {

@@ -620,5 +620,16 @@ TEST(FechaApos, AnsweredWithoutAUserAndModalWindowsCancelled) {
   EXPECT_FALSE(QImage(QString::fromStdString(captura.string())).isNull());
 }
 
+TEST(FechaApos, ACaptureThatCannotBeWrittenEndsTheRunInFailure) {
+  test::TempDir pasta;
+  test::WriteFile(pasta / "arquivo", "not a folder");
+  JanelaEditor w;
+  Document doc = Longo(1);
+  w.ShowDocument(&doc);
+  w.FechaApos(50, (pasta / "arquivo" / "janela.png").string());
+  EXPECT_EQ(w.Run(), 1);
+  EXPECT_EQ(test::ReadFile(pasta / "arquivo"), "not a folder");
+}
+
 }  // namespace
 }  // namespace tav
