@@ -44,7 +44,7 @@ TEST_F(SocketTest, RuntimeFolderIsPrivate) {
   // A folder others may enter, or a link put in its place, is refused.
   chmod(folder->c_str(), 0755);
   EXPECT_FALSE(ipc::RuntimeFolder().ok());
-  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria).ok());
+  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms).ok());
   std::filesystem::remove(*folder);
   std::filesystem::create_directory(dir_ / "elsewhere");
   chmod((dir_ / "elsewhere").c_str(), 0700);
@@ -71,7 +71,7 @@ void LeaveStaleSocket(const std::filesystem::path& path) {
 }
 
 TEST_F(SocketTest, StaleSocketMeansNoWindowAndIsReplaced) {
-  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());  // nothing there
+  EXPECT_EQ(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms)->state, ipc::ConnectState::kNoWindow);  // nothing there
   auto path = ipc::ClassSocketPath(ipc::kClasseSecretaria);
   ASSERT_TRUE(path.ok());
   LeaveStaleSocket(*path);
@@ -86,7 +86,7 @@ TEST_F(SocketTest, StaleSocketMeansNoWindowAndIsReplaced) {
     auto l = ipc::Listener::Bind(ipc::kClasseSecretaria);
     ASSERT_TRUE(l.ok()) << l.message();
     EXPECT_FALSE(ipc::Listener::Bind(ipc::kClasseSecretaria).ok());  // taken while it listens
-    EXPECT_TRUE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());
+    EXPECT_EQ(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms)->state, ipc::ConnectState::kConnected);
   }
   EXPECT_FALSE(std::filesystem::exists(*path));  // removed on the way out
 
@@ -201,13 +201,13 @@ TEST_F(SocketTest, SecondStartRaisesTheRunningEditor) {
   EXPECT_EQ(window.raised, 1);
 
   // A peer that sends something else is dropped without a raise.
-  auto conn = ipc::ConnectToClass(ipc::kClasseEditor);
-  ASSERT_TRUE(conn.ok() && conn->has_value());
-  ASSERT_TRUE(ipc::WriteAll((*conn)->get(), "LIXO", 1000ms).ok());
-  shutdown((*conn)->get(), SHUT_WR);
+  auto conn = ipc::ConnectToClass(ipc::kClasseEditor, 1000ms);
+  ASSERT_TRUE(conn.ok() && conn->state == ipc::ConnectState::kConnected);
+  ASSERT_TRUE(ipc::WriteAll(conn->fd.get(), "LIXO", 1000ms).ok());
+  shutdown(conn->fd.get(), SHUT_WR);
   window.watched[0].second();
   EXPECT_EQ(window.raised, 1);
-  EXPECT_TRUE(ipc::ReadUntilEof((*conn)->get(), 8, 1000ms).data.empty());
+  EXPECT_TRUE(ipc::ReadUntilEof(conn->fd.get(), 8, 1000ms).data.empty());
 
   // A second window (an "OK" start) cannot take the class: the first stays.
   SocketSingleInstance other;
