@@ -271,13 +271,12 @@ Status IniFile::CheckReadable() const {
   const std::string bytes = ss.str();
   const std::string_view v(bytes);
 
-  if (v.starts_with("\xFF\xFE") || v.starts_with("\xFE\xFF") || Utf16Without(v)) {
-    const std::string_view forma = v.starts_with("\xFF\xFE")   ? "UTF-16 LE"
-                                   : v.starts_with("\xFE\xFF") ? "UTF-16 BE"
-                                                                 : *Utf16Without(v);
-    return Status::Error(nome + " está gravado em " + std::string(forma) +
+  std::optional<std::string_view> utf16 = Utf16Without(v);
+  if (v.starts_with("\xFF\xFE")) utf16 = "UTF-16 LE";
+  if (v.starts_with("\xFE\xFF")) utf16 = "UTF-16 BE";
+  if (utf16)
+    return Status::Error(nome + " está gravado em " + std::string(*utf16) +
                          "; ele deve ser texto Windows-1252 (ANSI).");
-  }
   if (const size_t nul = v.find('\0'); nul != std::string_view::npos)
     return Status::Error(nome + " contém um byte nulo (linha " + std::to_string(LineOf(v, nul)) +
                          "); não é um arquivo de texto.");

@@ -53,11 +53,9 @@ class SocketSingleInstance : public SingleInstance {
   // kMaxEsperando.
   void Serve(EditorWindow& window);
 
-  // Starts that wait for their request to complete.
-  size_t Esperando() const { return pending_.size(); }
+ private:
   static constexpr size_t kMaxEsperando = 16;
 
- private:
   struct Pending {
     ipc::Fd fd;
     ipc::Received got;
