@@ -1,6 +1,7 @@
 #include "data/ini_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -151,6 +152,10 @@ std::string_view StripQuotes(std::string_view v) {
 }
 
 Parsed LoadForReading(const std::filesystem::path& path) {
+  // Only a plain file: opening a FIFO would wait for a writer.
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type != std::filesystem::file_type::regular) return Parse({});
   auto bytes = LoadBytes(path);
   if (!bytes.ok() || !bytes->has_value()) return Parse({});
   return Parse(std::move(**bytes));
@@ -179,6 +184,77 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
   const Parsed p = LoadForReading(path_);
   return Lookup(p, section, key) != nullptr;
+}
+
+namespace {
+
+// Control bytes that text holds: tab, the line ends, VT, FF and the ^Z an
+// old editor leaves at the end.
+bool IsTextControl(unsigned char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+
+// Line number (from 1) of byte `pos`.
+size_t LineOf(std::string_view bytes, size_t pos) {
+  size_t line = 1;
+  for (size_t i = 0; i < pos && i < bytes.size(); ++i)
+    if (bytes[i] == '\n') ++line;
+  return line;
+}
+
+// UTF-16 without a byte-order mark: NULs in one of the two byte columns
+// (the high bytes of Latin text), few or none in the other.
+std::optional<std::string_view> Utf16Without(std::string_view bytes) {
+  size_t even = 0, odd = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++(i % 2 == 0 ? even : odd);
+  const size_t half = bytes.size() / 2;
+  if (half == 0) return std::nullopt;
+  if (odd * 2 > half && even * 8 < half) return "UTF-16 LE";
+  if (even * 2 > half && odd * 8 < half) return "UTF-16 BE";
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status IniFile::CheckReadable() const {
+  namespace fs = std::filesystem;
+  const std::string nome = "O arquivo de configurações \"" + path_.string() + "\"";
+  std::error_code ec;
+  const fs::file_status st = fs::status(path_, ec);
+  if (st.type() == fs::file_type::not_found) return Status::Ok();
+  if (ec) return Status::Error(nome + " não pode ser examinado: " + ec.message() + ".");
+  if (st.type() == fs::file_type::directory)
+    return Status::Error(nome + " é uma pasta, não um arquivo.");
+  if (st.type() != fs::file_type::regular) return Status::Error(nome + " não é um arquivo comum.");
+
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return Status::Error(nome + " não pode ser lido: " + std::strerror(errno) + ".");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return Status::Error(nome + " não pode ser lido.");
+  const std::string bytes = ss.str();
+  const std::string_view v(bytes);
+
+  std::optional<std::string_view> utf16 = Utf16Without(v);
+  if (v.starts_with("\xFF\xFE")) utf16 = "UTF-16 LE";
+  if (v.starts_with("\xFE\xFF")) utf16 = "UTF-16 BE";
+  if (utf16)
+    return Status::Error(nome + " está gravado em " + std::string(*utf16) +
+                         "; ele deve ser texto Windows-1252 (ANSI).");
+  if (const size_t nul = v.find('\0'); nul != std::string_view::npos)
+    return Status::Error(nome + " contém um byte nulo (linha " + std::to_string(LineOf(v, nul)) +
+                         "); não é um arquivo de texto.");
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c < 0x20 && !IsTextControl(c)) {
+      char hex[8];
+      std::snprintf(hex, sizeof(hex), "%02X", c);
+      return Status::Error(nome + " contém dados binários (byte " + hex + " hex na linha " +
+                           std::to_string(LineOf(v, i)) + "); não é um arquivo de texto.");
+    }
+  }
+  return Status::Ok();
 }
 
 Status IniFile::WriteString(std::string_view section, std::string_view key,

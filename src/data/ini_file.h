@@ -45,6 +45,16 @@ class IniFile {
   // True when `key` exists (with a '=') in `section`.
   bool ValueExists(std::string_view section, std::string_view key) const;
 
+  // Whether the file can be read as a settings file. Ok for a missing file
+  // (it reads as empty) and for any Windows-1252 text (or UTF-8 with its
+  // byte-order mark). Otherwise the error names the file and says, in
+  // words for the user, what is wrong: a folder or something else that is
+  // no plain file in its place, no permission to read it, UTF-16 text
+  // (with or without a byte-order mark), a NUL byte, or control bytes that
+  // no text holds (binary data). Readers never fail: they read such a file
+  // as empty, so a start-up that does not check first would go on blind.
+  Status CheckReadable() const;
+
   // Sets `key` in `section` to `value` (UTF-8; leading blanks dropped, as the
   // platform does). Every other byte of the file stays as it was: an
   // existing key keeps its line up to the value; a new key is added after

@@ -10,15 +10,30 @@
 
 namespace tav {
 
-int MinutosCopiaRecuperacao(const EditorForm& form) {
-  const std::string valor =
-      form.Gestao() ? IniFile(KorvIniPath(form.where())).ReadString("KORV", kChaveCopiaRecuperacao)
-                    : IniFile(SisIniPath(form.where())).ReadString("SIS", kChaveCopiaRecuperacao);
-  const std::string t = Trim(valor);
-  int minutos = 0;
-  const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), minutos);
-  if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return kMinutosCopiaPadrao;
-  return minutos < 0 ? 0 : minutos;
+int MinutosCopiaRecuperacao(const EditorForm& form, std::string* aviso) {
+  if (aviso) aviso->clear();
+  const std::filesystem::path ini = form.Gestao() ? KorvIniPath(form.where()) : SisIniPath(form.where());
+  const std::string t = Trim(IniFile(ini).ReadString(form.Gestao() ? "KORV" : "SIS", kChaveCopiaRecuperacao));
+  long long minutos = 0;
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  const auto [ptr, ec] = std::from_chars(first, last, minutos);
+  if (t.empty() || ptr != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return kMinutosCopiaPadrao;
+  // Digits beyond what any integer holds are as out of range as 40000:
+  // the sign tells which end.
+  const bool negativo = !t.empty() && t.front() == '-';
+  if (ec == std::errc::result_out_of_range) minutos = negativo ? -1 : kMinutosCopiaMaximo + 1LL;
+  if (minutos <= 0) return 0;
+  if (minutos > kMinutosCopiaMaximo) {
+    if (aviso)
+      *aviso = "O valor \"" + t + "\" da chave " + std::string(kChaveCopiaRecuperacao) + " em \"" + ini.string() +
+               "\" passa do máximo de " + std::to_string(kMinutosCopiaMaximo) +
+               " minutos; a cópia de recuperação será feita a cada " + std::to_string(kMinutosCopiaMaximo) +
+               " minutos.";
+    return kMinutosCopiaMaximo;
+  }
+  return static_cast<int>(minutos);
 }
 
 bool DocumentoNaoGravado(EditorForm& form) {
@@ -59,13 +74,18 @@ void CopiaPeriodica::Descarta() {
 }
 
 void CopiaPeriodica::Agenda() {
-  const int minutos = MinutosCopiaRecuperacao(form_);
+  std::string aviso;
+  const int minutos = MinutosCopiaRecuperacao(form_, &aviso);
+  if (!aviso.empty() && aviso != aviso_mostrado_) {
+    aviso_mostrado_ = aviso;
+    form_.ui().Warning(aviso);
+  }
   if (minutos <= 0) {
     ativa_ = false;
     return;
   }
   std::weak_ptr<int> vivo = vivo_;
-  const int intervalo_ms = minutos * 60 * 1000;
+  const int intervalo_ms = minutos * 60 * 1000;  // at most a day: fits an int
   const auto agendado = std::chrono::steady_clock::now();
   form_.window().StartOneShotTimer(intervalo_ms, [this, vivo, intervalo_ms, agendado] {
     if (!vivo.lock()) return;

@@ -15,12 +15,17 @@ namespace tav {
 
 // The settings key of the interval in minutes: sis.ini "SIS" in the
 // secretariat system, KORV.INI "KORV" in the management system. Blank or
-// not a number: kMinutosCopiaPadrao; 0 or less: no copies.
+// not a number: kMinutosCopiaPadrao; 0 or less: no copies; more than
+// kMinutosCopiaMaximo (one day): kMinutosCopiaMaximo.
 inline constexpr std::string_view kChaveCopiaRecuperacao = "COPIA_RECUPERACAO_MINUTOS";
 inline constexpr int kMinutosCopiaPadrao = 5;
+inline constexpr int kMinutosCopiaMaximo = 24 * 60;
 
-// The interval as the settings give it now (read at each use).
-int MinutosCopiaRecuperacao(const EditorForm& form);
+// The interval as the settings give it now (read at each use). When the
+// value had to be cut to kMinutosCopiaMaximo and `aviso` is given, it
+// receives a message for the user that names the file, the key and the
+// value; otherwise it is left empty.
+int MinutosCopiaRecuperacao(const EditorForm& form, std::string* aviso = nullptr);
 
 // True when the bound document's text is not what the database holds: the
 // last save failed, a change was posted but not applied, a new row was never
@@ -39,7 +44,8 @@ class CopiaPeriodica {
 
   // Takes the document as it is now as the last copy (a document only
   // opened gets none) and starts the one-shot timer with the settings'
-  // interval; 0 starts nothing. The timer reschedules itself after each
+  // interval; 0 starts nothing. A value beyond the maximum is cut to it and
+  // shown once in a warning box. The timer reschedules itself after each
   // run, reading the interval again. A window that fires the timer long
   // before its time (the headless and recording windows fire timers back
   // to back) gets one run and no rescheduling.
@@ -70,6 +76,7 @@ class CopiaPeriodica {
   bool ativa_ = false;
   std::string ultima_rtf_;
   std::filesystem::path ultima_copia_;
+  std::string aviso_mostrado_;  // the settings warning already shown
 };
 
 }  // namespace tav

@@ -59,7 +59,9 @@ bool MODULO_LIBERADO(std::string_view run_mode, const HandoffSecrets& secrets, H
   }
   if (result.ok()) return *result;
   state.falha = result.message();
-  Avisa(ui, handoff::FalhaNoHandoff().mensagem);
+  std::string mensagem = handoff::FalhaNoHandoff().mensagem;
+  if (const std::string nota = host.NotaDaFalha(); !nota.empty()) mensagem += "\r\r" + nota;
+  Avisa(ui, mensagem);
   return false;
 }
 

@@ -29,7 +29,8 @@ struct HandoffState {
 //     message, and false;
 //   - anything that goes wrong on the way (bad secrets in sis.ini, a host
 //     of another user, a reply of the wrong length, a slot longer than its
-//     N): the "any error" message, and false.
+//     N): the "any error" message, and false; what the transport has for
+//     the user about the failure (NotaDaFalha) follows it in the box.
 // Every message: caption "Atenção", warning icon, owned by the application.
 bool MODULO_LIBERADO(std::string_view run_mode, const HandoffSecrets& secrets, HostTransport& host,
                      Ui& ui, HandoffState& state);

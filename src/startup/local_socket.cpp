@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace tav::ipc {
 namespace {
@@ -27,20 +31,44 @@ int MsLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// "name" (uid N), or uid N for a user the system does not name.
+std::string DescribeUser(uid_t uid) {
+  std::string out = "uid " + std::to_string(uid);
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 4096);
+  passwd pw {};
+  passwd* found = nullptr;
+  while (getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == ERANGE && buf.size() < (1u << 20))
+    buf.resize(buf.size() * 2);
+  if (found && found->pw_name && *found->pw_name) out = "\"" + std::string(found->pw_name) + "\" (" + out + ")";
+  return out;
+}
+
 // An existing folder we may trust: a real folder, ours, closed to others.
+// The messages reach the user's box: they say which folder and why.
 Status CheckPrivateFolder(const std::filesystem::path& folder) {
+  const std::string name = "A pasta de comunicação entre os módulos " + folder.string();
   struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0) return Status::Error(Errno("cannot inspect " + folder.string()));
-  if (S_ISLNK(st.st_mode)) return Status::Error(folder.string() + " is a symbolic link");
-  if (!S_ISDIR(st.st_mode)) return Status::Error(folder.string() + " is not a folder");
-  if (st.st_uid != geteuid()) return Status::Error(folder.string() + " belongs to another user");
-  if ((st.st_mode & 077) != 0) return Status::Error(folder.string() + " is open to other users");
+  if (lstat(folder.c_str(), &st) != 0)
+    return Status::Error("Não foi possível verificar a pasta de comunicação entre os módulos " +
+                         folder.string() + ": " + std::strerror(errno) + ".");
+  if (S_ISLNK(st.st_mode)) return Status::Error(name + " é um link simbólico.");
+  if (!S_ISDIR(st.st_mode)) return Status::Error(name + " não é uma pasta.");
+  if (st.st_uid != geteuid())
+    return Status::Error(name + " pertence ao usuário " + DescribeUser(st.st_uid) +
+                         ", e não ao usuário " + DescribeUser(geteuid()) + " que abriu o editor.");
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof(mode), "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return Status::Error(name + " está aberta a outros usuários (permissões " + mode + ").");
+  }
   return Status::Ok();
 }
 
 Status EnsurePrivateFolder(const std::filesystem::path& folder) {
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return Status::Error(Errno("cannot create " + folder.string()));
+    return Status::Error("Não foi possível criar a pasta de comunicação entre os módulos " +
+                         folder.string() + ": " + std::strerror(errno) + ".");
   return CheckPrivateFolder(folder);
 }
 
@@ -85,25 +113,45 @@ Result<std::filesystem::path> ClassSocketPath(std::string_view window_class) {
   return path;
 }
 
-Result<std::optional<Fd>> ConnectToClass(std::string_view window_class) {
+Result<Connection> ConnectToClass(std::string_view window_class, std::chrono::milliseconds timeout) {
   auto path = ClassSocketPath(window_class);
   if (!path.ok()) return path.status();
-  return ConnectToPath(*path);
+  return ConnectToPath(*path, timeout);
 }
 
-Result<std::optional<Fd>> ConnectToPath(const std::filesystem::path& path) {
-  using R = Result<std::optional<Fd>>;
+Result<Connection> ConnectToPath(const std::filesystem::path& path, std::chrono::milliseconds timeout) {
+  using R = Result<Connection>;
   auto addr = AddressOf(path);
   if (!addr.ok()) return addr.status();
-  Fd fd = NewSocket();
+  const bool wait = timeout.count() > 0;
+  Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0));
   if (!fd.valid()) return R::Error(Errno("socket"));
-  // A Unix-domain connect does not wait for the listener to accept, so a
-  // busy host cannot hold us here.
-  if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) != 0) {
-    if (errno == ENOENT || errno == ECONNREFUSED) return std::optional<Fd>();
+  // A Unix-domain connect returns at once while the listener's queue has
+  // room, accepted or not; a full queue (a process that listens and never
+  // accepts) makes it wait. A non-blocking connect then fails with EAGAIN
+  // and poll has nothing to wait on, so the kernel's send timeout bounds
+  // the wait instead.
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    if (wait) {
+      const int left = std::max(MsLeft(deadline), 1);
+      timeval tv{left / 1000, static_cast<suseconds_t>((left % 1000) * 1000)};
+      if (setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv)) != 0)
+        return R::Error(Errno("SO_SNDTIMEO"));
+    }
+    if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(sockaddr_un)) == 0) break;
+    if (errno == ENOENT || errno == ECONNREFUSED) return Connection{};
+    if (errno == EINTR && wait && MsLeft(deadline) > 0) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ETIMEDOUT)
+      return Connection{ConnectState::kNoAnswer, Fd()};
     return R::Error(Errno("connect " + path.string()));
   }
-  return std::optional<Fd>(std::move(fd));
+  if (wait) {
+    const timeval none{0, 0};
+    if (setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof(none)) != 0)
+      return R::Error(Errno("SO_SNDTIMEO"));
+  }
+  return Connection{ConnectState::kConnected, std::move(fd)};
 }
 
 Result<PeerCredentials> PeerOf(int fd) {
@@ -168,6 +216,22 @@ Received ReadUntilEof(int fd, size_t limit, std::chrono::milliseconds timeout) {
   }
 }
 
+void ReadAvailable(int fd, size_t limit, Received& into) {
+  char buf[4096];
+  while (!into.eof && !into.overflow) {
+    const size_t room = limit + 1 - std::min(into.data.size(), limit);
+    const ssize_t n = recv(fd, buf, std::min(room, sizeof(buf)), MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {  // a reset counts as the end of what the peer said
+      into.eof = true;
+      return;
+    }
+    into.data.append(buf, static_cast<size_t>(n));
+    if (into.data.size() > limit) into.overflow = true;
+  }
+}
+
 Result<Listener> Listener::Bind(std::string_view window_class) {
   auto path = ClassSocketPath(window_class);
   if (!path.ok()) return path.status();
@@ -191,9 +255,10 @@ Result<Listener> Listener::BindPath(const std::filesystem::path& path) {
   const auto* sa = reinterpret_cast<const sockaddr*>(&*addr);
   if (bind(fd.get(), sa, sizeof(sockaddr_un)) != 0) {
     if (errno != EADDRINUSE) return R::Error(Errno("bind " + path.string()));
-    auto live = ConnectToPath(path);
+    // Only asks whether somebody listens: a full queue also means yes.
+    auto live = ConnectToPath(path, std::chrono::milliseconds(0));
     if (!live.ok()) return live.status();
-    if (live->has_value()) return R::Error("another process listens on " + path.string());
+    if (live->state != ConnectState::kNoWindow) return R::Error("another process listens on " + path.string());
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
       return R::Error(path.string() + " is in the way and is not a socket");

@@ -27,7 +27,9 @@ inline constexpr std::string_view kClasseEditor = "TFrmEditorRibbon";
 // XDG_RUNTIME_DIR is unset or empty, /tmp/tavernel-<uid>. The folder is
 // created with mode 0700 when missing; an existing one must be a real
 // folder (not a symbolic link) owned by the user and closed to others,
-// otherwise this fails and nothing is created or used there.
+// otherwise this fails and nothing is created or used there. The error
+// is written for the user: it names the folder and, when another user
+// owns it, that user.
 Result<std::filesystem::path> RuntimeFolder();
 
 // RuntimeFolder()/`window_class`. Fails when the folder fails, the class
@@ -64,13 +66,24 @@ class Fd {
   int fd_ = -1;
 };
 
-// Connects to the socket of `window_class`. No socket there, or a socket
-// that nobody listens on any more (a process that died), gives nullopt: no
-// such window. Other failures are errors.
-Result<std::optional<Fd>> ConnectToClass(std::string_view window_class);
+// What a connect found at a class socket.
+enum class ConnectState {
+  kNoWindow,   // no socket there, or one nobody listens on (a process that died)
+  kConnected,  // `fd` is the connection
+  kNoAnswer,   // a process listens but took no connection before the deadline
+};
+struct Connection {
+  ConnectState state = ConnectState::kNoWindow;
+  Fd fd;  // valid only when kConnected
+};
+
+// Connects to the socket of `window_class`, waiting at most `timeout` for
+// room in the listener's queue (a listener that never accepts fills it).
+// A zero timeout does not wait at all. Other failures are errors.
+Result<Connection> ConnectToClass(std::string_view window_class, std::chrono::milliseconds timeout);
 
 // The same, for a socket path.
-Result<std::optional<Fd>> ConnectToPath(const std::filesystem::path& path);
+Result<Connection> ConnectToPath(const std::filesystem::path& path, std::chrono::milliseconds timeout);
 
 // Process and user at the other end of a connected socket (as the kernel
 // recorded them at connect or listen time).
@@ -98,6 +111,11 @@ struct Received {
 // Reads until the peer closes its side, more than `limit` bytes arrived, or
 // `timeout` passed, whichever comes first.
 Received ReadUntilEof(int fd, size_t limit, std::chrono::milliseconds timeout);
+
+// Appends to `into` what has arrived on `fd` so far, never waiting: for a
+// record read piece by piece as the event loop reports data. Sets `eof`
+// when the peer closed (or reset) its side, `overflow` past `limit` bytes.
+void ReadAvailable(int fd, size_t limit, Received& into);
 
 // A listening socket for one window class. A socket left behind by a
 // process that died is removed and bound again; a socket somebody still

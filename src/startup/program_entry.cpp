@@ -23,10 +23,31 @@ void EscolheLoginSecretaria(const LoginPadraoPorts& login, StartupState& state) 
   state.SenhaBanco = chosen.senha;
 }
 
+bool Gestao(std::string_view run_mode) {
+  return run_mode == "KORV_COMPRAS" || run_mode == "KORV_ORCAMENTO" || run_mode == "KORV_CONTAS";
+}
+
 }  // namespace
+
+Status VerificaConfiguracoes(Ui& ui, const StartupState& state) {
+  const SettingsLocation where = state.where();
+  std::vector<std::filesystem::path> arquivos = {SisIniPath(where)};
+  if (Gestao(state.linha_comando.run_mode)) arquivos.push_back(KorvIniPath(where));
+  for (const auto& arquivo : arquivos) {
+    if (Status st = IniFile(arquivo).CheckReadable(); !st.ok()) {
+      ui.ShowMessage({std::string(kCaptionErro), st.message() + "\r\r" + std::string(kMsgSistemaFinalizado),
+                      MsgIcon::kError, MsgButtons::kOk, false});
+      return st;
+    }
+  }
+  if (const HandoffTimeout espera = LeHandoffTimeout(where); !espera.aviso.empty())
+    ui.ShowMessage({std::string(handoff::kCaptionAtencao), espera.aviso, MsgIcon::kWarning, MsgButtons::kOk, false});
+  return Status::Ok();
+}
 
 int ExecutaEditor(StartupPorts& ports, StartupState& state) {
   const CommandLine& cl = state.linha_comando;
+  if (!VerificaConfiguracoes(ports.ui, state).ok()) return kSaidaConfiguracao;
   if (!ForcesNewInstance(cl.instance_switch) && ports.instancia.ActivateRunning()) return kSaidaNormal;
 
   auto secrets = LoadHandoffSecrets(state.where());

@@ -26,6 +26,10 @@ inline constexpr std::string_view kMsgModuloRecusado =
 inline constexpr int kSaidaNormal = 0;     // window closed, or handed to the running editor
 inline constexpr int kSaidaCancelada = 2;  // the hand-off cancelled the start
 inline constexpr int kSaidaRecusada = 3;   // the module name is not accepted
+inline constexpr int kSaidaConfiguracao = 4;  // a settings file cannot be read
+
+inline constexpr std::string_view kCaptionErro = "Erro";
+inline constexpr std::string_view kMsgSistemaFinalizado = "O Sistema será finalizado.";
 
 // The process-wide start-up state, alive until the program ends.
 struct StartupState {
@@ -70,6 +74,14 @@ struct StartupPorts {
   // VISUALIZAR_DOC are set after creation, before the window runs).
   std::function<std::unique_ptr<EditorWindow>(StartupState& state)> cria_janela;
 };
+
+// Before anything else: sis.ini (and, for the management run modes, the
+// KORV.INI in use) must be readable settings; one that is not (a folder,
+// UTF-16, binary data...) gets a box without owner, caption "Erro", that
+// names the file and what is wrong, and the program ends with
+// kSaidaConfiguracao. A setting with an unusable value (HANDOFF_ESPERA_MS)
+// gets a warning box and its default.
+Status VerificaConfiguracoes(Ui& ui, const StartupState& state);
 
 // Runs start-up for `state.linha_comando` and, when a window is created,
 // the window until it closes. Returns the exit code. Errors that the

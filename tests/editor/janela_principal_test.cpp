@@ -282,6 +282,37 @@ TEST(CopiaPeriodica, IntervalFromTheSettings) {
   EXPECT_EQ(dados.Copias().size(), 1u);
 }
 
+// Minutes whose milliseconds do not fit an int: cut to a day, and said so
+// once (the tests run under UBSan, which ends an overflowing run).
+TEST(CopiaPeriodica, IntervalBeyondADayIsCutWithAWarning) {
+  PastaDados dados;
+  DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
+  const char* const grandes[] = {"40000", "2147483647", "99999999999999999999"};
+  for (const char* valor : grandes) {
+    SCOPED_TRACE(valor);
+    d.demo.WriteSis(std::string("COPIA_RECUPERACAO_MINUTOS=") + valor + "\r\n");
+    EXPECT_EQ(MinutosCopiaRecuperacao(*d.form), 24 * 60);
+  }
+  d.demo.WriteSis("COPIA_RECUPERACAO_MINUTOS=-99999999999999999999\r\n");
+  EXPECT_EQ(MinutosCopiaRecuperacao(*d.form), 0);
+
+  Prepara(d, "1", "13");
+  d.demo.WriteSis("COPIA_RECUPERACAO_MINUTOS=40000\r\n");
+  JanelaPrincipal j(*d.form, {});
+  j.AposFormShow();
+  EXPECT_TRUE(j.copia().Ativa());
+  EXPECT_TRUE(Chamou(d.window, "StartOneShotTimer:86400000"));
+  ASSERT_EQ(d.ui.messages.size(), 1u);
+  const MessageRequest& m = d.ui.messages[0];
+  EXPECT_EQ(m.icon, MsgIcon::kWarning);
+  EXPECT_NE(m.text.find("COPIA_RECUPERACAO_MINUTOS"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("40000"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("sis.ini"), std::string::npos) << m.text;
+  // The next runs reschedule with the same value and say nothing more.
+  j.copia().TimerCopiaTimer();
+  EXPECT_EQ(d.ui.messages.size(), 1u);
+}
+
 TEST(JanelaPrincipal, CloseOffersFileTabsThenTheDocumentAndStopsTheCopies) {
   PastaDados dados;
   DemoEditor d(SessaoDemo("ZLQ", "1", "13"));

@@ -218,6 +218,56 @@ TEST_F(EndToEnd, NoHostRunning) {
   EXPECT_EQ(Boxes(output), std::vector<std::string>{kRecusa}) << output;
 }
 
+// A host that listens and never takes a connection, its queue full: the
+// editor says the host did not answer and ends, instead of waiting for ever.
+TEST_F(EndToEnd, HostWhoseQueueIsFull) {
+  const auto path = dir_ / "run" / "tavernel" / "TFPrincipalSecretaria";
+  ASSERT_TRUE(ipc::RuntimeFolder().ok());
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  std::vector<int> queued;
+  while (queued.size() < 64) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+      close(fd);
+      break;
+    }
+    queued.push_back(fd);
+  }
+  const auto [code, output] = Editor({"OK", "ZLQ"});
+  EXPECT_EQ(code, kSaidaRecusada) << output;  // -1: killed, still waiting
+  EXPECT_EQ(Boxes(output), (std::vector<std::string>{Box(handoff::kMsgAtualizaSecretaria), kRecusa})) << output;
+  for (int fd : queued) close(fd);
+  close(listener);
+}
+
+// Settings the editor cannot read end it with a box that says which file
+// and why, and a failed exit, whatever the run mode the host chose.
+TEST_F(EndToEnd, UnreadableSettings) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("[SIS]\r\nBANCO=X.FDB\r\n")) utf16 += {c, '\0'};
+  const auto sis = prog_ / "sis.ini";
+  for (const char* modulo : {"ZLQ", "ZLQ_LOTE", "KORV_COMPRAS_VER"}) {
+    for (bool pasta : {true, false}) {
+      SCOPED_TRACE(std::string(modulo) + (pasta ? " folder" : " UTF-16"));
+      std::filesystem::remove_all(sis);
+      if (pasta) std::filesystem::create_directory(sis);
+      else WriteFile(sis, utf16);
+      const auto [code, output] = Host({"ZLQ", "--modulo", modulo});
+      EXPECT_EQ(code, kSaidaConfiguracao) << output;
+      const auto boxes = Boxes(output);
+      ASSERT_EQ(boxes.size(), 1u) << output;
+      EXPECT_EQ(boxes[0].rfind("[Erro] O arquivo de configurações \"" + sis.string() + "\"", 0), 0u) << output;
+      EXPECT_NE(boxes[0].find(pasta ? "é uma pasta" : "UTF-16 LE"), std::string::npos) << output;
+      EXPECT_EQ(output.find("[janela]"), std::string::npos) << output;
+    }
+  }
+}
+
 TEST_F(EndToEnd, SecondStartActivatesTheRunningEditor) {
   Process first(HostArgs({"ZLQ"}), dir_ / "first.log", {{"TAVERNEL_JANELA_MS", "4000"}});
   ASSERT_TRUE(WaitForClass("TFrmEditorRibbon"));

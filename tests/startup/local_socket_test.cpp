@@ -8,15 +8,21 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <pwd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <thread>
+#include <vector>
 
+#include "startup/handoff.h"
 #include "startup/handoff_format.h"
 #include "startup/host_link.h"
 #include "startup/single_instance.h"
 #include "support/recording_editor_window.h"
+#include "support/recording_ui.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -44,7 +50,7 @@ TEST_F(SocketTest, RuntimeFolderIsPrivate) {
   // A folder others may enter, or a link put in its place, is refused.
   chmod(folder->c_str(), 0755);
   EXPECT_FALSE(ipc::RuntimeFolder().ok());
-  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria).ok());
+  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms).ok());
   std::filesystem::remove(*folder);
   std::filesystem::create_directory(dir_ / "elsewhere");
   chmod((dir_ / "elsewhere").c_str(), 0700);
@@ -71,7 +77,7 @@ void LeaveStaleSocket(const std::filesystem::path& path) {
 }
 
 TEST_F(SocketTest, StaleSocketMeansNoWindowAndIsReplaced) {
-  EXPECT_FALSE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());  // nothing there
+  EXPECT_EQ(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms)->state, ipc::ConnectState::kNoWindow);  // nothing there
   auto path = ipc::ClassSocketPath(ipc::kClasseSecretaria);
   ASSERT_TRUE(path.ok());
   LeaveStaleSocket(*path);
@@ -86,7 +92,7 @@ TEST_F(SocketTest, StaleSocketMeansNoWindowAndIsReplaced) {
     auto l = ipc::Listener::Bind(ipc::kClasseSecretaria);
     ASSERT_TRUE(l.ok()) << l.message();
     EXPECT_FALSE(ipc::Listener::Bind(ipc::kClasseSecretaria).ok());  // taken while it listens
-    EXPECT_TRUE(ipc::ConnectToClass(ipc::kClasseSecretaria)->has_value());
+    EXPECT_EQ(ipc::ConnectToClass(ipc::kClasseSecretaria, 500ms)->state, ipc::ConnectState::kConnected);
   }
   EXPECT_FALSE(std::filesystem::exists(*path));  // removed on the way out
 
@@ -201,19 +207,148 @@ TEST_F(SocketTest, SecondStartRaisesTheRunningEditor) {
   EXPECT_EQ(window.raised, 1);
 
   // A peer that sends something else is dropped without a raise.
-  auto conn = ipc::ConnectToClass(ipc::kClasseEditor);
-  ASSERT_TRUE(conn.ok() && conn->has_value());
-  ASSERT_TRUE(ipc::WriteAll((*conn)->get(), "LIXO", 1000ms).ok());
-  shutdown((*conn)->get(), SHUT_WR);
+  auto conn = ipc::ConnectToClass(ipc::kClasseEditor, 1000ms);
+  ASSERT_TRUE(conn.ok() && conn->state == ipc::ConnectState::kConnected);
+  ASSERT_TRUE(ipc::WriteAll(conn->fd.get(), "LIXO", 1000ms).ok());
+  shutdown(conn->fd.get(), SHUT_WR);
   window.watched[0].second();
   EXPECT_EQ(window.raised, 1);
-  EXPECT_TRUE(ipc::ReadUntilEof((*conn)->get(), 8, 1000ms).data.empty());
+  EXPECT_TRUE(ipc::ReadUntilEof(conn->fd.get(), 8, 1000ms).data.empty());
 
   // A second window (an "OK" start) cannot take the class: the first stays.
   SocketSingleInstance other;
   test::RecordingEditorWindow other_window;
   other.Listen(other_window);
   EXPECT_TRUE(other_window.watched.empty());
+}
+
+// A process that listens on a class socket and never accepts, its queue
+// filled by starts that came before: the next connect finds no room.
+class FullQueue {
+ public:
+  explicit FullQueue(const std::filesystem::path& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    EXPECT_EQ(listen(listener_, 0), 0);
+    for (int i = 0; i < 64; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        EXPECT_EQ(errno, EAGAIN);
+        close(fd);
+        full_ = true;
+        break;
+      }
+      queued_.push_back(fd);
+    }
+  }
+  ~FullQueue() {
+    Close();
+    for (int fd : queued_) close(fd);
+  }
+  bool full() const { return full_; }
+  // Closing the listener releases a connect that still waits.
+  void Close() {
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
+  }
+
+ private:
+  int listener_ = -1;
+  bool full_ = false;
+  std::vector<int> queued_;
+};
+
+// Runs `work` in a thread; a call that has not returned after a generous
+// bound counts as hung, and `release` frees it so that the test can end.
+template <typename T>
+T Bounded(std::function<T()> work, const std::function<void()>& release) {
+  auto done = std::async(std::launch::async, std::move(work));
+  if (done.wait_for(30s) != std::future_status::ready) {
+    ADD_FAILURE() << "still waiting after 30 s";
+    release();
+  }
+  return done.get();
+}
+
+TEST_F(SocketTest, HostThatTakesNoConnectionIsNoReply) {
+  auto path = ipc::ClassSocketPath(ipc::kClasseSecretaria);
+  ASSERT_TRUE(path.ok()) << path.message();
+  FullQueue host(*path);
+  ASSERT_TRUE(host.full());
+
+  test::RecordingUi ui;
+  HandoffState state;
+  SocketHostTransport transport(300ms);
+  const bool liberado = Bounded<bool>(
+      [&] { return MODULO_LIBERADO("ZLQ", HandoffSecrets{}, transport, ui, state); }, [&] { host.Close(); });
+  // The window exists but never answered: the "no reply" box, and start-up
+  // goes on to refuse the empty module name.
+  EXPECT_TRUE(liberado);
+  EXPECT_FALSE(state.flags.RespostaRecebida);
+  EXPECT_EQ(ui.texts(), std::vector<std::string>{std::string(handoff::kMsgAtualizaSecretaria)});
+
+  // The same for a running editor that is hung: this start goes on.
+  auto editor = ipc::ClassSocketPath(ipc::kClasseEditor);
+  ASSERT_TRUE(editor.ok());
+  FullQueue hung(*editor);
+  ASSERT_TRUE(hung.full());
+  EXPECT_FALSE(Bounded<bool>([] { return SocketSingleInstance(300ms).ActivateRunning(); }, [&] { hung.Close(); }));
+}
+
+TEST_F(SocketTest, StartsThatSendNothingDoNotHoldUpTheWindow) {
+  SocketSingleInstance running;
+  test::RecordingEditorWindow window;
+  running.Listen(window);
+  ASSERT_EQ(window.watched.size(), 1u);
+  auto connect = [] {
+    auto c = ipc::ConnectToClass(ipc::kClasseEditor, 1000ms);
+    EXPECT_TRUE(c.ok() && c->state == ipc::ConnectState::kConnected);
+    return c.ok() ? std::move(c->fd) : ipc::Fd();
+  };
+  // In the queue in this order: one that says nothing, one that has sent
+  // half its request, one whose request is complete.
+  const ipc::Fd idle = connect();
+  const ipc::Fd half = connect();
+  ASSERT_TRUE(ipc::WriteAll(half.get(), kPedidoRestaura.substr(0, 3), 1000ms).ok());
+  const ipc::Fd whole = connect();
+  ASSERT_TRUE(ipc::WriteAll(whole.get(), kPedidoRestaura, 1000ms).ok());
+  shutdown(whole.get(), SHUT_WR);
+
+  // One turn of the window's loop serves the complete one.
+  window.watched[0].second();
+  EXPECT_EQ(window.raised, 1);
+  EXPECT_EQ(ipc::ReadUntilEof(whole.get(), 8, 1000ms).data, kRespostaRestaura);
+
+  // The rest of the half request arrives: the next turn serves it.
+  ASSERT_TRUE(ipc::WriteAll(half.get(), kPedidoRestaura.substr(3), 1000ms).ok());
+  shutdown(half.get(), SHUT_WR);
+  window.watched[0].second();
+  EXPECT_EQ(window.raised, 2);
+  EXPECT_EQ(ipc::ReadUntilEof(half.get(), 8, 1000ms).data, kRespostaRestaura);
+  EXPECT_EQ(window.raised, 2);  // the idle one got nothing and raised nothing
+}
+
+TEST_F(SocketTest, RuntimeFolderOfAnotherUserIsNamedInTheBox) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
+  const auto folder = dir_ / "tavernel";
+  std::filesystem::create_directory(folder);
+  chmod(folder.c_str(), 0700);
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  const passwd* other = getpwuid(65534);
+
+  test::RecordingUi ui;
+  HandoffState state;
+  SocketHostTransport transport(300ms);
+  EXPECT_FALSE(MODULO_LIBERADO("ZLQ", HandoffSecrets{}, transport, ui, state));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& text = ui.messages[0].text;
+  EXPECT_EQ(text.rfind(handoff::kMsgErroNaTroca, 0), 0u) << text;
+  EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+  EXPECT_NE(text.find(other ? "\"" + std::string(other->pw_name) + "\"" : "uid 65534"), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -347,6 +348,85 @@ TEST(StartupTest, HandoffOutcomes) {
     if (c.exit == kSaidaCancelada && c.messages[0] == kMsgErroNaTroca) {
       EXPECT_FALSE(t.state.handoff.falha.empty());  // the reason, for the log
     }
+  }
+}
+
+// Settings that cannot be read end every start before anything else, with
+// a box that says which file and why, and a failed exit.
+TEST(StartupTest, UnreadableSettingsEndTheStart) {
+  using namespace std::string_literals;
+  std::string utf16le = "\xFF\xFE";
+  for (char c : "[SIS]\r\nBANCO=CAMARA.FDB\r\n"s) utf16le += {c, '\0'};
+  std::string random(400, '\0');
+  std::mt19937 rng(7);
+  for (char& c : random) c = static_cast<char>(rng());
+  const struct Bad {
+    std::string name;
+    std::optional<std::string> bytes;  // nullopt: a folder
+    std::string reason;
+  } bad[] = {
+      {"random bytes", random, "não é um arquivo de texto"},
+      {"UTF-16 with BOM", utf16le, "UTF-16 LE"},
+      {"UTF-16 without BOM", utf16le.substr(2), "UTF-16 LE"},
+      {"NUL byte", "[SIS]\r\n\0BANCO=X\r\n"s, "byte nulo"},
+      {"folder", std::nullopt, "é uma pasta"},
+  };
+  // The module names of every run mode, and a management start whose
+  // KORV.INI is the broken one.
+  const struct Mode {
+    std::string run_mode;
+    std::string modulo;
+    std::string file;
+  } modes[] = {{"SECRETARIA", "ZLQ", "sis.ini"},           {"SECRETARIA", "ZLQ_LOTE", "sis.ini"},
+               {"SECRETARIA", "ZLQ_HTML", "sis.ini"},      {"SECRETARIA", "ZLQ_VER", "sis.ini"},
+               {"KORV_ORCAMENTO", "KORV_ORCAMENTO", "sis.ini"}, {"KORV_COMPRAS", "KORV_COMPRAS", "sis.ini"},
+               {"KORV_COMPRAS", "KORV_COMPRAS_VER", "KORV.INI"}};
+  for (const Bad& b : bad) {
+    for (const Mode& m : modes) {
+      SCOPED_TRACE(b.name + " / " + m.modulo + " / " + m.file);
+      Harness t;
+      t.host.windows = {"TFPrincipalSecretaria", "TFrmPrincipalOrc8", "TFrmAlmoxarifado"};
+      t.HostAnswers({.modulo = m.modulo});
+      t.instance.running = true;  // not even a running editor is asked
+      const auto path = t.dir_ / m.file;
+      std::filesystem::remove(path);
+      if (b.bytes) WriteFile(path, *b.bytes);
+      else std::filesystem::create_directory(path);
+      const int exit = t.Run(m.run_mode, "");
+      EXPECT_NE(exit, 0);
+      EXPECT_EQ(exit, kSaidaConfiguracao);
+      EXPECT_FALSE(t.window_created);
+      EXPECT_EQ(t.host.exchanges + t.instance.activations, 0);
+      ASSERT_EQ(t.ui.messages.size(), 1u);
+      const MessageRequest& box = t.ui.messages[0];
+      EXPECT_EQ(box.icon, MsgIcon::kError);
+      EXPECT_FALSE(box.owned);
+      EXPECT_NE(box.text.find(path.string()), std::string::npos) << box.text;
+      EXPECT_NE(box.text.find(b.reason), std::string::npos) << box.text;
+    }
+  }
+
+  // Windows-1252 text with accents is settings like any other.
+  Harness ok;
+  WriteFile(ok.dir_ / "sis.ini", "[SIS]\r\nBANCO=CAMARA.FDB\r\nDocumentos_Modelo=C:\\Modelos\\Licita\xE7\xE3o\\\r\n");
+  EXPECT_EQ(ok.Run("ZLQ"), 0);
+  EXPECT_TRUE(ok.ui.messages.empty());
+}
+
+// A hand-off wait that is no usable number keeps its default, and says so.
+TEST(StartupTest, HandoffWaitOutOfRangeIsReported) {
+  for (const char* valor : {"40000000", "-5", "99999999999999999999", "5s"}) {
+    SCOPED_TRACE(valor);
+    Harness t;
+    WriteFile(t.dir_ / "sis.ini", std::string("[SIS]\r\nBANCO=CAMARA.FDB\r\nHANDOFF_ESPERA_MS=") + valor + "\r\n");
+    EXPECT_EQ(LoadHandoffTimeout(t.state.where()), kHandoffEsperaPadrao);
+    EXPECT_EQ(t.Run("ZLQ"), 0);  // the start goes on
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].icon, MsgIcon::kWarning);
+    EXPECT_NE(t.ui.messages[0].text.find(std::string("HANDOFF_ESPERA_MS em \"") + (t.dir_ / "sis.ini").string()),
+              std::string::npos)
+        << t.ui.messages[0].text;
+    EXPECT_NE(t.ui.messages[0].text.find(valor), std::string::npos);
   }
 }
 

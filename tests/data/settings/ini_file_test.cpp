@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <random>
 
 #include "support/file_faults.h"
 #include "support/test_support.h"
@@ -61,6 +63,64 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"utf8_with_bom", "\xEF\xBB\xBF[S]\r\nA=Jos\xC3\xA9\r\n", "S", "A", "José"},
         ReadCase{"empty_key_asked", "[S]\r\n=1\r\n", "S", "", "<def>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ASCII text as UTF-16, each character two bytes.
+std::string Utf16(std::string_view ascii, bool little_endian) {
+  std::string out;
+  for (char c : ascii) {
+    out += little_endian ? c : '\0';
+    out += little_endian ? '\0' : c;
+  }
+  return out;
+}
+
+std::string RandomBytes(size_t n) {
+  std::mt19937 rng(20260105);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+// What the start-up refuses to take for settings, and what it accepts.
+TEST(IniFileTest, CheckReadableNamesTheFileAndWhatIsWrong) {
+  using namespace std::string_literals;
+  const std::string text = "[SIS]\r\nBANCO=CAMARA.FDB\r\n";
+  const struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // nullopt: a folder in the file's place
+    const char* reason;                // empty: readable
+  } cases[] = {
+      {"random bytes", RandomBytes(600), "não é um arquivo de texto"},
+      {"UTF-16 LE with BOM", "\xFF\xFE" + Utf16(text, true), "UTF-16 LE"},
+      {"UTF-16 BE with BOM", "\xFE\xFF" + Utf16(text, false), "UTF-16 BE"},
+      {"UTF-16 LE without BOM", Utf16(text, true), "UTF-16 LE"},
+      {"UTF-16 BE without BOM", Utf16(text, false), "UTF-16 BE"},
+      {"a NUL byte", "[SIS]\r\nBANCO=CAMARA\0.FDB\r\n"s, "byte nulo (linha 2)"},
+      {"an escape byte", "[SIS]\r\n\r\nA=\x1B[0m\r\n", "byte 1B hex na linha 3"},
+      {"a folder", std::nullopt, "é uma pasta"},
+      // Windows-1252 with accents, UTF-8 with its mark, tabs, ^Z, nothing.
+      {"Windows-1252", "[SIS]\r\nDocumentos_Modelo=C:\\Modelos\\A\xE7\xE3o\\\r\n\t; \x93ok\x94 \x80\x1A", ""},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF[SIS]\nDocumentos_Modelo=A\xC3\xA7\xC3\xA3o\n", ""},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto path = dir / "sis.ini";
+    if (c.bytes) WriteFile(path, *c.bytes);
+    else std::filesystem::create_directory(path);
+    const Status st = IniFile(path).CheckReadable();
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(st.ok()) << st.message();
+      continue;
+    }
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.message().find("\"" + path.string() + "\""), std::string::npos) << st.message();
+    EXPECT_NE(st.message().find(c.reason), std::string::npos) << st.message();
+  }
+  TempDir dir;
+  EXPECT_TRUE(IniFile(dir / "missing.ini").CheckReadable().ok());  // reads as empty
+}
 
 TEST(IniFileTest, MissingFileReadsAsEmpty) {
   TempDir dir;
