@@ -246,6 +246,10 @@ void EditorForm::AplicaModelo(const std::string& tipo) {
   }
 }
 
+// The save never writes over another clerk's text: when the row changed
+// since it was read, the clerk's text goes to a recovery copy instead, a box
+// says where, and the save fails with the edits kept. A lost attachment is
+// made again and the save tried once more.
 bool EditorForm::rvActionSave1Execute() {
   data::Dataset& ds = DatasetDocumento();
   bool ok = true;

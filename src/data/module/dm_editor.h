@@ -9,6 +9,9 @@
 // or vehicle, through its BeforeOpen), the direct queries and Conexao() run
 // the connection set-up (ConectaEditor, connection_setup.h) when it is not
 // open. Code that replaces a dataset's BeforeOpen must call Conexao() in it.
+// An attachment found lost (server restarted, attachment killed) is
+// dropped and made again by the next Conexao(); the datasets keep their
+// rows and pending changes meanwhile.
 //
 // Datasets. Each dataset's SQL text is in editor_sql.h; `kEditorDatasets`
 // below lists its fields with their key (K) and required (R) flags. Changes
