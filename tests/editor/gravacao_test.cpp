@@ -22,19 +22,25 @@ namespace fs = std::filesystem;
 DocumentKey Documento() { return {1, 1, "2026", 13}; }
 
 // One clerk: a data module and a window logic of their own.
+// (A budget clerk works on the type 1 template of the management demo.)
 struct Escrivao {
-  Escrivao(const SettingsLocation& where, const fb::ConnectionSettings& login)
-      : session(SessaoDemo("ZLQ", "1", "13")),
-        dm(ui, ConnectionRequest{where, "ZLQ", login.user, login.password}),
-        form(dm, window, ui, session, "ZLQ", where) {
+  Escrivao(const SettingsLocation& where, const fb::ConnectionSettings& login, const std::string& modo = "ZLQ")
+      : session(SessaoDemo(modo, "1", "13")),
+        dm(ui, ConnectionRequest{where, modo, login.user, login.password}),
+        form(dm, window, ui, session, modo, where) {
     form.estado.EmpresaAtual = "1";
     form.estado.TipoAtual = "1";
     form.estado.ExercicioAtual = "2026";
     form.estado.NumeroAtual = "13";
   }
   void Abre() {
-    form.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
-    ASSERT_TRUE(dm.AbreRTF(Documento()));
+    if (form.Gestao()) {
+      form.editor().Bind(&dm.cdsEDITOR, "RTF");
+      ASSERT_TRUE(dm.AbreEditor({0, 1, "000000/00"}));
+    } else {
+      form.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
+      ASSERT_TRUE(dm.AbreRTF(Documento()));
+    }
     form.editor().Refresh();
     form.EditaDocumento();
   }
@@ -153,6 +159,34 @@ class Gravacao : public ::testing::Test {
 TEST_F(Gravacao, TwoClerksOnOneDocumentNeverLoseTheFirstText) {
   Base base = Embarcada();
   DoisEscrivaes(base);
+}
+
+TEST_F(Gravacao, TwoClerksOnAManagementDocument) {
+  fb::ConnectionSettings korv;
+  korv.database = (demo_.path() / "ARQ2026" / "KORV2026.FDB").string();
+  korv.user = "SYSDBA";
+  const auto gravado = [&] {
+    fb::Connection c;
+    c.Open(korv);
+    fb::Statement q(c, "SELECT RTF FROM DOCUMENTOS_RTF WHERE ID_DOC = 1");
+    q.Open();
+    EXPECT_TRUE(q.Fetch());
+    std::string t = TextoPlano(q[0].AsString());
+    q.Close();
+    return t;
+  };
+  Escrivao a(demo_.where(), korv, "KORV_ORCAMENTO");
+  Escrivao b(demo_.where(), korv, "KORV_ORCAMENTO");
+  a.Abre();
+  b.Abre();
+  a.Escreve("Mensagem de Ana. ");
+  ASSERT_TRUE(a.form.rvActionSave1Execute());
+  b.Escreve("Mensagem de Bruno. ");
+  EXPECT_FALSE(b.form.rvActionSave1Execute());
+  EXPECT_TRUE(Tem(gravado(), "Mensagem de Ana.")) << gravado();
+  EXPECT_FALSE(Tem(gravado(), "Bruno"));
+  ASSERT_EQ(CopiasRecuperacao(b.form).size(), 1u);
+  EXPECT_TRUE(Tem(TextoPlano(ReadFile(CopiasRecuperacao(b.form)[0])), "Mensagem de Bruno."));
 }
 
 TEST_F(Gravacao, AKilledAttachmentIsMadeAgainBySave) {
