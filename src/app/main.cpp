@@ -6,6 +6,7 @@
 
 #include "app/console_ui.h"
 #include "app/headless_window.h"
+#include "data/fb/db_error.h"
 #include "data/ini_file.h"
 #include "data/module/connection_setup.h"
 #include "data/module/database_logins.h"
@@ -85,7 +86,13 @@ struct LogicaJanela {
             show->FormShow();
             if (apos_show) apos_show();
           } catch (const ProgramEndRequested&) {
-            janela.EndProgram(1);
+            janela.EndProgram(kSaidaErro);
+          } catch (const fb::DbError& e) {
+            // The database cannot be reached or refuses the start: one box
+            // with its reason, and the run ends without the close sequence
+            // (nothing was opened to save or publish).
+            dm->MostraErroBanco(e.what());
+            janela.EndProgram(kSaidaErro);
           } catch (const std::exception& e) {
             ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, true});
           }
@@ -166,9 +173,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tavernel-editor: hand-off failed: %s\n", state.handoff.falha.c_str());
     return code;
   } catch (const ProgramEndRequested&) {
-    return 1;  // the user has been told why
+    return kSaidaErro;  // the user has been told why
   } catch (const std::exception& e) {
     ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, false});
-    return 1;
+    return kSaidaErro;
   }
 }

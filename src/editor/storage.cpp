@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/ci_string.h"
+#include "data/fb/statement.h"
 #include "data/ini_file.h"
 #include "data/module/document_key.h"
 #include "data/module/editor_sql.h"
@@ -26,6 +27,87 @@ constexpr std::string_view kSqlEditorNumlic =
 
 bool Editando(const data::Dataset& ds) {
   return ds.Active() && (ds.State() == data::DatasetState::kEdit || ds.State() == data::DatasetState::kInsert);
+}
+
+constexpr std::string_view kMsgAlteradoPorOutro = "O documento foi alterado por outro usuário depois que você o abriu.";
+
+// Equal texts; a null text reads as an empty one.
+bool MesmoTexto(const fb::Value& a, const fb::Value& b) { return a.AsString() == b.AsString(); }
+
+// True when someone else has changed the current row's `coluna` since it
+// was read: the row now holds neither the text read then nor the one being
+// saved, or it is gone. Reads it with a lock in the connection's
+// transaction, so that nobody changes it between this look and the write;
+// a row another transaction is writing right now counts as changed.
+bool AlteradaPorOutro(fb::Connection& conexao, data::Dataset& ds, std::string_view coluna) {
+  if (ds.RecordStatus() != data::UpdateStatus::kModified) return false;
+  std::string sql = "SELECT " + std::string(coluna) + " FROM " + ds.UpdateTable() + " WHERE ";
+  std::vector<fb::Value> chave;
+  for (const data::FieldDef& f : ds.Fields()) {
+    if (!f.key) continue;
+    if (!chave.empty()) sql += " AND ";
+    sql += (f.origin_column.empty() ? f.name : f.origin_column) + " = :K" + std::to_string(chave.size());
+    chave.push_back(ds.OldValue(f.name));
+  }
+  if (chave.empty()) return false;  // the apply says what is missing
+  sql += " WITH LOCK";
+  fb::Statement q(conexao, sql);
+  for (size_t i = 0; i < chave.size(); ++i) q.SetParam("K" + std::to_string(i), chave[i]);
+  try {
+    q.Open(conexao.active_transaction());
+    if (!q.Fetch()) return true;
+  } catch (const fb::DbError& e) {
+    if (e.IsLockConflict()) return true;
+    throw;
+  }
+  const fb::Value gravado = q[size_t{0}];
+  q.Close();
+  return !MesmoTexto(gravado, ds.OldValue(coluna)) && !MesmoTexto(gravado, ds.Get(coluna));
+}
+
+enum class Gravacao { kGravada, kRecusada, kAlteradaPorOutro };
+
+// Applies the posted row of `ds` and commits, in one transaction with the
+// look of AlteradaPorOutro on the text column `coluna`. Throws fb::DbError
+// (the caller rolls back).
+Gravacao Grava(TdmEditor& dm, data::Dataset& ds, std::string_view coluna) {
+  if (!ds.Active() || !ds.UpdatesPending()) {
+    fb::Connection& atual = dm.ConexaoAtual();
+    if (atual.connected() && atual.InTransaction()) atual.Commit();
+    return Gravacao::kGravada;
+  }
+  fb::Connection& conexao = dm.Conexao();  // attaches again when lost
+  conexao.StartTransaction();
+  if (!coluna.empty() && ds.FieldIndex(coluna) >= 0 && AlteradaPorOutro(conexao, ds, coluna)) {
+    conexao.Rollback();
+    return Gravacao::kAlteradaPorOutro;
+  }
+  const int recusadas = ds.ApplyUpdates(-1);
+  conexao.Commit();
+  return recusadas > 0 ? Gravacao::kRecusada : Gravacao::kGravada;
+}
+
+void Desfaz(fb::Connection& conexao) {
+  if (conexao.connected() && conexao.InTransaction()) conexao.Rollback();
+}
+
+// The clerk's text, which the save did not write over the other one's, is
+// kept as a recovery copy.
+void GuardaTextoDoConflito(EditorForm& form) {
+  const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(form);
+  if (copia.ok()) {
+    form.ui().ShowMessage({"Atenção",
+                           std::string(kMsgAlteradoPorOutro) +
+                               "\rPara não apagar o texto gravado, o seu não foi gravado no banco de dados."
+                               "\rUma cópia do seu texto foi guardada em:\r" +
+                               copia.value().string(),
+                           MsgIcon::kWarning, MsgButtons::kOk, true});
+  } else {
+    form.ui().ShowMessage({"Erro",
+                           std::string(kMsgAlteradoPorOutro) +
+                               "\rO seu texto não foi gravado no banco de dados, nem a sua cópia:\r" + copia.message(),
+                           MsgIcon::kError, MsgButtons::kOk, true});
+  }
 }
 
 }  // namespace
@@ -164,9 +246,12 @@ void EditorForm::AplicaModelo(const std::string& tipo) {
   }
 }
 
+// The save never writes over another clerk's text: when the row changed
+// since it was read, the clerk's text goes to a recovery copy instead, a box
+// says where, and the save fails with the edits kept. A lost attachment is
+// made again and the save tried once more.
 bool EditorForm::rvActionSave1Execute() {
   data::Dataset& ds = DatasetDocumento();
-  fb::Connection& conexao = dm_.ConexaoAtual();
   bool ok = true;
   ultima_falha_.clear();
   try {
@@ -174,21 +259,37 @@ bool EditorForm::rvActionSave1Execute() {
       editor_.WriteBack();
       ds.Post();
     }
-    if (ds.Active() && ds.UpdatesPending()) {
-      const int recusadas = ds.ApplyUpdates(-1);
-      if (recusadas > 0) {
-        ok = false;
-        ultima_falha_ = "O banco de dados recusou a gravação do documento.";
-      }
-    }
-    if (conexao.connected() && conexao.InTransaction()) conexao.Commit();
   } catch (const std::exception& e) {
+    // The dataset's handler has shown the database text.
     ok = false;
     ultima_falha_ = e.what();
+  }
+  // A lost attachment is found out by the first call on it; the data
+  // module attaches again and the save is tried once more.
+  for (int tentativa = 0; ok; ++tentativa) {
     try {
-      if (conexao.connected() && conexao.InTransaction()) conexao.Rollback();
-    } catch (const std::exception&) {
-      // The connection is gone; the changes stay pending in the dataset.
+      const Gravacao g = Grava(dm_, ds, editor_.field());
+      if (g == Gravacao::kRecusada) {
+        ok = false;
+        ultima_falha_ = "O banco de dados recusou a gravação do documento.";
+      } else if (g == Gravacao::kAlteradaPorOutro) {
+        ok = false;
+        ultima_falha_ = std::string(kMsgAlteradoPorOutro);
+        GuardaTextoDoConflito(*this);
+      }
+      break;
+    } catch (const fb::DbError& e) {
+      Desfaz(dm_.ConexaoAtual());
+      if (e.IsConnectionLost() && tentativa == 0) continue;
+      ok = false;
+      ultima_falha_ = e.what();
+      // No dataset handler saw this one (a lost or refused connection, a
+      // failed commit).
+      dm_.MostraErroBanco(e.what());
+    } catch (const std::exception& e) {
+      Desfaz(dm_.ConexaoAtual());
+      ok = false;
+      ultima_falha_ = e.what();
     }
   }
   try {

@@ -24,6 +24,7 @@ inline constexpr std::string_view kMsgModuloRecusado =
 
 // Exit codes of the editor program.
 inline constexpr int kSaidaNormal = 0;     // window closed, or handed to the running editor
+inline constexpr int kSaidaErro = 1;       // the start failed (database, client library); the user was told why
 inline constexpr int kSaidaCancelada = 2;  // the hand-off cancelled the start
 inline constexpr int kSaidaRecusada = 3;   // the module name is not accepted
 inline constexpr int kSaidaConfiguracao = 4;  // a settings file cannot be read

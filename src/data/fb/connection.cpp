@@ -104,6 +104,20 @@ void Connection::Attach(const ConnectionSettings& settings, bool create, int pag
   }
 }
 
+void Connection::NoteError(const DbError& error) {
+  if (attachment_ && error.IsConnectionLost()) lost_ = true;
+}
+
+namespace internal {
+
+DbError ToDbError(const Firebird::FbException& e, Connection& connection) {
+  DbError error = ToDbError(e, connection.converts_text());
+  connection.NoteError(error);
+  return error;
+}
+
+}  // namespace internal
+
 void Connection::Open(const ConnectionSettings& settings) { Attach(settings, false, 0); }
 
 void Connection::Create(const ConnectionSettings& settings, int page_size) { Attach(settings, true, page_size); }
@@ -119,6 +133,7 @@ void Connection::Close() {
     attachment_->release();
   }
   attachment_ = nullptr;
+  lost_ = false;
 }
 
 void Connection::DropDatabase() {
@@ -129,7 +144,7 @@ void Connection::DropDatabase() {
     attachment_->dropDatabase(&st);
     attachment_ = nullptr;
   } catch (const Firebird::FbException& e) {
-    DbError error = ToDbError(e, convert_text_);
+    DbError error = ToDbError(e, *this);
     Close();
     throw error;
   }
@@ -167,7 +182,7 @@ Transaction::Transaction(Connection& connection, TransactionOptions options) : c
   try {
     handle_ = connection.handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
   } catch (const Firebird::FbException& e) {
-    throw ToDbError(e, connection.converts_text());
+    throw ToDbError(e, connection);
   }
 }
 
@@ -180,7 +195,7 @@ void Transaction::Commit() {
     handle_->commit(&st);
     handle_ = nullptr;
   } catch (const Firebird::FbException& e) {
-    DbError error = ToDbError(e, connection_.converts_text());
+    DbError error = ToDbError(e, connection_);
     Rollback();
     throw error;
   }
@@ -209,7 +224,7 @@ void Transaction::ExecuteImmediate(std::string_view sql) {
                                   static_cast<unsigned>(connection_.settings().dialect), nullptr, nullptr,
                                   nullptr, nullptr);
   } catch (const Firebird::FbException& e) {
-    throw ToDbError(e, connection_.converts_text());
+    throw ToDbError(e, connection_);
   }
 }
 

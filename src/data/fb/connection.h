@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/fb/db_error.h"
+
 namespace Firebird {
 class IAttachment;
 class ITransaction;
@@ -83,7 +85,16 @@ class Connection {
   void Create(const ConnectionSettings& settings, int page_size = 8192);
   // Rolls back the connection's transaction and detaches. Never throws.
   void Close();
+  // True while attached, also when the attachment has been lost.
   bool connected() const { return attachment_ != nullptr; }
+  // True once a call on this attachment failed because it is gone (the
+  // server was shut down or restarted, the network failed, the attachment
+  // was killed): nothing more can be done on it but Close() and attaching
+  // again. Close() and Open() clear it.
+  bool lost() const { return lost_; }
+  // Marks the attachment lost when `error` says so (calls of this layer do
+  // it themselves).
+  void NoteError(const DbError& error);
   const ConnectionSettings& settings() const { return settings_; }
   // True when texts are converted between Windows-1252 and UTF-8.
   bool converts_text() const { return convert_text_; }
@@ -114,6 +125,7 @@ class Connection {
 
   ConnectionSettings settings_;
   Firebird::IAttachment* attachment_ = nullptr;
+  bool lost_ = false;
   bool convert_text_ = true;
   unsigned charset_id_ = 53;
   std::unique_ptr<Transaction> own_;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/fb/connection.h"
 #include "data/fb/db_error.h"
 
 namespace tav::fb::internal {
@@ -31,5 +32,8 @@ class StatusScope {
 // connection speaks Windows-1252.
 DbError ToDbError(const Firebird::IStatus* status, bool cp1252);
 DbError ToDbError(const Firebird::FbException& e, bool cp1252);
+// The same for a call made on `connection`; an error that says the
+// attachment is gone marks the connection lost (Connection::lost()).
+DbError ToDbError(const Firebird::FbException& e, Connection& connection);
 
 }  // namespace tav::fb::internal

@@ -282,7 +282,7 @@ void Statement::Prepare(Transaction& transaction) {
     }
     out_buffer_.assign(out_meta_->getMessageLength(&st), 0);
   } catch (const Firebird::FbException& e) {
-    DbError error = ToDbError(e, cp1252);
+    DbError error = ToDbError(e, connection_);
     Release();
     throw error;
   }
@@ -407,7 +407,7 @@ void Statement::BuildInput(Transaction& transaction) {
     }
   } catch (const Firebird::FbException& e) {
     if (builder) builder->release();
-    throw ToDbError(e, cp1252);
+    throw ToDbError(e, connection_);
   } catch (...) {
     if (builder) builder->release();
     throw;
@@ -417,7 +417,6 @@ void Statement::BuildInput(Transaction& transaction) {
 int64_t Statement::Execute(Transaction* transaction) {
   Close();
   Transaction& t = Use(transaction);
-  const bool cp1252 = connection_.converts_text();
   try {
     Prepare(t);
     BuildInput(t);
@@ -439,7 +438,7 @@ int64_t Statement::Execute(Transaction* transaction) {
   } catch (const Firebird::FbException& e) {
     cursor_transaction_ = nullptr;
     own_transaction_.reset();
-    throw ToDbError(e, cp1252);
+    throw ToDbError(e, connection_);
   } catch (...) {
     cursor_transaction_ = nullptr;
     own_transaction_.reset();
@@ -450,7 +449,6 @@ int64_t Statement::Execute(Transaction* transaction) {
 void Statement::Open(Transaction* transaction) {
   Close();
   Transaction& t = Use(transaction);
-  const bool cp1252 = connection_.converts_text();
   try {
     Prepare(t);
     BuildInput(t);
@@ -460,7 +458,7 @@ void Statement::Open(Transaction* transaction) {
     cursor_transaction_ = &t;
   } catch (const Firebird::FbException& e) {
     own_transaction_.reset();
-    throw ToDbError(e, cp1252);
+    throw ToDbError(e, connection_);
   } catch (...) {
     own_transaction_.reset();
     throw;
@@ -469,7 +467,6 @@ void Statement::Open(Transaction* transaction) {
 
 bool Statement::Fetch() {
   if (!cursor_) return false;
-  const bool cp1252 = connection_.converts_text();
   try {
     StatusScope st;
     if (cursor_->fetchNext(&st, out_buffer_.data()) == Firebird::IStatus::RESULT_OK) {
@@ -477,7 +474,7 @@ bool Statement::Fetch() {
       return true;
     }
   } catch (const Firebird::FbException& e) {
-    DbError error = ToDbError(e, cp1252);
+    DbError error = ToDbError(e, connection_);
     Close();
     throw error;
   }

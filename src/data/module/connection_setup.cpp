@@ -119,6 +119,7 @@ void ConectaEditor(fb::Connection& conexao, const ConnectionRequest& request, Ui
       conexao.Open(BaseSettings(database, LoadDatabaseLogins(where).gestao,
                                 library.value().empty() ? std::string(kDllKorvPadrao) : library.value()));
     } catch (const fb::DbError&) {
+      if (request.reconexao) throw;
       EndWith(ui, kMsgBaseNaoEncontrada);
     }
     return;

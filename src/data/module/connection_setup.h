@@ -103,6 +103,10 @@ struct ConnectionRequest {
   // UsuarioBanco / SenhaBanco chosen at start (secretariat only).
   std::string usuario_banco;
   std::string senha_banco;
+  // Attaching again after the attachment was lost: the program goes on, so
+  // a management database that does not open fails with the server's
+  // DbError instead of the box that says the system ends.
+  bool reconexao = false;
 };
 
 // The set-up of `Conexao` followed by its connect, rebuilt from the settings
@@ -110,7 +114,8 @@ struct ConnectionRequest {
 //   - management: missing client library -> the "DBXFB.dll" box, then
 //     ProgramEndRequested; database CaminhoKorv("B") + "KORV" + Ano + ".FDB"
 //     with the management login; when it does not open -> the box "Base de
-//     Dados do sistema não encontrada..." and ProgramEndRequested;
+//     Dados do sistema não encontrada..." and ProgramEndRequested (when
+//     `request.reconexao`, the server's DbError propagates instead);
 //   - secretariat: missing client library -> the "dbxfb.dll" box, then
 //     ProgramEndRequested; database PrefixoBaseSis + "BANCO" with
 //     UsuarioBanco/SenhaBanco; when it does not open, the server's DbError

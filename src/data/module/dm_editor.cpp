@@ -163,12 +163,15 @@ TdmEditor::TdmEditor(Ui& ui, ConnectionRequest request)
 TdmEditor::~TdmEditor() = default;
 
 fb::Connection& TdmEditor::Conexao() {
-  if (!conexao_.connected()) {
-    ConnectionRequest r = request_;
-    r.usuario_banco = UsuarioBanco;
-    r.senha_banco = SenhaBanco;
-    ConectaEditor(conexao_, r, ui_);
-  }
+  if (conexao_.connected() && !conexao_.lost()) return conexao_;
+  ConnectionRequest r = request_;
+  r.usuario_banco = UsuarioBanco;
+  r.senha_banco = SenhaBanco;
+  r.reconexao = conexao_.connected() || ja_conectou_;
+  // A dead attachment is dropped first: its transaction is gone with it.
+  conexao_.Close();
+  ConectaEditor(conexao_, r, ui_);
+  ja_conectou_ = true;
   return conexao_;
 }
 

@@ -9,6 +9,9 @@
 // or vehicle, through its BeforeOpen), the direct queries and Conexao() run
 // the connection set-up (ConectaEditor, connection_setup.h) when it is not
 // open. Code that replaces a dataset's BeforeOpen must call Conexao() in it.
+// An attachment found lost (server restarted, attachment killed) is
+// dropped and made again by the next Conexao(); the datasets keep their
+// rows and pending changes meanwhile.
 //
 // Datasets. Each dataset's SQL text is in editor_sql.h; `kEditorDatasets`
 // below lists its fields with their key (K) and required (R) flags. Changes
@@ -80,8 +83,12 @@ class TdmEditor {
   // View-only start.
   bool VISUALIZAR_DOC = false;
 
-  // The connection, set up and opened when it is not open yet. Throws what
-  // ConectaEditor throws (fb::DbError, ProgramEndRequested).
+  // The connection, set up and opened when it is not open yet, or attached
+  // again when its attachment was lost (fb::Connection::lost(): the server
+  // went away or the attachment was killed); the datasets keep their rows
+  // and pending changes. Throws what ConectaEditor throws (fb::DbError,
+  // ProgramEndRequested on the first connect); a failed reconnect leaves
+  // the connection closed, to be tried again at the next use.
   fb::Connection& Conexao();
   // The connection as it is, open or not.
   fb::Connection& ConexaoAtual() { return conexao_; }
@@ -140,6 +147,10 @@ class TdmEditor {
   // True when the administrator login opens `base_dados` (trial connection).
   bool VerificaUsuPadraoQXT(std::string_view base_dados) const;
 
+  // The translated boxes of a database error (TraduzErroBanco) for errors
+  // that no dataset handler has shown.
+  void MostraErroBanco(std::string_view mensagem) { ShowDbError(mensagem); }
+
   // The random part of new cdsEDITOR identities: 0..999. Tests replace it.
   std::function<int()> Aleatorio;
 
@@ -152,6 +163,8 @@ class TdmEditor {
 
   ProgressState progresso_;
   bool dicionario_visivel_ = false;
+  // Set once the connection has opened: later connects are reconnects.
+  bool ja_conectou_ = false;
 };
 
 }  // namespace tav

@@ -348,6 +348,40 @@ TEST_F(FbTest, LockTimeoutEndsTheWaitWithTheConflictError) {
   EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
+// Kills every other attachment of the database, as an administrator would.
+void KillOtherAttachments(const ConnectionSettings& settings) {
+  Connection admin;
+  admin.Open(settings);
+  admin.ExecuteImmediate("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+}
+
+TEST_F(FbTest, KilledAttachmentIsMarkedLostAndOpensAgain) {
+  db_.Run(conn_, {"INSERT INTO PARENT VALUES (1, 'start')"});
+  conn_.StartTransaction();
+  KillOtherAttachments(db_.settings());
+  EXPECT_FALSE(conn_.lost());  // nothing has been asked of it yet
+  const DbError e = ErrorOf([&] {
+    Statement q(conn_, "SELECT NAME FROM PARENT WHERE ID = 1");
+    q.Open();
+    q.Fetch();
+  });
+  EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+  EXPECT_TRUE(conn_.connected());
+  EXPECT_TRUE(conn_.lost());
+  // The lost transaction and attachment are dropped without an error.
+  conn_.Rollback();
+  conn_.Close();
+  EXPECT_FALSE(conn_.lost());
+  conn_.Open(db_.settings());
+  Statement q(conn_, "SELECT NAME FROM PARENT WHERE ID = 1");
+  q.Open();
+  ASSERT_TRUE(q.Fetch());
+  EXPECT_EQ(q[0].text(), "start");
+  // Errors of another kind leave the attachment usable.
+  EXPECT_FALSE(ErrorOf([&] { conn_.ExecuteImmediate("INSERT INTO PARENT VALUES (1, 'twice')"); }).IsConnectionLost());
+  EXPECT_FALSE(conn_.lost());
+}
+
 TEST(FbConnectionTest, MissingDatabaseReportsTheServerText) {
   tav::test::TempDir dir;
   Connection c;

@@ -390,6 +390,56 @@ TEST_F(DmEditorTest, OpeningOnAMissingManagementDatabaseEndsTheProgram) {
   EXPECT_EQ(ui_.messages[0].text, "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 }
 
+// Kills every attachment of `database` but the one that does it, as an
+// administrator would (or as a server restart does).
+void KillAttachments(const std::filesystem::path& database) {
+  fb::Connection admin;
+  admin.Open(test::EmbeddedSettings(database));
+  admin.ExecuteImmediate("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+}
+
+TEST_F(DmEditorTest, ALostAttachmentIsDroppedAndTheNextUseAttachesAgain) {
+  Run(sis_db_, {"INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO, TITULO) VALUES (1, 2, 'Decreto')"});
+  sis_db_.Close();
+  korv_db_.Close();
+  struct Case {
+    const char* name;
+    TdmEditor* dm;
+    data::Dataset* ds;
+    std::filesystem::path database;
+  } cases[] = {{"secretariat", &sis_, &sis_.cdsAux, p_.SisDatabase()},
+               {"management", &korv_, &korv_.cdsMRTF, p_.KorvDatabase()}};
+  sis_.cdsAux.SetCommandText("SELECT TITULO FROM WQ_PARAMETROS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.dm->Abre(*c.ds);
+    KillAttachments(c.database);
+    // The use that meets the dead attachment fails with the server's text...
+    try {
+      c.dm->Abre(*c.ds);
+      ADD_FAILURE() << "the killed attachment still worked";
+    } catch (const fb::DbError& e) {
+      EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+    }
+    // ...and the next one attaches again.
+    EXPECT_NO_THROW(c.dm->Abre(*c.ds));
+    EXPECT_FALSE(c.dm->ConexaoAtual().lost());
+  }
+  EXPECT_EQ(sis_.cdsAux.FieldByName("TITULO").AsString(), "Decreto");
+
+  // A management database that is not back yet fails the use with the
+  // server's text; the program goes on (no box saying that it ends).
+  KillAttachments(p_.KorvDatabase());
+  EXPECT_THROW(korv_.Abre(korv_.cdsMRTF), fb::DbError);
+  const std::filesystem::path away = p_.path() / "fora.fdb";
+  std::filesystem::rename(p_.KorvDatabase(), away);
+  EXPECT_THROW(korv_.Abre(korv_.cdsMRTF), fb::DbError);
+  EXPECT_FALSE(korv_.ConexaoAtual().connected());
+  std::filesystem::rename(away, p_.KorvDatabase());
+  EXPECT_NO_THROW(korv_.Abre(korv_.cdsMRTF));
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.texts().front();
+}
+
 TEST(DmEditorProgress, WindowSequence) {
   ProgramFolder p;
   RecordingUi ui;
