@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,10 @@ std::chrono::milliseconds HeadlessWindow::HoldFromEnvironment() {
   char* end = nullptr;
   const long ms = std::strtol(v, &end, 10);
   if (*end != '\0' || ms < 0) return std::chrono::milliseconds(0);
-  return std::chrono::milliseconds(ms);
+  // A day at most: the deadline is a clock reading plus this, and the Qt
+  // window takes it as an int.
+  constexpr long kMaximo = 24L * 60 * 60 * 1000;
+  return std::chrono::milliseconds(std::min(ms, kMaximo));
 }
 
 void HeadlessWindow::Say(const std::string& line) {

@@ -81,6 +81,9 @@ class EditorForm {
   // failure rolls back, keeps the edits in the dataset and the editor, and
   // returns false (the database text was shown by the dataset handlers;
   // `UltimaFalha()` tells what happened). The row is left in edit state.
+  // A row another clerk changed since it was read is not written over: the
+  // text goes to a recovery copy, a box says where, and the save fails. A
+  // lost attachment is made again and the save tried once more.
   [[nodiscard]] bool rvActionSave1Execute();
   const std::string& UltimaFalha() const { return ultima_falha_; }
   // True when the last save failed and nothing saved since.
