@@ -1,9 +1,9 @@
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 #include <gtest/gtest.h>
 
 #include "merge/doc_notation.h"
-#include "merge/highlight.h"
+#include "doc/highlight.h"
 
 namespace tav {
 namespace {

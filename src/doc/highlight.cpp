@@ -1,4 +1,4 @@
-#include "merge/highlight.h"
+#include "doc/highlight.h"
 
 namespace tav {
 namespace {

@@ -1,4 +1,4 @@
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 #include <string>
 #include <vector>
