@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "editor/abas.h"
-#include "editor/convert/importacao.h"
+#include "convert/importacao.h"
 #include "editor/editor_form.h"
 #include "editor/exporta_pdf.h"
 #include "editor/qt/janela_editor.h"

@@ -16,7 +16,7 @@
 #include <QTextLayout>
 
 #include "editor/qt/pagina_editor.h"
-#include "editor/spelling/word_walk.h"
+#include "spelling/word_walk.h"
 
 namespace tav::qt {
 

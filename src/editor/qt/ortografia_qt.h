@@ -2,7 +2,7 @@
 // (TimerDicionario and the action "Ortografia"), wavy red underlines under
 // misspelled words of the body as the user types, the context menu of a
 // misspelled word and the check dialog. The words, the checks and the load
-// are the Qt-free spelling control's (editor/spelling); this file only
+// are the Qt-free spelling control's (src/spelling); this file only
 // draws them on the view's QTextDocument. The header and footer are not in
 // that document, so they are never underlined.
 #pragma once
@@ -18,7 +18,7 @@
 
 #include "common/ui.h"
 #include "doc/document.h"
-#include "editor/spelling/dicionario.h"
+#include "spelling/dicionario.h"
 
 class QLineEdit;
 class QListWidget;

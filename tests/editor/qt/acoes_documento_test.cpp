@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "data/module/dm_editor.h"
-#include "editor/convert/importacao.h"
+#include "convert/importacao.h"
 #include "editor/editor_form.h"
 #include "editor/exporta_pdf.h"
 #include "editor/janela_principal.h"

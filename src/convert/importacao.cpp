@@ -1,4 +1,4 @@
-#include "editor/convert/importacao.h"
+#include "convert/importacao.h"
 
 #include <fstream>
 #include <system_error>

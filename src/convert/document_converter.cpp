@@ -1,4 +1,4 @@
-#include "editor/convert/document_converter.h"
+#include "convert/document_converter.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include "common/result.h"
 #include "common/ui.h"
 #include "doc/document.h"
-#include "editor/convert/document_converter.h"
+#include "convert/document_converter.h"
 
 namespace tav {
 

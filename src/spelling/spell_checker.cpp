@@ -1,4 +1,4 @@
-#include "editor/spelling/spell_checker.h"
+#include "spelling/spell_checker.h"
 
 #include <hunspell/hunspell.hxx>
 #include <iconv.h>

@@ -17,8 +17,8 @@
 #include "common/ui.h"
 #include "data/settings_paths.h"
 #include "doc/document.h"
-#include "editor/spelling/spell_checker.h"
-#include "editor/spelling/word_walk.h"
+#include "spelling/spell_checker.h"
+#include "spelling/word_walk.h"
 
 namespace tav {
 
