@@ -11,9 +11,9 @@
 #include <QTextCursor>
 #include <QTextTable>
 
-#include "editor/qt/grade_tabela.h"
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/grade_tabela.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/pagina_editor.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 

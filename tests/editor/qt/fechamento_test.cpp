@@ -11,9 +11,9 @@
 #include "editor/close_sequence.h"
 #include "editor/demo_fixture.h"
 #include "editor/janela_principal.h"
-#include "editor/qt/acoes_documento.h"
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/acoes_documento.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/pagina_editor.h"
 
 namespace tav::test {
 namespace {

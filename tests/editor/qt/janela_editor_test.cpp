@@ -37,9 +37,9 @@
 #include <QWheelEvent>
 
 #include "editor/close_sequence.h"
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/pagina_editor.h"
-#include "editor/qt/qt_ui.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/pagina_editor.h"
+#include "ui/editor/qt_ui.h"
 #include "formats/rtf/rtf_reader.h"
 #include "render/page_layout.h"
 #include "render/units.h"

@@ -25,14 +25,14 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "editor/qt/fundo.h"
-#include "editor/qt/icones.h"
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/miniaturas.h"
-#include "editor/qt/pagina_editor.h"
-#include "editor/qt/qt_ui.h"
-#include "editor/qt/regua.h"
-#include "editor/qt/unidades.h"
+#include "ui/editor/fundo.h"
+#include "ui/editor/icones.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/miniaturas.h"
+#include "ui/editor/pagina_editor.h"
+#include "ui/editor/qt_ui.h"
+#include "ui/editor/regua.h"
+#include "ui/editor/unidades.h"
 #include "render/page_layout.h"
 #include "render/units.h"
 #include "support/test_support.h"

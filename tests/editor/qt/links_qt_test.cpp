@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/pagina_editor.h"
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"

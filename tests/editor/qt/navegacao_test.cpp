@@ -12,11 +12,11 @@
 #include <QTextTable>
 #include <QToolButton>
 
-#include "editor/qt/grade_tabela.h"
-#include "editor/qt/icone_tabela.h"
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/navegacao.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/grade_tabela.h"
+#include "ui/editor/icone_tabela.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/navegacao.h"
+#include "ui/editor/pagina_editor.h"
 
 namespace tav {
 namespace {

@@ -24,8 +24,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/pagina_editor.h"
 #include "render/note_marks.h"
 
 namespace tav {

@@ -1,7 +1,7 @@
 // Spelling in the paginated view, offscreen: the underlines of live
 // spelling, the context menu of a misspelled word, the check dialog and the
 // dictionary load that finds nothing and tries again later.
-#include "editor/qt/ortografia_qt.h"
+#include "ui/editor/ortografia_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/pagina_editor.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 

@@ -13,7 +13,7 @@
 
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/pagina_editor.h"
 #include "render/qtext_to_model.h"
 #include "render/story_converter.h"
 #include "render/units.h"

@@ -24,9 +24,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
-#include "editor/qt/janela_editor.h"
-#include "editor/qt/pagina_editor.h"
-#include "editor/qt/qt_ui.h"
+#include "ui/editor/janela_editor.h"
+#include "ui/editor/pagina_editor.h"
+#include "ui/editor/qt_ui.h"
 #include "formats/rtf/rtf_reader.h"
 
 namespace {

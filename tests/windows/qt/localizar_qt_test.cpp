@@ -15,9 +15,9 @@
 #include "support/recording_ui.h"
 #include "windows/demo_database.h"
 #include "windows/importa_editor.h"
-#include "windows/qt/tf_localizar.h"
-#include "windows/qt/tf_pdocumento.h"
-#include "windows/qt/tf_visualizacao.h"
+#include "ui/windows/tf_localizar.h"
+#include "ui/windows/tf_pdocumento.h"
+#include "ui/windows/tf_visualizacao.h"
 
 namespace tav::windows {
 namespace {

@@ -18,10 +18,10 @@
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 #include "windows/demo_database.h"
-#include "windows/qt/impressao.h"
-#include "windows/qt/painel_preview.h"
-#include "windows/qt/preview_impressao.h"
-#include "windows/qt/tf_visualizacao.h"
+#include "ui/windows/impressao.h"
+#include "ui/windows/painel_preview.h"
+#include "ui/windows/preview_impressao.h"
+#include "ui/windows/tf_visualizacao.h"
 
 namespace tav::windows {
 namespace {
