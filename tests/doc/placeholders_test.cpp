@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "merge/doc_notation.h"
+#include "doc/doc_notation.h"
 #include "doc/highlight.h"
 
 namespace tav {

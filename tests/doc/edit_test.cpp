@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/edit_find.h"
-#include "merge/doc_notation.h"
+#include "doc/doc_notation.h"
 
 namespace tav {
 namespace {

@@ -5,7 +5,7 @@
 #include "formats/html/html_writer.h"
 #include "formats/text/text_writer.h"
 #include "doc/table_builder.h"
-#include "merge/doc_notation.h"
+#include "doc/doc_notation.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
 
