@@ -68,7 +68,7 @@ TAVERNEL_JANELA_MS=${TAV_SCREENSHOTS_MS:-6000} TAVERNEL_CAPTURA="$out/demo_janel
 }
 
 echo "== A vista de páginas do documento"
-"$build/tests/editor/qt/editor_qt_screenshots" "$out" "$out/demo_janela.rtf" >/dev/null
+"$build/tests/ui/editor/editor_qt_screenshots" "$out" "$out/demo_janela.rtf" >/dev/null
 
 echo "== O PDF do documento, primeira página"
 "$build/tools/tavernel" pdf "$out/demo_janela.rtf" "$out/demo.pdf" >/dev/null

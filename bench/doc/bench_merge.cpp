@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doc/edit.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 namespace tav {
 namespace {

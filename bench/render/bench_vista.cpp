@@ -10,7 +10,7 @@
 #include <QTextCursor>
 
 #include "documentos.h"
-#include "editor/qt/pagina_editor.h"
+#include "ui/editor/pagina_editor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "editor/spelling/dicionario.h"
+#include "spelling/dicionario.h"
 
 namespace tav {
 namespace {

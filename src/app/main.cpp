@@ -20,10 +20,10 @@
 #ifdef TAV_TELA_QT
 #include <QApplication>
 
-#include "editor/qt/janela_editor.h"
+#include "ui/editor/janela_editor.h"
 #include "editor/janela_principal.h"
-#include "editor/qt/ligacao.h"
-#include "editor/qt/qt_ui.h"
+#include "ui/editor/ligacao.h"
+#include "ui/editor/qt_ui.h"
 #endif
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 namespace tav::budget {
 

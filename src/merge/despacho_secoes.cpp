@@ -3,7 +3,7 @@
 #include <array>
 
 #include "budget/allocation_lists.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "procurement/sections/classificacao/classificacao.h"
 #include "procurement/sections/lances/lances.h"
 #include "procurement/sections/participantes/participantes.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "procurement/sections/secao.h"
 #include "text/extenso.h"
 #include "text/number_mask.h"

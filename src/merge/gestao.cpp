@@ -11,7 +11,7 @@
 #include "data/ini_file.h"
 #include "merge/despacho_secoes.h"
 #include "merge/formas_texto.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "text/extenso.h"
 #include "text/number_mask.h"
 #include "text/text_helpers.h"

@@ -6,7 +6,7 @@
 #include "data/module/document_key.h"
 #include "editor/file_names.h"
 #include "merge/field_catalogue.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "text/extenso.h"
 #include "text/text_helpers.h"
 

@@ -7,8 +7,8 @@
 #include "data/module/document_key.h"
 #include "editor/close_sequence.h"
 #include "editor/recovery.h"
-#include "merge/highlight.h"
-#include "merge/placeholders.h"
+#include "doc/highlight.h"
+#include "doc/placeholders.h"
 #include "merge/versao.h"
 
 namespace tav {

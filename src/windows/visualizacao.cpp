@@ -5,7 +5,7 @@
 #include "common/ci_string.h"
 #include "data/fb/statement.h"
 #include "doc/edit.h"
-#include "merge/highlight.h"
+#include "doc/highlight.h"
 
 namespace tav::windows {
 

@@ -1,4 +1,4 @@
-#include "editor/convert/document_converter.h"
+#include "convert/document_converter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

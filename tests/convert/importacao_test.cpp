@@ -1,4 +1,4 @@
-#include "editor/convert/importacao.h"
+#include "convert/importacao.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

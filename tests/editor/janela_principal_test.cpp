@@ -9,7 +9,7 @@
 #include "editor/demo_fixture.h"
 #include "editor/janela_principal.h"
 #include "formats/rtf/rtf_writer.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 namespace tav::test {
 namespace {

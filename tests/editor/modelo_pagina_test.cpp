@@ -8,7 +8,7 @@
 #include "editor/exporta_pdf.h"
 #include "editor/modelo_pagina.h"
 #include "formats/rtf/rtf_writer.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 
 namespace tav::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "editor/publicacao.h"
 #include "data/ini_file.h"
 #include "formats/text/text_writer.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "support/file_faults.h"
 
 namespace tav::test {

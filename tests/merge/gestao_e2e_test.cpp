@@ -9,7 +9,7 @@
 #include <set>
 
 #include "data/fb/statement.h"
-#include "doc_notation.h"
+#include "doc/doc_notation.h"
 #include "editor/demo_fixture.h"
 #include "formats/rtf/rtf_writer.h"
 #include "merge/field_catalogue.h"

@@ -1,4 +1,4 @@
-#include "editor/spelling/dicionario.h"
+#include "spelling/dicionario.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "editor/spelling/spell_checker.h"
+#include "spelling/spell_checker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "common/encoding.h"
-#include "editor/spelling/word_walk.h"
+#include "spelling/word_walk.h"
 #include "support/test_support.h"
 
 namespace tav {

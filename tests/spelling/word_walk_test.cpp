@@ -1,4 +1,4 @@
-#include "editor/spelling/word_walk.h"
+#include "spelling/word_walk.h"
 
 #include <gtest/gtest.h>
 

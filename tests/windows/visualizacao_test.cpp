@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "merge/doc_notation.h"
+#include "doc/doc_notation.h"
 #include "support/recording_ui.h"
 #include "windows/demo_database.h"
 

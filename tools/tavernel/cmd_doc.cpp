@@ -14,7 +14,7 @@
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 #include "formats/text/text_writer.h"
-#include "merge/placeholders.h"
+#include "doc/placeholders.h"
 #include "tavernel/command.h"
 
 namespace tav::cli {

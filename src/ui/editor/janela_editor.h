@@ -1,0 +1,292 @@
+// The editor's main window TFrmEditorRibbon on Qt Widgets: the ribbon, the
+// top bar pnMenu, the paginated view of the bound document, the data panel
+// PnlDados, the cover pnlEsconde and the ten-panel status bar. It draws what
+// the window logic asks through `EditorWindow` and hands what the user does
+// to the logic through `AcoesJanela`; it decides nothing itself.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "common/editor_window.h"
+#include "doc/document.h"
+#include "ui/editor/unidades.h"
+#include "render/page_number.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSocketNotifier;
+class QSplitter;
+class QTabWidget;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+namespace tav::qt {
+
+class IconeTabela;
+class Miniaturas;
+class NavegacaoEditor;
+class PaginaEditor;
+class Regua;
+
+// What the window hands to its logic. An unset action leaves its button
+// disabled.
+struct AcoesJanela {
+  // rvActionSave1Execute (Ctrl+S); the view's edits are in the document.
+  std::function<void()> salvar;
+  // The insert button of cboInserte and the data tree's double click, with
+  // the chosen text and the caret's place in the document.
+  std::function<void(const std::string& item, const Position& caret)> inserir_campo;
+  std::function<void(const std::string& node, const Position& caret)> inserir_no;
+  // BitAcharClick: pick a type and open its template.
+  std::function<void()> escolher_modelo;
+  // "Inserir Cabeçalho/ Rodapé do Modelo" and "Inserir Margens do Modelo".
+  std::function<void()> cabecalho_modelo;
+  std::function<void()> margens_modelo;
+  // "Gerar Lote" and "Gerar HTML" on the cover.
+  std::function<void()> gerar_lote;
+  std::function<void()> gerar_html;
+  // The spelling check of the document.
+  std::function<void()> ortografia;
+  // The page-number settings of the document type (asked at each paint).
+  std::function<render::PageNumbering()> numeracao;
+  // "Importar" and "PDF" of the open document.
+  std::function<void()> importar;
+  std::function<void()> pdf;
+  // The document tabs: "Novo", "Abrir" and "Fechar" (the active tab).
+  std::function<void()> novo;
+  std::function<void()> abrir;
+  std::function<void()> fechar;
+  // The recent files (captions, newest first) and opening one of them in
+  // the active tab.
+  std::function<std::vector<std::string>()> recentes;
+  std::function<void(size_t indice)> abrir_recente;
+  // The print title: the active document's file name without folder.
+  std::function<std::string()> titulo_impressao;
+  // "Sair" switches live spelling off before the window closes.
+  std::function<void()> desativa_ortografia;
+};
+
+// The online help page on template header and footer configuration.
+inline constexpr const char* kAjudaCabecalhoUrl = "https://ajuda.tavernel.com.br/editor/cabecalho-e-rodape";
+
+class JanelaEditor : public QMainWindow, public EditorWindow {
+ public:
+  // `modo` is the command-line run mode: the management modes show the data
+  // panel and hide the field group (FormCreate).
+  explicit JanelaEditor(const std::string& modo = {}, QWidget* parent = nullptr);
+  ~JanelaEditor() override;
+
+  void SetAcoes(AcoesJanela acoes);
+
+  // --- EditorWindow ---
+  void SetStatusPanel(int index, const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetSidePanelsVisible(bool visible) override;
+  void SetCoverVisible(bool visible) override;
+  void FocusEditor() override;
+  void StartOneShotTimer(int interval_ms, std::function<void()> on_fire) override;
+  Status LoadFile(const std::filesystem::path& path) override;
+  void ShowDocument(Document* document) override;
+  void FlushDocument() override;
+  void DocumentChanged() override;
+  void SetPanelVisible(WindowPanel panel, bool visible) override;
+  void SetCover(const CoverState& cover) override;
+  void SetFieldList(const std::vector<std::string>& items) override;
+  void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
+  void SetDictionaryChecked(bool checked) override;
+  void SetTemplateGroup(const std::string& caption, bool button_visible) override;
+  // Also the hidden title edit edTitulo.
+  void SetTemplateLabel(const std::string& title) override;
+  void ShowPreview(const Document& document, const PreviewMargins& margins) override;
+  void SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) override;
+  void Raise() override;
+  void WatchReadable(int fd, std::function<void()> on_readable) override;
+  void EndProgram(int exit_code) override;
+  int Run() override;
+
+  // Unattended runs and reviews: `ms` after Run starts the window is closed
+  // as a user would close it, first saved as a PNG picture to `captura`
+  // when that is not empty (and the shown document as RTF beside it, the
+  // same name ending in ".rtf"). A modal window still open then is cancelled
+  // first, and the questions of the close sequence are answered without a
+  // user (see FechamentoAutomatico).
+  void FechaApos(int ms, std::string captura = {});
+
+  // The standard commands' captions in `idioma` (a code of Idiomas(); any
+  // other is Portuguese). The window starts in Portuguese.
+  void Localiza(const QString& idioma);
+  const QString& idioma() const { return idioma_; }
+  // Code and name of each language offered.
+  static const std::vector<std::pair<QString, QString>>& Idiomas();
+  // True from the moment FechaApos closes the window: nobody is there to
+  // answer a box, so the `Ui` answers it itself (QtUi), and file dialogs
+  // count as cancelled.
+  bool FechamentoAutomatico() const { return fechamento_automatico_; }
+
+  // The check box "Não Carregar Dicionário" as the user left it.
+  bool NaoCarregarDicionario() const;
+  // Widgets, for the program's tests and screenshots.
+  PaginaEditor& editor() { return *editor_; }
+  QTabWidget& ribbon() { return *ribbon_; }
+  QLabel& painel(int index) { return *paineis_[index]; }
+  QFrame& pnMenu() { return *pnMenu_; }
+  QGroupBox& GroupBoxInserir() { return *GroupBoxInserir_; }
+  QWidget& PnlDados() { return *PnlDados_; }
+  QFrame& pnlEsconde() { return *pnlEsconde_; }
+  QLabel& lblDoc() { return *lblDoc_; }
+  QLabel& lblContato() { return *lblContato_; }
+  QLabel& lblCaptionCapa() { return *lblCapa_; }
+  QWidget& pnlBarras() { return *pnlBarras_; }
+  QProgressBar& ProgressLote() { return *ProgressLote_; }
+  QComboBox& cboInserte() { return *cboInserte_; }
+  QTreeWidget& TreeView1() { return *TreeView1_; }
+  QCheckBox& chDicionario() { return *chDicionario_; }
+  Regua& reguaH() { return *reguaH_; }
+  Regua& reguaV() { return *reguaV_; }
+  Miniaturas& miniaturas() { return *miniaturas_; }
+  // The view's scroll-bar buttons (layouts; previous / next object).
+  NavegacaoEditor& navegacao() { return *navegacao_; }
+  // The table-size picker (made at the first click on the table button).
+  QMenu* mnuTabela() { return mnuTabela_; }
+  IconeTabela& iconeTabela() { return *iconeTabela_; }
+  QComboBox& cmbUnits() { return *cmbUnits_; }
+
+  // cmbUnitsClick: the unit of both rulers and of the margins dialog.
+  Unidade unidade() const { return unidade_; }
+  void SetUnidade(Unidade u);
+  // The thumbnail strip drawn again from the view's text now (it also
+  // follows edits by itself, a moment after they stop).
+  void AtualizaMiniaturas();
+  QAction* acao(const QString& object_name) const;
+  // The document shown (null: none).
+  Document* documento() const { return doc_; }
+
+  // "Cor da Página": the shown document's page colour (none: white), the
+  // document marked changed and shown again. The same colour changes nothing.
+  void DefineCorPagina(std::optional<Color> cor);
+  // "Mais Cores...": the colour dialog (or `escolhe_cor` when set, given the
+  // current colour; nullopt is a cancel).
+  std::function<std::optional<Color>(const std::optional<Color>&)> escolhe_cor;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void MontaJanela();
+  void MontaRibbon();
+  QAction* NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
+                    std::function<void()> run);
+  void AtualizaStatus();
+  void AtualizaCombos();
+  void AplicaFormato(const QTextCharFormat& format);
+  // A+ / A−: the selection's sizes one step up or down the size list.
+  void MudaTamanho(bool maior);
+  void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
+  void Lista(bool numerada);
+  void Localizar();
+  void NaoEncontrado(const QString& what);
+  void Imprimir();
+  void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
+  void DialogoMargens();
+  void MaisCoresPagina();
+  // The size picker under the ribbon's button; its last item opens the
+  // dialog (InserirTabela) for larger tables.
+  void EscolheTabela();
+  // The recent files under the ribbon's button.
+  void MostraRecentes();
+  void InserirTabela();
+  void InsereTabela(int linhas, int colunas);
+  void EscolheIdioma();
+  // A standard caption in the window's language.
+  QString Traduz(const char* chave) const;
+  void InserirImagem();
+  void DialogoLink();
+  // Asks for a note's text: a new note of `tipo` at the caret (`indice`
+  // -1), or note `indice` of the view edited.
+  void DialogoNota(NoteKind tipo, int indice);
+  void FechaSemUsuario();
+  void AtualizaReguas();
+  void VisualizarImpressao();
+  void Inserir(const std::string& texto, bool no_da_arvore);
+  render::PageNumbering Numeracao() const;
+  void Informa(const QString& text);
+
+  std::string modo_;
+  QString idioma_ = QStringLiteral("pt_BR");
+  AcoesJanela acoes_;
+  Document* doc_ = nullptr;
+
+  PaginaEditor* editor_ = nullptr;
+  QTabWidget* ribbon_ = nullptr;
+  QFrame* pnMenu_ = nullptr;
+  QLabel* lblModelo_ = nullptr;
+  QToolButton* BitAchar_ = nullptr;
+  QGroupBox* GroupBoxModelo_ = nullptr;
+  QGroupBox* GroupBoxInserir_ = nullptr;
+  QComboBox* cboInserte_ = nullptr;
+  QPushButton* BitCopiar_ = nullptr;
+  QPushButton* btnPublicacao_ = nullptr;
+  QLineEdit* edTitulo_ = nullptr;
+  QSplitter* Splitter2_ = nullptr;
+  QWidget* PnlDados_ = nullptr;
+  QTreeWidget* TreeView1_ = nullptr;
+  QFrame* pnlEsconde_ = nullptr;
+  QLabel* lblCapa_ = nullptr;
+  QWidget* pnlBarras_ = nullptr;
+  QLabel* lblDoc_ = nullptr;
+  QLabel* lblContato_ = nullptr;
+  QProgressBar* ProgressLote_ = nullptr;
+  QPushButton* btnGerarLote_ = nullptr;
+  QPushButton* btnGerarHTML_ = nullptr;
+  QLabel* paineis_[10] = {};
+  QCheckBox* chDicionario_ = nullptr;
+  QFontComboBox* cmbFont_ = nullptr;
+  QComboBox* cmbFontSize_ = nullptr;
+  QComboBox* cmbPapel_ = nullptr;
+  QComboBox* cmbZoom_ = nullptr;
+  QComboBox* cmbUnits_ = nullptr;
+  Regua* reguaH_ = nullptr;
+  Regua* reguaV_ = nullptr;
+  QWidget* cantoReguas_ = nullptr;
+  Miniaturas* miniaturas_ = nullptr;
+  NavegacaoEditor* navegacao_ = nullptr;
+  QMenu* mnuTabela_ = nullptr;
+  QMenu* mnuRecentes_ = nullptr;
+  IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
+  QTimer* timerMiniaturas_ = nullptr;
+  Unidade unidade_ = Unidade::kMm;
+  bool UpdatingCombos_ = false;
+
+  std::function<void()> on_show_;
+  std::function<bool()> on_close_;
+  std::vector<QSocketNotifier*> notifiers_;
+  int fecha_apos_ms_ = 0;
+  std::string captura_;
+  bool shown_ = false;
+  bool closing_ = false;
+  bool in_loop_ = false;
+  bool ended_ = false;
+  bool fechamento_automatico_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace tav::qt

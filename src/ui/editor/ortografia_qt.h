@@ -1,0 +1,174 @@
+// Spelling in the paginated view: the dictionary load of the window
+// (TimerDicionario and the action "Ortografia"), wavy red underlines under
+// misspelled words of the body as the user types, the context menu of a
+// misspelled word and the check dialog. The words, the checks and the load
+// are the Qt-free spelling control's (src/spelling); this file only
+// draws them on the view's QTextDocument. The header and footer are not in
+// that document, so they are never underlined.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QPointer>
+#include <QSyntaxHighlighter>
+
+#include "common/ui.h"
+#include "doc/document.h"
+#include "spelling/dicionario.h"
+
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTextEdit;
+
+namespace tav::qt {
+
+class PaginaEditor;
+
+// One word of a block's text by the spelling control's word rules: where
+// it lies in UTF-16 units, and the word in UTF-8.
+struct PalavraBloco {
+  int inicio = 0;
+  int tamanho = 0;
+  std::string palavra;
+};
+std::vector<PalavraBloco> PalavrasDoTexto(const QString& texto);
+
+// A word of a QTextDocument: [inicio, fim) in document positions.
+struct PalavraDoc {
+  int inicio = 0;
+  int fim = 0;
+  std::string palavra;
+};
+
+// The word that `posicao` touches (inside it or at either end); nullopt
+// when there is none.
+std::optional<PalavraDoc> PalavraEm(const QTextDocument& doc, int posicao);
+
+// The first word that starts at or after `posicao` and `check` rejects.
+std::optional<PalavraDoc> ProximaErrada(const QTextDocument& doc, int posicao, const WordCheck& check);
+
+// Replaces [inicio, fim) by `texto` in one undo step; the new text takes
+// the format of the replaced one. Returns the position after it.
+int SubstituiPalavra(QTextDocument& doc, int inicio, int fim, const QString& texto);
+
+// Live spelling: each block's misspelled words get a wavy red underline,
+// re-checked whenever the block changes.
+class RealceOrtografia : public QSyntaxHighlighter {
+ public:
+  RealceOrtografia(QTextDocument* doc, WordCheck check);
+
+ protected:
+  void highlightBlock(const QString& text) override;
+
+ private:
+  WordCheck check_;
+};
+
+// The check dialog: walks the misspelled words of the body from the start
+// of the document, selecting each in the view. When no word is left the
+// dialog closes and says so.
+class DialogoOrtografia : public QDialog {
+ public:
+  // `rechecar` redraws the underlines after a word was ignored or added.
+  // `editor`, `ortografia` and `ui` must outlive the dialog.
+  DialogoOrtografia(PaginaEditor& editor, Ortografia& ortografia, Ui& ui, std::function<void()> rechecar,
+                    QWidget* parent);
+
+  // Goes to the first misspelled word of the document. False (and the end
+  // message shown) when there is none.
+  bool Inicia();
+
+  // The word shown; nullopt after the walk ended.
+  const std::optional<PalavraDoc>& atual() const { return atual_; }
+  QLineEdit& AlterarPara() { return *alterar_para_; }
+  QListWidget& Sugestoes() { return *sugestoes_; }
+
+  // The buttons: replace by "Alterar para"; skip this one; skip it
+  // everywhere; add it to the user dictionary.
+  void Alterar();
+  void Ignorar();
+  void IgnorarTodas();
+  void Adicionar();
+
+ private:
+  void Avanca(int desde);
+  void Mostra(const PalavraDoc& palavra);
+  // The shown word is still where it was (the document may have changed).
+  bool AtualValida() const;
+
+  PaginaEditor& editor_;
+  Ortografia& ortografia_;
+  Ui& ui_;
+  std::function<void()> rechecar_;
+  std::optional<PalavraDoc> atual_;
+  QLineEdit* palavra_;
+  QTextEdit* contexto_;
+  QLineEdit* alterar_para_;
+  QListWidget* sugestoes_;
+};
+
+inline constexpr const char* kTituloOrtografia = "Ortografia";
+inline constexpr const char* kMsgVerificacaoConcluida = "A verificação ortográfica foi concluída.";
+inline constexpr const char* kMenuIgnorarTodas = "Ignorar Todas";
+inline constexpr const char* kMenuAdicionar = "Adicionar";
+inline constexpr const char* kMenuSemSugestoes = "(sem sugestões)";
+
+// The spelling of one main window: holds the spelling control, starts live
+// spelling on the view's body once a dictionary is loaded (and again on
+// every body the view shows later), answers the view's context menu and
+// opens the check dialog.
+class OrtografiaJanela : public QObject {
+ public:
+  // `editor` and `ui` must outlive this object.
+  OrtografiaJanela(PaginaEditor& editor, Ui& ui, DictionarySettings settings);
+  ~OrtografiaJanela() override;
+
+  // TimerDicionario fired: load the dictionaries (behind the dictionary
+  // progress window; the files are read on a worker thread while the
+  // window keeps repainting), then focus the editor.
+  void TimerDicionarioTimer();
+
+  // The action "Ortografia": load when none is loaded, focus the editor and
+  // open the check dialog from the start of the document. Nothing opens
+  // when no dictionary could be loaded (the next action tries again).
+  void actOrtografiaExecute();
+
+  // The exit action: live spelling stops and the dictionaries are freed.
+  void Desativa();
+
+  Ortografia& ortografia() { return ortografia_; }
+  // Null until live spelling started (and after Desativa).
+  RealceOrtografia* realce() const { return realce_; }
+  // The open check dialog; null when none is open.
+  DialogoOrtografia* dialogo() const { return dialogo_; }
+
+  // Fills `menu` for a right click at `posicao` of the body: the
+  // suggestions for the misspelled word there (clicking one replaces the
+  // word), "Ignorar Todas" and "Adicionar". False, with `menu` untouched,
+  // when no misspelled word is there.
+  bool PreencheMenu(QMenu& menu, int posicao);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void IniciaCorretor();
+  void Anexa(QTextDocument& corpo);
+  void Rechecar();
+  void IgnorarTodas(const std::string& palavra);
+  void Adicionar(const std::string& palavra);
+
+  QPointer<PaginaEditor> editor_;
+  Ui& ui_;
+  Ortografia ortografia_;
+  bool ativo_ = false;
+  QPointer<RealceOrtografia> realce_;
+  QPointer<DialogoOrtografia> dialogo_;
+};
+
+}  // namespace tav::qt

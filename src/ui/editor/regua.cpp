@@ -1,0 +1,179 @@
+#include "ui/editor/regua.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlockFormat>
+
+#include "ui/editor/pagina_editor.h"
+#include "render/units.h"
+
+namespace tav::qt {
+
+using render::MmToPx;
+
+namespace {
+
+constexpr int kEspessura = 22;  // the ruler's height (width when vertical)
+
+}  // namespace
+
+Regua::Regua(Qt::Orientation orientation, PaginaEditor& editor, QWidget* parent)
+    : QWidget(parent), orientacao_(orientation), editor_(editor) {
+  setObjectName(orientation == Qt::Horizontal ? QStringLiteral("RVRulerH") : QStringLiteral("RVRulerV"));
+  if (orientation == Qt::Horizontal) setFixedHeight(kEspessura);
+  else setFixedWidth(kEspessura);
+  QFont f = font();
+  f.setPointSizeF(6.5);
+  setFont(f);
+}
+
+void Regua::SetUnidade(Unidade u) {
+  unidade_ = u;
+  update();
+}
+
+QSize Regua::sizeHint() const { return {kEspessura, kEspessura}; }
+
+double Regua::Escala() const { return MmToPx(1) * editor_.zoom() / 100.0; }
+
+Regua::Geometria Regua::Calcula() const {
+  Geometria g;
+  const PageSetup& p = editor_.pagina();
+  const QTransform t = editor_.viewportTransform();
+  // The view's viewport in the ruler's pixels.
+  const QPoint origem = editor_.viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+  const double s = editor_.zoom() / 100.0;
+  if (orientacao_ == Qt::Horizontal) {
+    const double x0 = t.map(QPointF(0, 0)).x() + origem.x();
+    const double largura = editor_.LarguraFolha();
+    g.folha_inicio = x0;
+    g.folha_fim = x0 + largura * s;
+    g.texto_inicio = x0 + MmToPx(p.margin_left_mm) * s;
+    g.texto_fim = g.folha_fim - MmToPx(p.margin_right_mm) * s;
+    // Indents are in the body's device pixels.
+    const QTextBlockFormat b = editor_.cursor().blockFormat();
+    const double recuo = s / editor_.EscalaCorpo();
+    g.recuo_esquerdo = g.texto_inicio + b.leftMargin() * recuo;
+    g.recuo_primeira = g.recuo_esquerdo + b.textIndent() * recuo;
+    g.recuo_direito = g.texto_fim - b.rightMargin() * recuo;
+  } else {
+    // The caret's sheet, or the one in view when the caret is scrolled away.
+    QRectF folha = editor_.FolhaNaCena(editor_.PaginaDoCursor() - 1);
+    if (!t.mapRect(folha).intersects(QRectF(editor_.viewport()->rect())))
+      folha = editor_.FolhaNaCena(editor_.PaginaVisivel() - 1);
+    const double y0 = t.map(folha.topLeft()).y() + origem.y();
+    g.folha_inicio = y0;
+    g.folha_fim = y0 + folha.height() * s;
+    g.texto_inicio = y0 + MmToPx(p.margin_top_mm) * s;
+    g.texto_fim = g.folha_fim - MmToPx(p.margin_bottom_mm) * s;
+    g.recuo_esquerdo = g.recuo_primeira = g.texto_inicio;
+    g.recuo_direito = g.texto_fim;
+  }
+  return g;
+}
+
+std::vector<Regua::Rotulo> Regua::Rotulos() const {
+  std::vector<Rotulo> out;
+  const Geometria g = Calcula();
+  const double px_unidade = Escala() * MmPorUnidade(unidade_);
+  const Graduacao grad = GraduacaoPara(unidade_, px_unidade);
+  const double passo = grad.rotulo * px_unidade;
+  const double fim = orientacao_ == Qt::Horizontal ? width() : height();
+  // From the margin both ways, within the sheet and the ruler.
+  const double de = std::max(0.0, g.folha_inicio);
+  const double ate = std::min(fim, g.folha_fim);
+  for (int k = -static_cast<int>(std::floor((g.texto_inicio - de) / passo)); ; ++k) {
+    const double pos = g.texto_inicio + k * passo;
+    if (pos > ate) break;
+    if (pos < de || k == 0) continue;
+    out.push_back({pos, QString::number(std::abs(k) * grad.rotulo)});
+  }
+  return out;
+}
+
+void Regua::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const bool h = orientacao_ == Qt::Horizontal;
+  const double len = h ? width() : height();
+  const double esp = h ? height() : width();
+  auto faixa = [&](double a, double b) {
+    return h ? QRectF(a, 3, b - a, esp - 6) : QRectF(3, a, esp - 6, b - a);
+  };
+  p.fillRect(rect(), palette().window());
+  const Geometria g = Calcula();
+  p.fillRect(faixa(g.folha_inicio, g.folha_fim), QColor(0xC8, 0xC8, 0xC8));  // the margins
+  p.fillRect(faixa(g.texto_inicio, g.texto_fim), Qt::white);
+  p.setPen(QColor(0x90, 0x90, 0x90));
+  p.drawRect(faixa(g.folha_inicio, g.folha_fim));
+
+  // Marks every step from the margin, labels every label step.
+  const double px_unidade = Escala() * MmPorUnidade(unidade_);
+  const Graduacao grad = GraduacaoPara(unidade_, px_unidade);
+  const double passo = grad.passo * px_unidade;
+  const int por_rotulo = std::max(1, static_cast<int>(std::lround(grad.rotulo / grad.passo)));
+  p.setPen(QColor(0x40, 0x40, 0x40));
+  const double de = std::max(0.0, g.folha_inicio);
+  const double ate = std::min(len, g.folha_fim);
+  const double folga_rotulo = QFontMetrics(font()).horizontalAdvance(QStringLiteral("000")) / 2.0 + 2;
+  if (passo > 0) {
+    for (int k = -static_cast<int>(std::floor((g.texto_inicio - de) / passo)); ; ++k) {
+      const double pos = g.texto_inicio + k * passo;
+      if (pos > ate) break;
+      if (pos < de || k % por_rotulo == 0) continue;
+      // None against a label's digits.
+      const int resto = ((k % por_rotulo) + por_rotulo) % por_rotulo;
+      if (std::min(resto, por_rotulo - resto) * passo < folga_rotulo) continue;
+      const double m = (std::abs(k) % por_rotulo) * 2 == por_rotulo ? esp * 0.25 : esp * 0.12;
+      if (h) p.drawLine(QPointF(pos, esp / 2 - m), QPointF(pos, esp / 2 + m));
+      else p.drawLine(QPointF(esp / 2 - m, pos), QPointF(esp / 2 + m, pos));
+    }
+  }
+  // Each label on a patch of its zone's colour, so that no mark runs
+  // through its digits.
+  const QFontMetrics fm(font());
+  for (const Rotulo& r : Rotulos()) {
+    const double w = fm.horizontalAdvance(r.texto) + 2;
+    const double a = fm.ascent() + fm.descent();
+    const bool no_texto = r.posicao > g.texto_inicio && r.posicao < g.texto_fim;
+    const QColor fundo = no_texto ? QColor(Qt::white) : QColor(0xC8, 0xC8, 0xC8);
+    if (h) {
+      const QRectF box(r.posicao - w / 2, (esp - a) / 2, w, a);
+      p.fillRect(box, fundo);
+      p.drawText(box, Qt::AlignCenter, r.texto);
+    } else {
+      p.save();
+      p.translate(esp / 2, r.posicao);
+      p.rotate(-90);
+      const QRectF box(-w / 2, -a / 2, w, a);
+      p.fillRect(box, fundo);
+      p.drawText(box, Qt::AlignCenter, r.texto);
+      p.restore();
+    }
+  }
+
+  if (!h) return;
+  // The indents of the caret's paragraph: first line on top, left and
+  // right below.
+  auto triangulo = [&](double x, bool em_cima) {
+    QPainterPath path;
+    if (em_cima) {
+      path.moveTo(x - 4, 1);
+      path.lineTo(x + 4, 1);
+      path.lineTo(x, 7);
+    } else {
+      path.moveTo(x - 4, esp - 1);
+      path.lineTo(x + 4, esp - 1);
+      path.lineTo(x, esp - 7);
+    }
+    path.closeSubpath();
+    p.fillPath(path, QColor(0x60, 0x60, 0x60));
+  };
+  triangulo(g.recuo_primeira, true);
+  triangulo(g.recuo_esquerdo, false);
+  triangulo(g.recuo_direito, false);
+}
+
+}  // namespace tav::qt
