@@ -46,6 +46,7 @@
 #include "formats/rtf/rtf_writer.h"
 #include "render/export.h"
 #include "render/page_layout.h"
+#include "editor/qt/ribbon.h"
 
 #ifdef TAV_HAS_PREVIEW_IMPRESSAO
 #include "windows/qt/preview_impressao.h"
@@ -65,11 +66,12 @@ JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWind
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
   MontaJanela();
-  MontaRibbon();
+  comandos_ = std::make_unique<ComandosRibbon>(*this);
+  comandos_->Monta(*ribbon_);
   // After the ribbon: the layout buttons follow its layout actions.
   navegacao_ = new NavegacaoEditor(editor_);
-  navegacao_->on_localizar = [this] { Localizar(); };
-  navegacao_->on_nao_encontrado = [this](const QString& what) { NaoEncontrado(what); };
+  navegacao_->on_localizar = [this] { comandos_->Localizar(); };
+  navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
   iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
@@ -315,7 +317,7 @@ void JanelaEditor::MontaJanela() {
   editor_->on_numeracao = [this] { return Numeracao(); };
   editor_->on_cursor = [this] {
     AtualizaStatus();
-    AtualizaCombos();
+    comandos_->AtualizaCombos();
     AtualizaReguas();
   };
   editor_->on_alterado = [this] {
@@ -339,9 +341,9 @@ void JanelaEditor::SetUnidade(Unidade u) {
   unidade_ = u;
   reguaH_->SetUnidade(u);
   reguaV_->SetUnidade(u);
-  if (cmbUnits_) {
-    const int i = cmbUnits_->findText(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
-    if (i >= 0 && i != cmbUnits_->currentIndex()) cmbUnits_->setCurrentIndex(i);
+  if (QComboBox* units = comandos_ ? comandos_->cmbUnits : nullptr) {
+    const int i = units->findText(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
+    if (i >= 0 && i != units->currentIndex()) units->setCurrentIndex(i);
   }
 }
 
@@ -349,18 +351,15 @@ QAction* JanelaEditor::acao(const QString& object_name) const {
   return findChild<QAction*>(object_name);
 }
 
-QAction* JanelaEditor::NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
-                                std::function<void()> run) {
-  auto* a = new QAction(text, this);
-  a->setObjectName(name);
-  if (!shortcut.isEmpty()) {
-    a->setShortcut(shortcut);
-    a->setShortcutContext(Qt::WindowShortcut);
-  }
-  a->setStatusTip(text.split(QChar(u'\n')).front().remove(QChar(u'&')));
-  connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-  addAction(a);
-  return a;
+QCheckBox& JanelaEditor::chDicionario() { return *comandos_->chDicionario; }
+
+QMenu* JanelaEditor::mnuTabela() { return comandos_->mnuTabela; }
+
+QComboBox& JanelaEditor::cmbUnits() { return *comandos_->cmbUnits; }
+
+void JanelaEditor::MostraReguaVertical(bool reguas, LayoutVista layout) {
+  reguaV_->setVisible(reguas && layout == LayoutVista::kImpressao);
+  cantoReguas_->setVisible(reguaV_->isVisibleTo(this));
 }
 
 void JanelaEditor::SetStatusPanel(int index, const std::string& text) {
@@ -460,9 +459,9 @@ void JanelaEditor::SetDataTree(const std::vector<std::pair<std::string, std::vec
   if (TreeView1_->topLevelItemCount() > 0) TreeView1_->topLevelItem(0)->setExpanded(true);
 }
 
-void JanelaEditor::SetDictionaryChecked(bool checked) { chDicionario_->setChecked(checked); }
+void JanelaEditor::SetDictionaryChecked(bool checked) { comandos_->chDicionario->setChecked(checked); }
 
-bool JanelaEditor::NaoCarregarDicionario() const { return chDicionario_->isChecked(); }
+bool JanelaEditor::NaoCarregarDicionario() const { return comandos_->chDicionario->isChecked(); }
 
 void JanelaEditor::SetTemplateGroup(const std::string& caption, bool button_visible) {
   GroupBoxModelo_->setTitle(QString::fromStdString(caption));

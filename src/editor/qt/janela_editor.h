@@ -41,11 +41,13 @@ class QTreeWidget;
 
 namespace tav::qt {
 
+class ComandosRibbon;
 class IconeTabela;
 class Miniaturas;
 class NavegacaoEditor;
 class PaginaEditor;
 class Regua;
+enum class LayoutVista;
 
 // What the window hands to its logic. An unset action leaves its button
 // disabled.
@@ -159,16 +161,16 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QProgressBar& ProgressLote() { return *ProgressLote_; }
   QComboBox& cboInserte() { return *cboInserte_; }
   QTreeWidget& TreeView1() { return *TreeView1_; }
-  QCheckBox& chDicionario() { return *chDicionario_; }
+  QCheckBox& chDicionario();
   Regua& reguaH() { return *reguaH_; }
   Regua& reguaV() { return *reguaV_; }
   Miniaturas& miniaturas() { return *miniaturas_; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoEditor& navegacao() { return *navegacao_; }
   // The table-size picker (made at the first click on the table button).
-  QMenu* mnuTabela() { return mnuTabela_; }
+  QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
-  QComboBox& cmbUnits() { return *cmbUnits_; }
+  QComboBox& cmbUnits();
 
   // cmbUnitsClick: the unit of both rulers and of the margins dialog.
   Unidade unidade() const { return unidade_; }
@@ -191,41 +193,20 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The ribbon's commands reach the document, the view and the logic's
+  // actions through the window's own members.
+  friend class ComandosRibbon;
+
   void MontaJanela();
-  void MontaRibbon();
-  QAction* NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
-                    std::function<void()> run);
   void AtualizaStatus();
-  void AtualizaCombos();
-  void AplicaFormato(const QTextCharFormat& format);
-  // A+ / A−: the selection's sizes one step up or down the size list.
-  void MudaTamanho(bool maior);
-  void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
-  void Lista(bool numerada);
-  void Localizar();
-  void NaoEncontrado(const QString& what);
-  void Imprimir();
-  void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
-  void DialogoMargens();
-  void MaisCoresPagina();
-  // The size picker under the ribbon's button; its last item opens the
-  // dialog (InserirTabela) for larger tables.
-  void EscolheTabela();
-  // The recent files under the ribbon's button.
-  void MostraRecentes();
-  void InserirTabela();
-  void InsereTabela(int linhas, int colunas);
   void EscolheIdioma();
   // A standard caption in the window's language.
   QString Traduz(const char* chave) const;
-  void InserirImagem();
-  void DialogoLink();
-  // Asks for a note's text: a new note of `tipo` at the caret (`indice`
-  // -1), or note `indice` of the view edited.
-  void DialogoNota(NoteKind tipo, int indice);
   void FechaSemUsuario();
   void AtualizaReguas();
-  void VisualizarImpressao();
+  // The vertical ruler measures sheets: it shows with the rulers in the
+  // print layout only.
+  void MostraReguaVertical(bool reguas, LayoutVista layout);
   void Inserir(const std::string& texto, bool no_da_arvore);
   render::PageNumbering Numeracao() const;
   void Informa(const QString& text);
@@ -237,6 +218,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
 
   PaginaEditor* editor_ = nullptr;
   QTabWidget* ribbon_ = nullptr;
+  std::unique_ptr<ComandosRibbon> comandos_;
   QFrame* pnMenu_ = nullptr;
   QLabel* lblModelo_ = nullptr;
   QToolButton* BitAchar_ = nullptr;
@@ -258,23 +240,14 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   QPushButton* btnGerarLote_ = nullptr;
   QPushButton* btnGerarHTML_ = nullptr;
   QLabel* paineis_[10] = {};
-  QCheckBox* chDicionario_ = nullptr;
-  QFontComboBox* cmbFont_ = nullptr;
-  QComboBox* cmbFontSize_ = nullptr;
-  QComboBox* cmbPapel_ = nullptr;
-  QComboBox* cmbZoom_ = nullptr;
-  QComboBox* cmbUnits_ = nullptr;
   Regua* reguaH_ = nullptr;
   Regua* reguaV_ = nullptr;
   QWidget* cantoReguas_ = nullptr;
   Miniaturas* miniaturas_ = nullptr;
   NavegacaoEditor* navegacao_ = nullptr;
-  QMenu* mnuTabela_ = nullptr;
-  QMenu* mnuRecentes_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;
-  bool UpdatingCombos_ = false;
 
   std::function<void()> on_show_;
   std::function<bool()> on_close_;
