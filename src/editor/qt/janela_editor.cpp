@@ -120,7 +120,34 @@ void JanelaEditor::MontaJanela() {
   ribbon_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   v->addWidget(ribbon_);
 
-  // The top bar: template, field to insert, help link.
+  MontaBarraMenu(trabalho);
+  v->addWidget(menu_.pnMenu);
+
+  MontaPaineis(trabalho);
+  v->addWidget(lateral_.Splitter2, 1);
+  stack->addWidget(trabalho);
+
+  MontaCapa(central);
+  stack->addWidget(capa_.pnlEsconde);
+  stack->setCurrentWidget(capa_.pnlEsconde);
+  capa_.pnlEsconde->hide();
+  setCentralWidget(central);
+
+  MontaStatus();
+
+  editor_->on_numeracao = [this] { return Numeracao(); };
+  editor_->on_cursor = [this] {
+    AtualizaStatus();
+    comandos_->AtualizaCombos();
+    AtualizaReguas();
+  };
+  editor_->on_alterado = [this] {
+    if (lateral_.miniaturas->isVisible()) lateral_.timerMiniaturas->start();
+  };
+}
+
+// The top bar: template, field to insert, help link.
+void JanelaEditor::MontaBarraMenu(QWidget* trabalho) {
   menu_.pnMenu = new QFrame(trabalho);
   menu_.pnMenu->setObjectName(QStringLiteral("pnMenu"));
   menu_.pnMenu->setFrameShape(QFrame::StyledPanel);
@@ -174,10 +201,11 @@ void JanelaEditor::MontaJanela() {
   menu_.edTitulo = new QLineEdit(menu_.pnMenu);
   menu_.edTitulo->setObjectName(QStringLiteral("edTitulo"));
   menu_.edTitulo->hide();
-  v->addWidget(menu_.pnMenu);
+}
 
-  // The thumbnail strip, the paginated editor with its rulers, and the
-  // data panel.
+// The thumbnail strip, the paginated editor with its rulers, and the data
+// panel.
+void JanelaEditor::MontaPaineis(QWidget* trabalho) {
   lateral_.Splitter2 = new QSplitter(Qt::Horizontal, trabalho);
   lateral_.Splitter2->setObjectName(QStringLiteral("Splitter2"));
   lateral_.miniaturas = new Miniaturas(lateral_.Splitter2);
@@ -234,10 +262,10 @@ void JanelaEditor::MontaJanela() {
   lateral_.Splitter2->setStretchFactor(1, 1);
   lateral_.Splitter2->setStretchFactor(2, 0);
   lateral_.Splitter2->setSizes({Miniaturas::kLargura + 50, 900, 260});
-  v->addWidget(lateral_.Splitter2, 1);
-  stack->addWidget(trabalho);
+}
 
-  // The cover of view-only and batch runs.
+// The cover of view-only and batch runs.
+void JanelaEditor::MontaCapa(QWidget* central) {
   capa_.pnlEsconde = new QFrame(central);
   capa_.pnlEsconde->setObjectName(QStringLiteral("pnlEsconde"));
   capa_.pnlEsconde->setAutoFillBackground(true);
@@ -296,12 +324,10 @@ void JanelaEditor::MontaJanela() {
   capa->addWidget(capa_.pnlBarras);
   capa->addStretch(2);
   capa_.pnlBarras->hide();
-  stack->addWidget(capa_.pnlEsconde);
-  stack->setCurrentWidget(capa_.pnlEsconde);
-  capa_.pnlEsconde->hide();
-  setCentralWidget(central);
+}
 
-  // The status bar: ten panels; a hint replaces them while it shows.
+// The status bar: ten panels; a hint replaces them while it shows.
+void JanelaEditor::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
@@ -313,16 +339,6 @@ void JanelaEditor::MontaJanela() {
     if (kLarguras[i] > 0) paineis_[i]->setMinimumWidth(kLarguras[i]);
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
-
-  editor_->on_numeracao = [this] { return Numeracao(); };
-  editor_->on_cursor = [this] {
-    AtualizaStatus();
-    comandos_->AtualizaCombos();
-    AtualizaReguas();
-  };
-  editor_->on_alterado = [this] {
-    if (lateral_.miniaturas->isVisible()) lateral_.timerMiniaturas->start();
-  };
 }
 
 void JanelaEditor::AtualizaReguas() {

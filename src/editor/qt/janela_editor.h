@@ -198,6 +198,10 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   friend class ComandosRibbon;
 
   void MontaJanela();
+  void MontaBarraMenu(QWidget* trabalho);
+  void MontaPaineis(QWidget* trabalho);
+  void MontaCapa(QWidget* central);
+  void MontaStatus();
   void AtualizaStatus();
   void EscolheIdioma();
   // A standard caption in the window's language.
