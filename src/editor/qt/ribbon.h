@@ -140,6 +140,9 @@ class ComandosRibbon {
   ribbon::Grupo Fonte();
   ribbon::Grupo Edicao();
   ribbon::Grupo Inserir();
+  // The font and size lists (hooks of the font group).
+  QWidget* ComboFonte(QWidget* grupo);
+  QWidget* ComboTamanho(QWidget* grupo);
   void AplicaFormato(const QTextCharFormat& format);
   void MudaTamanho(bool maior);
   void InserirImagem();

@@ -44,6 +44,85 @@ std::function<void()> ComTabela(PaginaEditor* ed, NaTabela f) {
   };
 }
 
+// Selects the whole table (`partes` 0), the row (1), the column (2) or
+// the cell (3) at the caret.
+std::function<void()> Seleciona(PaginaEditor* ed, int partes) {
+  return ComTabela(ed, [partes](QTextTable& t, const QTextTableCell& cell, QTextCursor& c) {
+    QTextTableCell de = cell, ate = cell;
+    if (partes == 0) {
+      de = t.cellAt(0, 0), ate = t.cellAt(t.rows() - 1, t.columns() - 1);
+    } else if (partes == 1) {
+      de = t.cellAt(cell.row(), 0);
+      ate = t.cellAt(cell.row() + cell.rowSpan() - 1, t.columns() - 1);
+    } else if (partes == 2) {
+      de = t.cellAt(0, cell.column());
+      ate = t.cellAt(t.rows() - 1, cell.column() + cell.columnSpan() - 1);
+    }
+    c.setPosition(de.firstPosition());
+    // Two cells make a cell selection; one its text.
+    c.setPosition(de == ate ? ate.lastPosition() : ate.firstPosition(), QTextCursor::KeepAnchor);
+  });
+}
+
+// Where the text sits in the selected cells.
+std::function<void()> AlinhaNasCelulas(PaginaEditor* ed, QTextCharFormat::VerticalAlignment v) {
+  return [ed, v] {
+    const QTextCursor c = ed->cursor();
+    QTextTable* t = c.currentTable();
+    if (!t) {
+      QApplication::beep();
+      return;
+    }
+    int r0 = t->cellAt(c).row(), nr = 1, c0 = t->cellAt(c).column(), nc = 1;
+    if (c.hasComplexSelection()) c.selectedTableCells(&r0, &nr, &c0, &nc);
+    QTextCursor passo = t->firstCursorPosition();
+    passo.beginEditBlock();
+    for (int r = r0; r < r0 + nr; ++r) {
+      for (int k = c0; k < c0 + nc; ++k) {
+        QTextTableCell cell = t->cellAt(r, k);
+        if (cell.row() != r || cell.column() != k) continue;  // covered
+        QTextCharFormat f = cell.format();
+        f.setVerticalAlignment(v);
+        cell.setFormat(f);
+      }
+    }
+    passo.endEditBlock();
+  };
+}
+
+// The pen's styles, an exclusive choice in the menu itself; `janela`
+// receives the choice.
+void EstilosDaBorda(QMenu& estilo, QObject& janela, const std::shared_ptr<Traco>& traco) {
+  auto* grupo = new QActionGroup(&estilo);
+  const std::pair<const char*, QTextFrameFormat::BorderStyle> tipos[] = {
+      {"Simples", QTextFrameFormat::BorderStyle_Solid},
+      {"Dupla", QTextFrameFormat::BorderStyle_Double},
+      {"Pontilhada", QTextFrameFormat::BorderStyle_Dotted},
+      {"Tracejada", QTextFrameFormat::BorderStyle_Dashed}};
+  for (const auto& [nome, tipo] : tipos) {
+    QAction* a = estilo.addAction(QString::fromUtf8(nome), &janela, [traco, tipo] { traco->estilo = tipo; });
+    a->setObjectName(QStringLiteral("actBordaEstilo") + QString::fromUtf8(nome));
+    a->setCheckable(true);
+    a->setChecked(tipo == traco->estilo);
+    grupo->addAction(a);
+  }
+}
+
+// The pen's widths, an exclusive choice in the menu itself.
+void LargurasDaBorda(QMenu& estilo, QObject& janela, const std::shared_ptr<Traco>& traco) {
+  auto* grupo = new QActionGroup(&estilo);
+  // Whole pixels (the document keeps borders so), named in points as users know them.
+  for (int px : {1, 2, 3, 4, 6}) {
+    QAction* a = estilo.addAction(
+        QStringLiteral("%1 pt").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(px * 0.75, 'g', 3)), &janela,
+        [traco, px] { traco->largura = px; });
+    a->setObjectName(QStringLiteral("actBordaLargura%1").arg(px));
+    a->setCheckable(true);
+    a->setChecked(px == traco->largura);
+    grupo->addAction(a);
+  }
+}
+
 }  // namespace
 
 ribbon::Grupo ComandosRibbon::TabelaInserir() {
@@ -107,35 +186,6 @@ ribbon::Grupo ComandosRibbon::TabelaBordas() {
       if (!AplicaBordas(c, q, *traco)) QApplication::beep();
     };
   };
-  // The pen's style and width: exclusive choices made in the menu itself.
-  auto estilos = [this, traco](QMenu& estilo) {
-    auto* grupo = new QActionGroup(&estilo);
-    const std::pair<const char*, QTextFrameFormat::BorderStyle> tipos[] = {
-        {"Simples", QTextFrameFormat::BorderStyle_Solid},
-        {"Dupla", QTextFrameFormat::BorderStyle_Double},
-        {"Pontilhada", QTextFrameFormat::BorderStyle_Dotted},
-        {"Tracejada", QTextFrameFormat::BorderStyle_Dashed}};
-    for (const auto& [nome, tipo] : tipos) {
-      QAction* a = estilo.addAction(QString::fromUtf8(nome), &j_, [traco, tipo] { traco->estilo = tipo; });
-      a->setObjectName(QStringLiteral("actBordaEstilo") + QString::fromUtf8(nome));
-      a->setCheckable(true);
-      a->setChecked(tipo == traco->estilo);
-      grupo->addAction(a);
-    }
-  };
-  auto larguras = [this, traco](QMenu& estilo) {
-    auto* grupo = new QActionGroup(&estilo);
-    // Whole pixels (the document keeps borders so), named in points as users know them.
-    for (int px : {1, 2, 3, 4, 6}) {
-      QAction* a = estilo.addAction(
-          QStringLiteral("%1 pt").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(px * 0.75, 'g', 3)), &j_,
-          [traco, px] { traco->largura = px; });
-      a->setObjectName(QStringLiteral("actBordaLargura%1").arg(px));
-      a->setCheckable(true);
-      a->setChecked(px == traco->largura);
-      grupo->addAction(a);
-    }
-  };
   return {"grpTabelaBorders",
           {"Bordas", "Borders", "Bordes"},
           {
@@ -165,9 +215,9 @@ ribbon::Grupo ComandosRibbon::TabelaBordas() {
                .texto = {"Estilo da Borda", "Border Style", "Estilo de borde"},
                .menu =
                    {
-                       {.nome = "actBordaEstilos", .no_menu = estilos},
+                       {.nome = "actBordaEstilos", .no_menu = [this, traco](QMenu& m) { EstilosDaBorda(m, j_, traco); }},
                        {},
-                       {.nome = "actBordaLarguras", .no_menu = larguras},
+                       {.nome = "actBordaLarguras", .no_menu = [this, traco](QMenu& m) { LargurasDaBorda(m, j_, traco); }},
                        {},
                        {.nome = "actBordaCor", .texto = {"Cor da Borda...", "Border Color...", "Color de borde..."},
                         .executa =
@@ -181,49 +231,6 @@ ribbon::Grupo ComandosRibbon::TabelaBordas() {
 
 ribbon::Grupo ComandosRibbon::TabelaOperacoes() {
   PaginaEditor* ed = &ed_;
-  // Selecting rows, columns, cells or the whole table.
-  auto seleciona = [ed](int partes) {  // 0 table, 1 row, 2 column, 3 cell
-    return ComTabela(ed, [partes](QTextTable& t, const QTextTableCell& cell, QTextCursor& c) {
-      QTextTableCell de = cell, ate = cell;
-      if (partes == 0) {
-        de = t.cellAt(0, 0), ate = t.cellAt(t.rows() - 1, t.columns() - 1);
-      } else if (partes == 1) {
-        de = t.cellAt(cell.row(), 0);
-        ate = t.cellAt(cell.row() + cell.rowSpan() - 1, t.columns() - 1);
-      } else if (partes == 2) {
-        de = t.cellAt(0, cell.column());
-        ate = t.cellAt(t.rows() - 1, cell.column() + cell.columnSpan() - 1);
-      }
-      c.setPosition(de.firstPosition());
-      // Two cells make a cell selection; one its text.
-      c.setPosition(de == ate ? ate.lastPosition() : ate.firstPosition(), QTextCursor::KeepAnchor);
-    });
-  };
-  // Where the text sits in the selected cells.
-  auto alinha = [ed](QTextCharFormat::VerticalAlignment v) {
-    return [ed, v] {
-      const QTextCursor c = ed->cursor();
-      QTextTable* t = c.currentTable();
-      if (!t) {
-        QApplication::beep();
-        return;
-      }
-      int r0 = t->cellAt(c).row(), nr = 1, c0 = t->cellAt(c).column(), nc = 1;
-      if (c.hasComplexSelection()) c.selectedTableCells(&r0, &nr, &c0, &nc);
-      QTextCursor passo = t->firstCursorPosition();
-      passo.beginEditBlock();
-      for (int r = r0; r < r0 + nr; ++r) {
-        for (int k = c0; k < c0 + nc; ++k) {
-          QTextTableCell cell = t->cellAt(r, k);
-          if (cell.row() != r || cell.column() != k) continue;  // covered
-          QTextCharFormat f = cell.format();
-          f.setVerticalAlignment(v);
-          cell.setFormat(f);
-        }
-      }
-      passo.endEditBlock();
-    };
-  };
   return {"grpTabelaOperations",
           {"Operações", "Operations", "Operaciones"},
           {
@@ -243,21 +250,21 @@ ribbon::Grupo ComandosRibbon::TabelaOperacoes() {
                .texto = {"Selecionar", "Select", "Seleccionar"},
                .menu =
                    {
-                       {.nome = "actSelecionarTabela", .texto = {"Tabela", "Table", "Tabla"}, .executa = seleciona(0)},
-                       {.nome = "actSelecionarLinha", .texto = {"Linha", "Row", "Fila"}, .executa = seleciona(1)},
-                       {.nome = "actSelecionarColuna", .texto = {"Coluna", "Column", "Columna"}, .executa = seleciona(2)},
-                       {.nome = "actSelecionarCelula", .texto = {"Célula", "Cell", "Celda"}, .executa = seleciona(3)},
+                       {.nome = "actSelecionarTabela", .texto = {"Tabela", "Table", "Tabla"}, .executa = Seleciona(ed, 0)},
+                       {.nome = "actSelecionarLinha", .texto = {"Linha", "Row", "Fila"}, .executa = Seleciona(ed, 1)},
+                       {.nome = "actSelecionarColuna", .texto = {"Coluna", "Column", "Columna"}, .executa = Seleciona(ed, 2)},
+                       {.nome = "actSelecionarCelula", .texto = {"Célula", "Cell", "Celda"}, .executa = Seleciona(ed, 3)},
                    }},
               {.nome = "btnAlinharCelula",
                .texto = {"Alinhar na Célula", "Cell Alignment", "Alineación de celda"},
                .menu =
                    {
                        {.nome = "actCelulaSuperior", .texto = {"Superior", "Top", "Superior"},
-                        .executa = alinha(QTextCharFormat::AlignTop)},
+                        .executa = AlinhaNasCelulas(ed, QTextCharFormat::AlignTop)},
                        {.nome = "actCelulaCentro", .texto = {"Centro", "Center", "Centro"},
-                        .executa = alinha(QTextCharFormat::AlignMiddle)},
+                        .executa = AlinhaNasCelulas(ed, QTextCharFormat::AlignMiddle)},
                        {.nome = "actCelulaInferior", .texto = {"Inferior", "Bottom", "Inferior"},
-                        .executa = alinha(QTextCharFormat::AlignBottom)},
+                        .executa = AlinhaNasCelulas(ed, QTextCharFormat::AlignBottom)},
                    }},
               {.nome = "actCorCelula", .texto = {"Cor da Célula", "Cell Color", "Color de celda"},
                .executa =

@@ -53,51 +53,11 @@ ribbon::Grupo ComandosRibbon::Fonte() {
       AplicaFormato(cf);
     };
   };
-  auto fonte = [this](QWidget* grupo) -> QWidget* {
-    cmbFont = new QFontComboBox(grupo);
-    cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setMaximumWidth(170);
-    QObject::connect(cmbFont, &QFontComboBox::currentFontChanged, &j_, [this](const QFont& f) {
-      if (atualizando_combos_) return;
-      QTextCharFormat cf;
-      cf.setFontFamilies({f.family()});
-      AplicaFormato(cf);
-    });
-    // A name that is not in the list only beeps; the combo shows the font
-    // it had.
-    cmbFont->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, &j_, [this] {
-      if (cmbFont->findText(cmbFont->currentText(), Qt::MatchFixedString) >= 0) return;
-      QApplication::beep();
-      cmbFont->setEditText(cmbFont->currentFont().family());
-    });
-    return cmbFont;
-  };
-  auto tamanho = [this](QWidget* grupo) -> QWidget* {
-    cmbFontSize = new QComboBox(grupo);
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setEditable(true);
-    for (int s : ribbon::kTamanhos) cmbFontSize->addItem(QString::number(s));
-    cmbFontSize->setMaximumWidth(60);
-    QObject::connect(cmbFontSize, &QComboBox::textActivated, &j_, [this](const QString& t) {
-      if (atualizando_combos_) return;
-      bool ok = false;
-      const double size = QString(t).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
-      if (!ok || size <= 0) {
-        QApplication::beep();
-        return;
-      }
-      QTextCharFormat cf;
-      cf.setFontPointSize(size);
-      AplicaFormato(cf);
-    });
-    return cmbFontSize;
-  };
   return {"grpFont",
           {"Fonte", "Font", "Fuente"},
           {
-              {.nome = "cmbFont", .widget = fonte},
-              {.nome = "cmbFontSize", .widget = tamanho},
+              {.nome = "cmbFont", .widget = [this](QWidget* grupo) { return ComboFonte(grupo); }},
+              {.nome = "cmbFontSize", .widget = [this](QWidget* grupo) { return ComboTamanho(grupo); }},
               {.nome = "actAumentaFonte", .texto = {"A+"}, .atalho = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater),
                .executa = [this] { MudaTamanho(true); }},
               {.nome = "actDiminuiFonte", .texto = {"A−"}, .atalho = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less),
@@ -153,6 +113,48 @@ ribbon::Grupo ComandosRibbon::Fonte() {
                      AplicaFormato(cf);
                    }},
           }};
+}
+
+QWidget* ComandosRibbon::ComboFonte(QWidget* grupo) {
+  cmbFont = new QFontComboBox(grupo);
+  cmbFont->setObjectName(QStringLiteral("cmbFont"));
+  cmbFont->setMaximumWidth(170);
+  QObject::connect(cmbFont, &QFontComboBox::currentFontChanged, &j_, [this](const QFont& f) {
+    if (atualizando_combos_) return;
+    QTextCharFormat cf;
+    cf.setFontFamilies({f.family()});
+    AplicaFormato(cf);
+  });
+  // A name that is not in the list only beeps; the combo shows the font
+  // it had.
+  cmbFont->setInsertPolicy(QComboBox::NoInsert);
+  QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, &j_, [this] {
+    if (cmbFont->findText(cmbFont->currentText(), Qt::MatchFixedString) >= 0) return;
+    QApplication::beep();
+    cmbFont->setEditText(cmbFont->currentFont().family());
+  });
+  return cmbFont;
+}
+
+QWidget* ComandosRibbon::ComboTamanho(QWidget* grupo) {
+  cmbFontSize = new QComboBox(grupo);
+  cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+  cmbFontSize->setEditable(true);
+  for (int s : ribbon::kTamanhos) cmbFontSize->addItem(QString::number(s));
+  cmbFontSize->setMaximumWidth(60);
+  QObject::connect(cmbFontSize, &QComboBox::textActivated, &j_, [this](const QString& t) {
+    if (atualizando_combos_) return;
+    bool ok = false;
+    const double size = QString(t).replace(QChar(u','), QChar(u'.')).toDouble(&ok);
+    if (!ok || size <= 0) {
+      QApplication::beep();
+      return;
+    }
+    QTextCharFormat cf;
+    cf.setFontPointSize(size);
+    AplicaFormato(cf);
+  });
+  return cmbFontSize;
 }
 
 ribbon::Grupo ComandosRibbon::Edicao() {
