@@ -46,6 +46,7 @@
 #include "formats/rtf/rtf_writer.h"
 #include "render/export.h"
 #include "render/page_layout.h"
+#include "ui/editor/ribbon.h"
 
 #ifdef TAV_HAS_PREVIEW_IMPRESSAO
 #include "ui/windows/preview_impressao.h"
@@ -65,17 +66,18 @@ JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWind
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
   MontaJanela();
-  MontaRibbon();
+  comandos_ = std::make_unique<ComandosRibbon>(*this);
+  comandos_->Monta(*ribbon_);
   // After the ribbon: the layout buttons follow its layout actions.
   navegacao_ = new NavegacaoEditor(editor_);
-  navegacao_->on_localizar = [this] { Localizar(); };
-  navegacao_->on_nao_encontrado = [this](const QString& what) { NaoEncontrado(what); };
+  navegacao_->on_localizar = [this] { comandos_->Localizar(); };
+  navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
   iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
   if (ModoGestao(modo_)) {
-    PnlDados_->show();
-    GroupBoxInserir_->hide();
+    lateral_.PnlDados->show();
+    menu_.GroupBoxInserir->hide();
   }
   editor_->SetZoom(100);
   AtualizaStatus();
@@ -85,10 +87,10 @@ JanelaEditor::~JanelaEditor() = default;
 
 void JanelaEditor::SetAcoes(AcoesJanela acoes) {
   acoes_ = std::move(acoes);
-  BitAchar_->setEnabled(static_cast<bool>(acoes_.escolher_modelo));
-  BitCopiar_->setEnabled(static_cast<bool>(acoes_.inserir_campo));
-  btnGerarLote_->setEnabled(static_cast<bool>(acoes_.gerar_lote));
-  btnGerarHTML_->setEnabled(static_cast<bool>(acoes_.gerar_html));
+  menu_.BitAchar->setEnabled(static_cast<bool>(acoes_.escolher_modelo));
+  menu_.BitCopiar->setEnabled(static_cast<bool>(acoes_.inserir_campo));
+  capa_.btnGerarLote->setEnabled(static_cast<bool>(acoes_.gerar_lote));
+  capa_.btnGerarHTML->setEnabled(static_cast<bool>(acoes_.gerar_html));
   if (QAction* a = acao(QStringLiteral("rvActionSave1"))) a->setEnabled(static_cast<bool>(acoes_.salvar));
   if (QAction* a = acao(QStringLiteral("actInsertCabecalho"))) a->setEnabled(static_cast<bool>(acoes_.cabecalho_modelo));
   if (QAction* a = acao(QStringLiteral("actMargemModel"))) a->setEnabled(static_cast<bool>(acoes_.margens_modelo));
@@ -118,188 +120,214 @@ void JanelaEditor::MontaJanela() {
   ribbon_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   v->addWidget(ribbon_);
 
-  // The top bar: template, field to insert, help link.
-  pnMenu_ = new QFrame(trabalho);
-  pnMenu_->setObjectName(QStringLiteral("pnMenu"));
-  pnMenu_->setFrameShape(QFrame::StyledPanel);
-  auto* menu = new QHBoxLayout(pnMenu_);
+  MontaBarraMenu(trabalho);
+  v->addWidget(menu_.pnMenu);
+
+  MontaPaineis(trabalho);
+  v->addWidget(lateral_.Splitter2, 1);
+  stack->addWidget(trabalho);
+
+  MontaCapa(central);
+  stack->addWidget(capa_.pnlEsconde);
+  stack->setCurrentWidget(capa_.pnlEsconde);
+  capa_.pnlEsconde->hide();
+  setCentralWidget(central);
+
+  MontaStatus();
+
+  editor_->on_numeracao = [this] { return Numeracao(); };
+  editor_->on_cursor = [this] {
+    AtualizaStatus();
+    comandos_->AtualizaCombos();
+    AtualizaReguas();
+  };
+  editor_->on_alterado = [this] {
+    if (lateral_.miniaturas->isVisible()) lateral_.timerMiniaturas->start();
+  };
+}
+
+// The top bar: template, field to insert, help link.
+void JanelaEditor::MontaBarraMenu(QWidget* trabalho) {
+  menu_.pnMenu = new QFrame(trabalho);
+  menu_.pnMenu->setObjectName(QStringLiteral("pnMenu"));
+  menu_.pnMenu->setFrameShape(QFrame::StyledPanel);
+  auto* menu = new QHBoxLayout(menu_.pnMenu);
   menu->setContentsMargins(6, 2, 6, 2);
-  GroupBoxModelo_ = new QGroupBox(QStringLiteral("Selecione o Documento que deseja configurar:"), pnMenu_);
-  GroupBoxModelo_->setObjectName(QStringLiteral("GroupBoxModelo"));
-  auto* gm = new QHBoxLayout(GroupBoxModelo_);
-  lblModelo_ = new QLabel(GroupBoxModelo_);
-  lblModelo_->setObjectName(QStringLiteral("lblModelo"));
-  lblModelo_->setMinimumWidth(220);
-  BitAchar_ = new QToolButton(GroupBoxModelo_);
-  BitAchar_->setObjectName(QStringLiteral("BitAchar"));
-  BitAchar_->setText(QStringLiteral("..."));
-  BitAchar_->setToolTip(QStringLiteral("Selecionar o modelo do documento"));
-  BitAchar_->setEnabled(false);
-  connect(BitAchar_, &QToolButton::clicked, this, [this] {
+  menu_.GroupBoxModelo = new QGroupBox(QStringLiteral("Selecione o Documento que deseja configurar:"), menu_.pnMenu);
+  menu_.GroupBoxModelo->setObjectName(QStringLiteral("GroupBoxModelo"));
+  auto* gm = new QHBoxLayout(menu_.GroupBoxModelo);
+  menu_.lblModelo = new QLabel(menu_.GroupBoxModelo);
+  menu_.lblModelo->setObjectName(QStringLiteral("lblModelo"));
+  menu_.lblModelo->setMinimumWidth(220);
+  menu_.BitAchar = new QToolButton(menu_.GroupBoxModelo);
+  menu_.BitAchar->setObjectName(QStringLiteral("BitAchar"));
+  menu_.BitAchar->setText(QStringLiteral("..."));
+  menu_.BitAchar->setToolTip(QStringLiteral("Selecionar o modelo do documento"));
+  menu_.BitAchar->setEnabled(false);
+  connect(menu_.BitAchar, &QToolButton::clicked, this, [this] {
     if (acoes_.escolher_modelo) acoes_.escolher_modelo();
   });
-  gm->addWidget(lblModelo_, 1);
-  gm->addWidget(BitAchar_);
-  menu->addWidget(GroupBoxModelo_);
+  gm->addWidget(menu_.lblModelo, 1);
+  gm->addWidget(menu_.BitAchar);
+  menu->addWidget(menu_.GroupBoxModelo);
 
-  GroupBoxInserir_ = new QGroupBox(QStringLiteral(" Selecione o Campo a Ser Inserido "), pnMenu_);
-  GroupBoxInserir_->setObjectName(QStringLiteral("GroupBoxInserir"));
-  auto* gi = new QHBoxLayout(GroupBoxInserir_);
-  cboInserte_ = new QComboBox(GroupBoxInserir_);
-  cboInserte_->setObjectName(QStringLiteral("cboInserte"));
-  cboInserte_->setMinimumWidth(320);
-  cboInserte_->setMaxVisibleItems(20);
-  BitCopiar_ = new QPushButton(QStringLiteral("Inserir"), GroupBoxInserir_);
-  BitCopiar_->setObjectName(QStringLiteral("BitCopiar"));
-  BitCopiar_->setEnabled(false);
-  connect(BitCopiar_, &QPushButton::clicked, this,
-          [this] { Inserir(cboInserte_->currentText().toStdString(), false); });
-  gi->addWidget(cboInserte_, 1);
-  gi->addWidget(BitCopiar_);
-  menu->addWidget(GroupBoxInserir_);
+  menu_.GroupBoxInserir = new QGroupBox(QStringLiteral(" Selecione o Campo a Ser Inserido "), menu_.pnMenu);
+  menu_.GroupBoxInserir->setObjectName(QStringLiteral("GroupBoxInserir"));
+  auto* gi = new QHBoxLayout(menu_.GroupBoxInserir);
+  menu_.cboInserte = new QComboBox(menu_.GroupBoxInserir);
+  menu_.cboInserte->setObjectName(QStringLiteral("cboInserte"));
+  menu_.cboInserte->setMinimumWidth(320);
+  menu_.cboInserte->setMaxVisibleItems(20);
+  menu_.BitCopiar = new QPushButton(QStringLiteral("Inserir"), menu_.GroupBoxInserir);
+  menu_.BitCopiar->setObjectName(QStringLiteral("BitCopiar"));
+  menu_.BitCopiar->setEnabled(false);
+  connect(menu_.BitCopiar, &QPushButton::clicked, this,
+          [this] { Inserir(menu_.cboInserte->currentText().toStdString(), false); });
+  gi->addWidget(menu_.cboInserte, 1);
+  gi->addWidget(menu_.BitCopiar);
+  menu->addWidget(menu_.GroupBoxInserir);
 
   auto* ajuda = new QLabel(
-      QStringLiteral("<a href=\"%1\">Ajuda - Cabeçalho e Rodapé</a>").arg(QLatin1String(kAjudaCabecalhoUrl)), pnMenu_);
+      QStringLiteral("<a href=\"%1\">Ajuda - Cabeçalho e Rodapé</a>").arg(QLatin1String(kAjudaCabecalhoUrl)), menu_.pnMenu);
   ajuda->setObjectName(QStringLiteral("lblAjuda"));
   ajuda->setOpenExternalLinks(true);
   menu->addWidget(ajuda);
-  btnPublicacao_ = new QPushButton(QStringLiteral("Prepara Texto para Publicação"), pnMenu_);
-  btnPublicacao_->setObjectName(QStringLiteral("btnPublicacao"));
-  btnPublicacao_->hide();
-  menu->addWidget(btnPublicacao_);
+  menu_.btnPublicacao = new QPushButton(QStringLiteral("Prepara Texto para Publicação"), menu_.pnMenu);
+  menu_.btnPublicacao->setObjectName(QStringLiteral("btnPublicacao"));
+  menu_.btnPublicacao->hide();
+  menu->addWidget(menu_.btnPublicacao);
   menu->addStretch(1);
   // The hidden panel with the type's title.
-  edTitulo_ = new QLineEdit(pnMenu_);
-  edTitulo_->setObjectName(QStringLiteral("edTitulo"));
-  edTitulo_->hide();
-  v->addWidget(pnMenu_);
+  menu_.edTitulo = new QLineEdit(menu_.pnMenu);
+  menu_.edTitulo->setObjectName(QStringLiteral("edTitulo"));
+  menu_.edTitulo->hide();
+}
 
-  // The thumbnail strip, the paginated editor with its rulers, and the
-  // data panel.
-  Splitter2_ = new QSplitter(Qt::Horizontal, trabalho);
-  Splitter2_->setObjectName(QStringLiteral("Splitter2"));
-  miniaturas_ = new Miniaturas(Splitter2_);
-  miniaturas_->hide();
-  auto* area = new QWidget(Splitter2_);
+// The thumbnail strip, the paginated editor with its rulers, and the data
+// panel.
+void JanelaEditor::MontaPaineis(QWidget* trabalho) {
+  lateral_.Splitter2 = new QSplitter(Qt::Horizontal, trabalho);
+  lateral_.Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  lateral_.miniaturas = new Miniaturas(lateral_.Splitter2);
+  lateral_.miniaturas->hide();
+  auto* area = new QWidget(lateral_.Splitter2);
   area->setObjectName(QStringLiteral("pnlEditor"));
   auto* grade = new QGridLayout(area);
   grade->setContentsMargins(0, 0, 0, 0);
   grade->setSpacing(0);
   editor_ = new PaginaEditor(area);
-  reguaH_ = new Regua(Qt::Horizontal, *editor_, area);
-  reguaV_ = new Regua(Qt::Vertical, *editor_, area);
-  cantoReguas_ = new QWidget(area);
-  cantoReguas_->setFixedSize(reguaV_->sizeHint().width(), reguaH_->sizeHint().height());
-  grade->addWidget(cantoReguas_, 0, 0);
-  grade->addWidget(reguaH_, 0, 1);
-  grade->addWidget(reguaV_, 1, 0);
+  lateral_.reguaH = new Regua(Qt::Horizontal, *editor_, area);
+  lateral_.reguaV = new Regua(Qt::Vertical, *editor_, area);
+  lateral_.cantoReguas = new QWidget(area);
+  lateral_.cantoReguas->setFixedSize(lateral_.reguaV->sizeHint().width(), lateral_.reguaH->sizeHint().height());
+  grade->addWidget(lateral_.cantoReguas, 0, 0);
+  grade->addWidget(lateral_.reguaH, 0, 1);
+  grade->addWidget(lateral_.reguaV, 1, 0);
   grade->addWidget(editor_, 1, 1);
-  timerMiniaturas_ = new QTimer(this);
-  timerMiniaturas_->setSingleShot(true);
-  timerMiniaturas_->setInterval(600);
-  connect(timerMiniaturas_, &QTimer::timeout, this, [this] { AtualizaMiniaturas(); });
-  miniaturas_->on_pagina = [this](int i, int total) {
+  lateral_.timerMiniaturas = new QTimer(this);
+  lateral_.timerMiniaturas->setSingleShot(true);
+  lateral_.timerMiniaturas->setInterval(600);
+  connect(lateral_.timerMiniaturas, &QTimer::timeout, this, [this] { AtualizaMiniaturas(); });
+  lateral_.miniaturas->on_pagina = [this](int i, int total) {
     editor_->MostraPagina(i, total);
     editor_->Foca();
   };
-  PnlDados_ = new QWidget(Splitter2_);
-  PnlDados_->setObjectName(QStringLiteral("PnlDados"));
-  auto* pd = new QVBoxLayout(PnlDados_);
+  lateral_.PnlDados = new QWidget(lateral_.Splitter2);
+  lateral_.PnlDados->setObjectName(QStringLiteral("PnlDados"));
+  auto* pd = new QVBoxLayout(lateral_.PnlDados);
   pd->setContentsMargins(2, 2, 2, 2);
-  auto* titulo = new QLabel(QStringLiteral("Árvore de Dados"), PnlDados_);
+  auto* titulo = new QLabel(QStringLiteral("Árvore de Dados"), lateral_.PnlDados);
   titulo->setObjectName(QStringLiteral("lblArvore"));
   titulo->setAlignment(Qt::AlignCenter);
   QFont tf = titulo->font();
   tf.setBold(true);
   titulo->setFont(tf);
-  TreeView1_ = new QTreeWidget(PnlDados_);
-  TreeView1_->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1_->setHeaderHidden(true);
-  TreeView1_->setToolTip(QStringLiteral("Dar um duplo clique para Inserir"));
-  connect(TreeView1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+  lateral_.TreeView1 = new QTreeWidget(lateral_.PnlDados);
+  lateral_.TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  lateral_.TreeView1->setHeaderHidden(true);
+  lateral_.TreeView1->setToolTip(QStringLiteral("Dar um duplo clique para Inserir"));
+  connect(lateral_.TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     if (item) Inserir(item->text(0).toStdString(), true);
   });
-  auto* rodape = new QLabel(QStringLiteral("Dar um duplo clique para Inserir"), PnlDados_);
+  auto* rodape = new QLabel(QStringLiteral("Dar um duplo clique para Inserir"), lateral_.PnlDados);
   rodape->setObjectName(QStringLiteral("lblArvoreRodape"));
   rodape->setAlignment(Qt::AlignCenter);
   pd->addWidget(titulo);
-  pd->addWidget(TreeView1_, 1);
+  pd->addWidget(lateral_.TreeView1, 1);
   pd->addWidget(rodape);
-  Splitter2_->addWidget(miniaturas_);
-  Splitter2_->addWidget(area);
-  Splitter2_->addWidget(PnlDados_);
-  Splitter2_->setStretchFactor(0, 0);
-  Splitter2_->setStretchFactor(1, 1);
-  Splitter2_->setStretchFactor(2, 0);
-  Splitter2_->setSizes({Miniaturas::kLargura + 50, 900, 260});
-  v->addWidget(Splitter2_, 1);
-  stack->addWidget(trabalho);
+  lateral_.Splitter2->addWidget(lateral_.miniaturas);
+  lateral_.Splitter2->addWidget(area);
+  lateral_.Splitter2->addWidget(lateral_.PnlDados);
+  lateral_.Splitter2->setStretchFactor(0, 0);
+  lateral_.Splitter2->setStretchFactor(1, 1);
+  lateral_.Splitter2->setStretchFactor(2, 0);
+  lateral_.Splitter2->setSizes({Miniaturas::kLargura + 50, 900, 260});
+}
 
-  // The cover of view-only and batch runs.
-  pnlEsconde_ = new QFrame(central);
-  pnlEsconde_->setObjectName(QStringLiteral("pnlEsconde"));
-  pnlEsconde_->setAutoFillBackground(true);
-  QPalette pal = pnlEsconde_->palette();
+// The cover of view-only and batch runs.
+void JanelaEditor::MontaCapa(QWidget* central) {
+  capa_.pnlEsconde = new QFrame(central);
+  capa_.pnlEsconde->setObjectName(QStringLiteral("pnlEsconde"));
+  capa_.pnlEsconde->setAutoFillBackground(true);
+  QPalette pal = capa_.pnlEsconde->palette();
   pal.setColor(QPalette::Window, QColor(0x53, 0x53, 0x53));
   pal.setColor(QPalette::WindowText, Qt::white);
-  pnlEsconde_->setPalette(pal);
-  auto* capa = new QVBoxLayout(pnlEsconde_);
+  capa_.pnlEsconde->setPalette(pal);
+  auto* capa = new QVBoxLayout(capa_.pnlEsconde);
   capa->addStretch(1);
-  lblCapa_ = new QLabel(pnlEsconde_);
-  lblCapa_->setObjectName(QStringLiteral("lblCapa"));
-  lblCapa_->setAlignment(Qt::AlignCenter);
-  QFont cf = lblCapa_->font();
+  capa_.lblCapa = new QLabel(capa_.pnlEsconde);
+  capa_.lblCapa->setObjectName(QStringLiteral("lblCapa"));
+  capa_.lblCapa->setAlignment(Qt::AlignCenter);
+  QFont cf = capa_.lblCapa->font();
   cf.setPointSize(18);
   cf.setBold(true);
-  lblCapa_->setFont(cf);
-  capa->addWidget(lblCapa_);
-  pnlBarras_ = new QWidget(pnlEsconde_);
-  pnlBarras_->setObjectName(QStringLiteral("pnlBarras"));
-  auto* barras = new QVBoxLayout(pnlBarras_);
-  auto* gerando = new QLabel(QStringLiteral("Gerando Documentos"), pnlBarras_);
+  capa_.lblCapa->setFont(cf);
+  capa->addWidget(capa_.lblCapa);
+  capa_.pnlBarras = new QWidget(capa_.pnlEsconde);
+  capa_.pnlBarras->setObjectName(QStringLiteral("pnlBarras"));
+  auto* barras = new QVBoxLayout(capa_.pnlBarras);
+  auto* gerando = new QLabel(QStringLiteral("Gerando Documentos"), capa_.pnlBarras);
   gerando->setObjectName(QStringLiteral("lblGerando"));
   gerando->setAlignment(Qt::AlignCenter);
   gerando->setFont(cf);
-  lblDoc_ = new QLabel(pnlBarras_);
-  lblDoc_->setObjectName(QStringLiteral("lblDoc"));
-  lblDoc_->setAlignment(Qt::AlignCenter);
-  lblContato_ = new QLabel(pnlBarras_);
-  lblContato_->setObjectName(QStringLiteral("lblContato"));
-  lblContato_->setAlignment(Qt::AlignCenter);
-  ProgressLote_ = new QProgressBar(pnlBarras_);
-  ProgressLote_->setObjectName(QStringLiteral("ProgressLote"));
-  ProgressLote_->setFixedWidth(480);
+  capa_.lblDoc = new QLabel(capa_.pnlBarras);
+  capa_.lblDoc->setObjectName(QStringLiteral("lblDoc"));
+  capa_.lblDoc->setAlignment(Qt::AlignCenter);
+  capa_.lblContato = new QLabel(capa_.pnlBarras);
+  capa_.lblContato->setObjectName(QStringLiteral("lblContato"));
+  capa_.lblContato->setAlignment(Qt::AlignCenter);
+  capa_.ProgressLote = new QProgressBar(capa_.pnlBarras);
+  capa_.ProgressLote->setObjectName(QStringLiteral("ProgressLote"));
+  capa_.ProgressLote->setFixedWidth(480);
   auto* botoes = new QHBoxLayout();
-  btnGerarLote_ = new QPushButton(QStringLiteral("Gerar Lote"), pnlBarras_);
-  btnGerarLote_->setObjectName(QStringLiteral("btnGerarLote"));
-  btnGerarHTML_ = new QPushButton(QStringLiteral("Gerar HTML"), pnlBarras_);
-  btnGerarHTML_->setObjectName(QStringLiteral("btnGerarHTML"));
-  btnGerarLote_->setEnabled(false);
-  btnGerarHTML_->setEnabled(false);
-  connect(btnGerarLote_, &QPushButton::clicked, this, [this] {
+  capa_.btnGerarLote = new QPushButton(QStringLiteral("Gerar Lote"), capa_.pnlBarras);
+  capa_.btnGerarLote->setObjectName(QStringLiteral("btnGerarLote"));
+  capa_.btnGerarHTML = new QPushButton(QStringLiteral("Gerar HTML"), capa_.pnlBarras);
+  capa_.btnGerarHTML->setObjectName(QStringLiteral("btnGerarHTML"));
+  capa_.btnGerarLote->setEnabled(false);
+  capa_.btnGerarHTML->setEnabled(false);
+  connect(capa_.btnGerarLote, &QPushButton::clicked, this, [this] {
     if (acoes_.gerar_lote) acoes_.gerar_lote();
   });
-  connect(btnGerarHTML_, &QPushButton::clicked, this, [this] {
+  connect(capa_.btnGerarHTML, &QPushButton::clicked, this, [this] {
     if (acoes_.gerar_html) acoes_.gerar_html();
   });
   botoes->addStretch(1);
-  botoes->addWidget(btnGerarLote_);
-  botoes->addWidget(btnGerarHTML_);
+  botoes->addWidget(capa_.btnGerarLote);
+  botoes->addWidget(capa_.btnGerarHTML);
   botoes->addStretch(1);
   barras->addWidget(gerando);
-  barras->addWidget(lblDoc_);
-  barras->addWidget(lblContato_);
-  barras->addWidget(ProgressLote_, 0, Qt::AlignHCenter);
+  barras->addWidget(capa_.lblDoc);
+  barras->addWidget(capa_.lblContato);
+  barras->addWidget(capa_.ProgressLote, 0, Qt::AlignHCenter);
   barras->addLayout(botoes);
-  capa->addWidget(pnlBarras_);
+  capa->addWidget(capa_.pnlBarras);
   capa->addStretch(2);
-  pnlBarras_->hide();
-  stack->addWidget(pnlEsconde_);
-  stack->setCurrentWidget(pnlEsconde_);
-  pnlEsconde_->hide();
-  setCentralWidget(central);
+  capa_.pnlBarras->hide();
+}
 
-  // The status bar: ten panels; a hint replaces them while it shows.
+// The status bar: ten panels; a hint replaces them while it shows.
+void JanelaEditor::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
@@ -311,37 +339,27 @@ void JanelaEditor::MontaJanela() {
     if (kLarguras[i] > 0) paineis_[i]->setMinimumWidth(kLarguras[i]);
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
-
-  editor_->on_numeracao = [this] { return Numeracao(); };
-  editor_->on_cursor = [this] {
-    AtualizaStatus();
-    AtualizaCombos();
-    AtualizaReguas();
-  };
-  editor_->on_alterado = [this] {
-    if (miniaturas_->isVisible()) timerMiniaturas_->start();
-  };
 }
 
 void JanelaEditor::AtualizaReguas() {
-  reguaH_->update();
-  reguaV_->update();
-  if (miniaturas_->isVisible() && editor_->layout() == LayoutVista::kImpressao)
-    miniaturas_->MarcaPagina(editor_->PaginaVisivel() - 1);
+  lateral_.reguaH->update();
+  lateral_.reguaV->update();
+  if (lateral_.miniaturas->isVisible() && editor_->layout() == LayoutVista::kImpressao)
+    lateral_.miniaturas->MarcaPagina(editor_->PaginaVisivel() - 1);
 }
 
 void JanelaEditor::AtualizaMiniaturas() {
-  timerMiniaturas_->stop();
-  miniaturas_->Atualiza(editor_->Copia(), Numeracao());
+  lateral_.timerMiniaturas->stop();
+  lateral_.miniaturas->Atualiza(editor_->Copia(), Numeracao());
 }
 
 void JanelaEditor::SetUnidade(Unidade u) {
   unidade_ = u;
-  reguaH_->SetUnidade(u);
-  reguaV_->SetUnidade(u);
-  if (cmbUnits_) {
-    const int i = cmbUnits_->findText(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
-    if (i >= 0 && i != cmbUnits_->currentIndex()) cmbUnits_->setCurrentIndex(i);
+  lateral_.reguaH->SetUnidade(u);
+  lateral_.reguaV->SetUnidade(u);
+  if (QComboBox* units = comandos_ ? comandos_->cmbUnits : nullptr) {
+    const int i = units->findText(QString::fromLatin1(NomeUnidade(u).data(), static_cast<qsizetype>(NomeUnidade(u).size())));
+    if (i >= 0 && i != units->currentIndex()) units->setCurrentIndex(i);
   }
 }
 
@@ -349,18 +367,15 @@ QAction* JanelaEditor::acao(const QString& object_name) const {
   return findChild<QAction*>(object_name);
 }
 
-QAction* JanelaEditor::NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
-                                std::function<void()> run) {
-  auto* a = new QAction(text, this);
-  a->setObjectName(name);
-  if (!shortcut.isEmpty()) {
-    a->setShortcut(shortcut);
-    a->setShortcutContext(Qt::WindowShortcut);
-  }
-  a->setStatusTip(text.split(QChar(u'\n')).front().remove(QChar(u'&')));
-  connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-  addAction(a);
-  return a;
+QCheckBox& JanelaEditor::chDicionario() { return *comandos_->chDicionario; }
+
+QMenu* JanelaEditor::mnuTabela() { return comandos_->mnuTabela; }
+
+QComboBox& JanelaEditor::cmbUnits() { return *comandos_->cmbUnits; }
+
+void JanelaEditor::MostraReguaVertical(bool reguas, LayoutVista layout) {
+  lateral_.reguaV->setVisible(reguas && layout == LayoutVista::kImpressao);
+  lateral_.cantoReguas->setVisible(lateral_.reguaV->isVisibleTo(this));
 }
 
 void JanelaEditor::SetStatusPanel(int index, const std::string& text) {
@@ -370,7 +385,7 @@ void JanelaEditor::SetStatusPanel(int index, const std::string& text) {
 
 void JanelaEditor::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void JanelaEditor::SetSidePanelsVisible(bool visible) { PnlDados_->setVisible(visible); }
+void JanelaEditor::SetSidePanelsVisible(bool visible) { lateral_.PnlDados->setVisible(visible); }
 
 void JanelaEditor::SetCoverVisible(bool visible) {
   CoverState c;
@@ -379,20 +394,20 @@ void JanelaEditor::SetCoverVisible(bool visible) {
 }
 
 void JanelaEditor::SetCover(const CoverState& cover) {
-  lblCapa_->setText(QString::fromStdString(cover.caption));
-  lblCapa_->setVisible(!cover.caption.empty());
-  pnlBarras_->setVisible(cover.bars);
-  lblDoc_->setText(QString::fromStdString(cover.documento));
-  lblContato_->setText(QString::fromStdString(cover.contato));
-  QFont f = lblContato_->font();
+  capa_.lblCapa->setText(QString::fromStdString(cover.caption));
+  capa_.lblCapa->setVisible(!cover.caption.empty());
+  capa_.pnlBarras->setVisible(cover.bars);
+  capa_.lblDoc->setText(QString::fromStdString(cover.documento));
+  capa_.lblContato->setText(QString::fromStdString(cover.contato));
+  QFont f = capa_.lblContato->font();
   f.setPointSize(cover.contato_font_size > 0 ? cover.contato_font_size : QApplication::font().pointSize());
-  lblContato_->setFont(f);
-  ProgressLote_->setRange(0, std::max(1, cover.total));
-  ProgressLote_->setValue(std::clamp(cover.done, 0, std::max(1, cover.total)));
-  pnlEsconde_->setVisible(cover.visible);
-  if (cover.visible) pnlEsconde_->raise();
+  capa_.lblContato->setFont(f);
+  capa_.ProgressLote->setRange(0, std::max(1, cover.total));
+  capa_.ProgressLote->setValue(std::clamp(cover.done, 0, std::max(1, cover.total)));
+  capa_.pnlEsconde->setVisible(cover.visible);
+  if (cover.visible) capa_.pnlEsconde->raise();
   // The cover must paint before the long work behind it starts.
-  pnlEsconde_->repaint();
+  capa_.pnlEsconde->repaint();
 }
 
 void JanelaEditor::FocusEditor() { editor_->Foca(); }
@@ -440,38 +455,38 @@ void JanelaEditor::DocumentChanged() {
 
 void JanelaEditor::SetPanelVisible(WindowPanel panel, bool visible) {
   switch (panel) {
-    case WindowPanel::kMenu: pnMenu_->setVisible(visible); break;
-    case WindowPanel::kFieldInsert: GroupBoxInserir_->setVisible(visible); break;
-    case WindowPanel::kDataTree: PnlDados_->setVisible(visible); break;
+    case WindowPanel::kMenu: menu_.pnMenu->setVisible(visible); break;
+    case WindowPanel::kFieldInsert: menu_.GroupBoxInserir->setVisible(visible); break;
+    case WindowPanel::kDataTree: lateral_.PnlDados->setVisible(visible); break;
   }
 }
 
 void JanelaEditor::SetFieldList(const std::vector<std::string>& items) {
-  cboInserte_->clear();
-  for (const std::string& s : items) cboInserte_->addItem(QString::fromStdString(s));
+  menu_.cboInserte->clear();
+  for (const std::string& s : items) menu_.cboInserte->addItem(QString::fromStdString(s));
 }
 
 void JanelaEditor::SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
-  TreeView1_->clear();
+  lateral_.TreeView1->clear();
   for (const auto& [node, children] : nodes) {
-    auto* top = new QTreeWidgetItem(TreeView1_, QStringList{QString::fromStdString(node)});
+    auto* top = new QTreeWidgetItem(lateral_.TreeView1, QStringList{QString::fromStdString(node)});
     for (const std::string& child : children) new QTreeWidgetItem(top, QStringList{QString::fromStdString(child)});
   }
-  if (TreeView1_->topLevelItemCount() > 0) TreeView1_->topLevelItem(0)->setExpanded(true);
+  if (lateral_.TreeView1->topLevelItemCount() > 0) lateral_.TreeView1->topLevelItem(0)->setExpanded(true);
 }
 
-void JanelaEditor::SetDictionaryChecked(bool checked) { chDicionario_->setChecked(checked); }
+void JanelaEditor::SetDictionaryChecked(bool checked) { comandos_->chDicionario->setChecked(checked); }
 
-bool JanelaEditor::NaoCarregarDicionario() const { return chDicionario_->isChecked(); }
+bool JanelaEditor::NaoCarregarDicionario() const { return comandos_->chDicionario->isChecked(); }
 
 void JanelaEditor::SetTemplateGroup(const std::string& caption, bool button_visible) {
-  GroupBoxModelo_->setTitle(QString::fromStdString(caption));
-  BitAchar_->setVisible(button_visible);
+  menu_.GroupBoxModelo->setTitle(QString::fromStdString(caption));
+  menu_.BitAchar->setVisible(button_visible);
 }
 
 void JanelaEditor::SetTemplateLabel(const std::string& title) {
-  lblModelo_->setText(QString::fromStdString(title));
-  edTitulo_->setText(QString::fromStdString(title));
+  menu_.lblModelo->setText(QString::fromStdString(title));
+  menu_.edTitulo->setText(QString::fromStdString(title));
 }
 
 void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& margins) {
@@ -506,8 +521,8 @@ void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& m
 }
 
 void JanelaEditor::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
-  on_show_ = std::move(on_show);
-  on_close_ = std::move(on_close);
+  execucao_.on_show = std::move(on_show);
+  execucao_.on_close = std::move(on_close);
 }
 
 void JanelaEditor::Raise() {
@@ -520,22 +535,22 @@ void JanelaEditor::Raise() {
 void JanelaEditor::WatchReadable(int fd, std::function<void()> on_readable) {
   auto* n = new QSocketNotifier(fd, QSocketNotifier::Read, this);
   connect(n, &QSocketNotifier::activated, this, [fire = std::move(on_readable)] { fire(); });
-  notifiers_.push_back(n);
+  execucao_.notifiers.push_back(n);
 }
 
 void JanelaEditor::EndProgram(int exit_code) {
-  ended_ = true;
-  exit_code_ = exit_code;
-  if (in_loop_) QCoreApplication::exit(exit_code);
+  execucao_.ended = true;
+  execucao_.exit_code = exit_code;
+  if (execucao_.in_loop) QCoreApplication::exit(exit_code);
 }
 
 void JanelaEditor::FechaApos(int ms, std::string captura) {
-  fecha_apos_ms_ = ms;
-  captura_ = std::move(captura);
+  execucao_.fecha_apos_ms = ms;
+  execucao_.captura = std::move(captura);
 }
 
 void JanelaEditor::FechaSemUsuario() {
-  fechamento_automatico_ = true;
+  execucao_.fechamento_automatico = true;
   // A modal window left open (a dialog, a box) is cancelled first; the
   // window closes once its loop has ended.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
@@ -544,23 +559,23 @@ void JanelaEditor::FechaSemUsuario() {
     QTimer::singleShot(20, this, [this] { FechaSemUsuario(); });
     return;
   }
-  if (!captura_.empty()) {
+  if (!execucao_.captura.empty()) {
     // The picture is made in memory: QImage::save says nothing of a full disk.
     QByteArray png;
     QBuffer buffer(&png);
     Status s = buffer.open(QIODevice::WriteOnly) && grab().save(&buffer, "PNG")
-                   ? WriteFileAtomically(captura_, std::string_view(png.constData(), static_cast<size_t>(png.size())))
-                   : Status::Error("não foi possível gravar \"" + captura_ + "\": a imagem não foi gerada");
+                   ? WriteFileAtomically(execucao_.captura, std::string_view(png.constData(), static_cast<size_t>(png.size())))
+                   : Status::Error("não foi possível gravar \"" + execucao_.captura + "\": a imagem não foi gerada");
     // For review: the document as shown, beside the picture.
     if (s.ok() && doc_) {
-      s = WriteFileAtomically(std::filesystem::path(captura_).replace_extension(".rtf"), WriteRtf(editor_->Copia()));
+      s = WriteFileAtomically(std::filesystem::path(execucao_.captura).replace_extension(".rtf"), WriteRtf(editor_->Copia()));
     }
     if (!s.ok()) {
       // Nobody is at the window: the run says it and does not end in success.
       std::fprintf(stderr, "tavernel-editor: %s\n", s.message().c_str());
-      if (exit_code_ == 0) exit_code_ = 1;
+      if (execucao_.exit_code == 0) execucao_.exit_code = 1;
     }
-    captura_.clear();
+    execucao_.captura.clear();
   }
   close();
 }
@@ -569,34 +584,34 @@ int JanelaEditor::Run() {
   // The work area's size also where no window manager maximises it.
   if (QScreen* s = screen()) resize(s->availableGeometry().size());
   showMaximized();
-  if (fecha_apos_ms_ > 0) QTimer::singleShot(fecha_apos_ms_, this, [this] { FechaSemUsuario(); });
-  if (!shown_) {
-    shown_ = true;
-    if (on_show_) on_show_();
+  if (execucao_.fecha_apos_ms > 0) QTimer::singleShot(execucao_.fecha_apos_ms, this, [this] { FechaSemUsuario(); });
+  if (!execucao_.shown) {
+    execucao_.shown = true;
+    if (execucao_.on_show) execucao_.on_show();
   }
-  if (!ended_ && isVisible()) {
-    in_loop_ = true;
+  if (!execucao_.ended && isVisible()) {
+    execucao_.in_loop = true;
     const int rc = QApplication::exec();
-    in_loop_ = false;
-    if (!ended_) exit_code_ = rc;
+    execucao_.in_loop = false;
+    if (!execucao_.ended) execucao_.exit_code = rc;
   }
   hide();
-  return exit_code_;
+  return execucao_.exit_code;
 }
 
 void JanelaEditor::closeEvent(QCloseEvent* event) {
-  if (!ended_ && !closing_) {
-    closing_ = true;
+  if (!execucao_.ended && !execucao_.closing) {
+    execucao_.closing = true;
     // The user cancelled a question of the close: the window stays, and a
     // later close asks again.
-    if (on_close_ && !on_close_() && !fechamento_automatico_) {
-      closing_ = false;
+    if (execucao_.on_close && !execucao_.on_close() && !execucao_.fechamento_automatico) {
+      execucao_.closing = false;
       event->ignore();
       return;
     }
   }
   event->accept();
-  if (in_loop_) QCoreApplication::exit(exit_code_);
+  if (execucao_.in_loop) QCoreApplication::exit(execucao_.exit_code);
 }
 
 void JanelaEditor::AtualizaStatus() {

@@ -41,11 +41,13 @@ class QTreeWidget;
 
 namespace tav::qt {
 
+class ComandosRibbon;
 class IconeTabela;
 class Miniaturas;
 class NavegacaoEditor;
 class PaginaEditor;
 class Regua;
+enum class LayoutVista;
 
 // What the window hands to its logic. An unset action leaves its button
 // disabled.
@@ -140,7 +142,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // True from the moment FechaApos closes the window: nobody is there to
   // answer a box, so the `Ui` answers it itself (QtUi), and file dialogs
   // count as cancelled.
-  bool FechamentoAutomatico() const { return fechamento_automatico_; }
+  bool FechamentoAutomatico() const { return execucao_.fechamento_automatico; }
 
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
@@ -148,27 +150,27 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   PaginaEditor& editor() { return *editor_; }
   QTabWidget& ribbon() { return *ribbon_; }
   QLabel& painel(int index) { return *paineis_[index]; }
-  QFrame& pnMenu() { return *pnMenu_; }
-  QGroupBox& GroupBoxInserir() { return *GroupBoxInserir_; }
-  QWidget& PnlDados() { return *PnlDados_; }
-  QFrame& pnlEsconde() { return *pnlEsconde_; }
-  QLabel& lblDoc() { return *lblDoc_; }
-  QLabel& lblContato() { return *lblContato_; }
-  QLabel& lblCaptionCapa() { return *lblCapa_; }
-  QWidget& pnlBarras() { return *pnlBarras_; }
-  QProgressBar& ProgressLote() { return *ProgressLote_; }
-  QComboBox& cboInserte() { return *cboInserte_; }
-  QTreeWidget& TreeView1() { return *TreeView1_; }
-  QCheckBox& chDicionario() { return *chDicionario_; }
-  Regua& reguaH() { return *reguaH_; }
-  Regua& reguaV() { return *reguaV_; }
-  Miniaturas& miniaturas() { return *miniaturas_; }
+  QFrame& pnMenu() { return *menu_.pnMenu; }
+  QGroupBox& GroupBoxInserir() { return *menu_.GroupBoxInserir; }
+  QWidget& PnlDados() { return *lateral_.PnlDados; }
+  QFrame& pnlEsconde() { return *capa_.pnlEsconde; }
+  QLabel& lblDoc() { return *capa_.lblDoc; }
+  QLabel& lblContato() { return *capa_.lblContato; }
+  QLabel& lblCaptionCapa() { return *capa_.lblCapa; }
+  QWidget& pnlBarras() { return *capa_.pnlBarras; }
+  QProgressBar& ProgressLote() { return *capa_.ProgressLote; }
+  QComboBox& cboInserte() { return *menu_.cboInserte; }
+  QTreeWidget& TreeView1() { return *lateral_.TreeView1; }
+  QCheckBox& chDicionario();
+  Regua& reguaH() { return *lateral_.reguaH; }
+  Regua& reguaV() { return *lateral_.reguaV; }
+  Miniaturas& miniaturas() { return *lateral_.miniaturas; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoEditor& navegacao() { return *navegacao_; }
   // The table-size picker (made at the first click on the table button).
-  QMenu* mnuTabela() { return mnuTabela_; }
+  QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
-  QComboBox& cmbUnits() { return *cmbUnits_; }
+  QComboBox& cmbUnits();
 
   // cmbUnitsClick: the unit of both rulers and of the margins dialog.
   Unidade unidade() const { return unidade_; }
@@ -191,44 +193,78 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The ribbon's commands reach the document, the view and the logic's
+  // actions through the window's own members.
+  friend class ComandosRibbon;
+
   void MontaJanela();
-  void MontaRibbon();
-  QAction* NovaAcao(const QString& name, const QString& text, const QKeySequence& shortcut,
-                    std::function<void()> run);
+  void MontaBarraMenu(QWidget* trabalho);
+  void MontaPaineis(QWidget* trabalho);
+  void MontaCapa(QWidget* central);
+  void MontaStatus();
   void AtualizaStatus();
-  void AtualizaCombos();
-  void AplicaFormato(const QTextCharFormat& format);
-  // A+ / A−: the selection's sizes one step up or down the size list.
-  void MudaTamanho(bool maior);
-  void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
-  void Lista(bool numerada);
-  void Localizar();
-  void NaoEncontrado(const QString& what);
-  void Imprimir();
-  void ConfiguraPagina(const std::function<void(PageSetup&)>& change);
-  void DialogoMargens();
-  void MaisCoresPagina();
-  // The size picker under the ribbon's button; its last item opens the
-  // dialog (InserirTabela) for larger tables.
-  void EscolheTabela();
-  // The recent files under the ribbon's button.
-  void MostraRecentes();
-  void InserirTabela();
-  void InsereTabela(int linhas, int colunas);
   void EscolheIdioma();
   // A standard caption in the window's language.
   QString Traduz(const char* chave) const;
-  void InserirImagem();
-  void DialogoLink();
-  // Asks for a note's text: a new note of `tipo` at the caret (`indice`
-  // -1), or note `indice` of the view edited.
-  void DialogoNota(NoteKind tipo, int indice);
   void FechaSemUsuario();
   void AtualizaReguas();
-  void VisualizarImpressao();
+  // The vertical ruler measures sheets: it shows with the rulers in the
+  // print layout only.
+  void MostraReguaVertical(bool reguas, LayoutVista layout);
   void Inserir(const std::string& texto, bool no_da_arvore);
   render::PageNumbering Numeracao() const;
   void Informa(const QString& text);
+
+  // The top bar pnMenu: the template group, the field to insert, the
+  // publication button and the hidden title edit.
+  struct BarraMenu {
+    QFrame* pnMenu = nullptr;
+    QGroupBox* GroupBoxModelo = nullptr;
+    QLabel* lblModelo = nullptr;
+    QToolButton* BitAchar = nullptr;
+    QGroupBox* GroupBoxInserir = nullptr;
+    QComboBox* cboInserte = nullptr;
+    QPushButton* BitCopiar = nullptr;
+    QPushButton* btnPublicacao = nullptr;
+    QLineEdit* edTitulo = nullptr;
+  };
+  // Around the view: the thumbnail strip, the rulers and the data panel
+  // PnlDados, in the splitter Splitter2.
+  struct PaineisLaterais {
+    QSplitter* Splitter2 = nullptr;
+    QWidget* PnlDados = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    Miniaturas* miniaturas = nullptr;
+    QTimer* timerMiniaturas = nullptr;
+    Regua* reguaH = nullptr;
+    Regua* reguaV = nullptr;
+    QWidget* cantoReguas = nullptr;
+  };
+  // The cover pnlEsconde of view-only and batch runs, with its progress.
+  struct Capa {
+    QFrame* pnlEsconde = nullptr;
+    QLabel* lblCapa = nullptr;
+    QWidget* pnlBarras = nullptr;
+    QLabel* lblDoc = nullptr;
+    QLabel* lblContato = nullptr;
+    QProgressBar* ProgressLote = nullptr;
+    QPushButton* btnGerarLote = nullptr;
+    QPushButton* btnGerarHTML = nullptr;
+  };
+  // How the window runs, is closed unattended and ends.
+  struct Execucao {
+    std::function<void()> on_show;
+    std::function<bool()> on_close;
+    std::vector<QSocketNotifier*> notifiers;
+    int fecha_apos_ms = 0;
+    std::string captura;
+    bool shown = false;
+    bool closing = false;
+    bool in_loop = false;
+    bool ended = false;
+    bool fechamento_automatico = false;
+    int exit_code = 0;
+  };
 
   std::string modo_;
   QString idioma_ = QStringLiteral("pt_BR");
@@ -237,56 +273,16 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
 
   PaginaEditor* editor_ = nullptr;
   QTabWidget* ribbon_ = nullptr;
-  QFrame* pnMenu_ = nullptr;
-  QLabel* lblModelo_ = nullptr;
-  QToolButton* BitAchar_ = nullptr;
-  QGroupBox* GroupBoxModelo_ = nullptr;
-  QGroupBox* GroupBoxInserir_ = nullptr;
-  QComboBox* cboInserte_ = nullptr;
-  QPushButton* BitCopiar_ = nullptr;
-  QPushButton* btnPublicacao_ = nullptr;
-  QLineEdit* edTitulo_ = nullptr;
-  QSplitter* Splitter2_ = nullptr;
-  QWidget* PnlDados_ = nullptr;
-  QTreeWidget* TreeView1_ = nullptr;
-  QFrame* pnlEsconde_ = nullptr;
-  QLabel* lblCapa_ = nullptr;
-  QWidget* pnlBarras_ = nullptr;
-  QLabel* lblDoc_ = nullptr;
-  QLabel* lblContato_ = nullptr;
-  QProgressBar* ProgressLote_ = nullptr;
-  QPushButton* btnGerarLote_ = nullptr;
-  QPushButton* btnGerarHTML_ = nullptr;
+  std::unique_ptr<ComandosRibbon> comandos_;
+  BarraMenu menu_;
+  PaineisLaterais lateral_;
+  Capa capa_;
+  // The status bar stat1's ten panels.
   QLabel* paineis_[10] = {};
-  QCheckBox* chDicionario_ = nullptr;
-  QFontComboBox* cmbFont_ = nullptr;
-  QComboBox* cmbFontSize_ = nullptr;
-  QComboBox* cmbPapel_ = nullptr;
-  QComboBox* cmbZoom_ = nullptr;
-  QComboBox* cmbUnits_ = nullptr;
-  Regua* reguaH_ = nullptr;
-  Regua* reguaV_ = nullptr;
-  QWidget* cantoReguas_ = nullptr;
-  Miniaturas* miniaturas_ = nullptr;
   NavegacaoEditor* navegacao_ = nullptr;
-  QMenu* mnuTabela_ = nullptr;
-  QMenu* mnuRecentes_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
-  QTimer* timerMiniaturas_ = nullptr;
   Unidade unidade_ = Unidade::kMm;
-  bool UpdatingCombos_ = false;
-
-  std::function<void()> on_show_;
-  std::function<bool()> on_close_;
-  std::vector<QSocketNotifier*> notifiers_;
-  int fecha_apos_ms_ = 0;
-  std::string captura_;
-  bool shown_ = false;
-  bool closing_ = false;
-  bool in_loop_ = false;
-  bool ended_ = false;
-  bool fechamento_automatico_ = false;
-  int exit_code_ = 0;
+  Execucao execucao_;
 };
 
 }  // namespace tav::qt

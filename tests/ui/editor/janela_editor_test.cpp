@@ -33,6 +33,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -572,6 +573,44 @@ TEST(JanelaEditor, LanguageChangesTheStandardCaptionsOnly) {
     EXPECT_EQ(legenda("grpDicionario"), QStringLiteral("Dicionário"));
   }
   EXPECT_EQ(w.idioma(), QStringLiteral("pt_BR"));
+}
+
+// The menus' commands and the buttons that open them follow the language
+// too; the window's own (the pen's styles, save, the template's commands)
+// stay Portuguese, and back in Portuguese all read as they did.
+TEST(JanelaEditor, LanguageRecaptionsMenusAndKeepsTheWindowsOwn) {
+  JanelaEditor w;
+  auto texto = [&](const char* nome) {
+    if (QAction* a = w.acao(QString::fromLatin1(nome))) return a->text();
+    auto* b = w.findChild<QToolButton*>(QString::fromLatin1(nome));
+    return b ? b->text() : QStringLiteral("(nenhum)");
+  };
+  struct Caso {
+    const char* nome;
+    const char* pt;
+    const char* en;
+  };
+  const Caso casos[] = {
+      {"btnCorPagina", "Cor da Página", "Page Color"},
+      {"actCorPaginaMais", "Mais Cores...", "More Colors..."},
+      {"btnEstiloBorda", "Estilo da Borda", "Border Style"},
+      {"actBordaCor", "Cor da Borda...", "Border Color..."},
+      {"btnAlinharCelula", "Alinhar na Célula", "Cell Alignment"},
+      {"actCelulaCentro", "Centro", "Center"},
+      {"actIdioma", "Idioma", "Language"},
+      {"actBordaEstiloSimples", "Simples", "Simples"},
+      {"rvActionSave1", "Salvar", "Salvar"},
+      {"actInsertCabecalho", "Inserir Cabeçalho/ Rodapé do Modelo", "Inserir Cabeçalho/ Rodapé do Modelo"},
+  };
+  for (const char* idioma : {"en", "pt_BR"}) {
+    w.Localiza(QString::fromLatin1(idioma));
+    for (const Caso& k : casos) {
+      SCOPED_TRACE(std::string(idioma) + " " + k.nome);
+      EXPECT_EQ(texto(k.nome), QString::fromUtf8(idioma == std::string("en") ? k.en : k.pt));
+    }
+  }
+  // The hint of a command follows its caption.
+  EXPECT_EQ(w.acao(QStringLiteral("actBordaCor"))->statusTip(), QStringLiteral("Cor da Borda..."));
 }
 
 TEST(JanelaEditor, ManagementModesShowTheDataPanelAndHideTheFieldGroup) {
