@@ -10,6 +10,7 @@
 #include "editor/editor_form.h"
 #include "editor/recovery.h"
 #include "text/extenso.h"
+#include "text/numbers.h"
 
 namespace tav {
 namespace {
@@ -38,15 +39,8 @@ std::string MensagemMenproAusente(std::string_view caminho) {
 }
 
 int ParaInteiro(std::string_view text) {
-  const std::string t = Trim(text);
-  int value = 0;
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (first != last && *first == '+') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (t.empty() || ec != std::errc() || ptr != last)
-    throw text::ConversionError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
+  if (const auto value = text::ParseInt32(text)) return *value;
+  throw text::ConversionError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 EditorForm::EditorForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
