@@ -10,8 +10,12 @@ namespace {
 template <typename T>
 std::optional<T> Parse(std::string_view text) {
   std::string_view t = TrimView(text);
-  // from_chars takes a "-" but not a "+".
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  // from_chars takes a "-" but not a "+"; take the "+" here and leave
+  // from_chars only digits, so that "+-5" stays junk.
+  if (!t.empty() && t.front() == '+') {
+    t.remove_prefix(1);
+    if (!t.empty() && t.front() == '-') return std::nullopt;
+  }
   if (t.empty()) return std::nullopt;
   T value = 0;
   const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);

@@ -9,7 +9,8 @@ namespace tav::text {
 // A whole decimal number written as text, the way the suite's settings, host
 // hand-overs and key columns carry one:
 // - blanks (spaces, tabs, line ends) around the number are ignored;
-// - one optional sign, "+" or "-", may come first;
+// - one optional sign, "+" or "-", may come first; a second sign ("+-5",
+//   "--5") is not a number;
 // - then one or more digits 0-9 and nothing else: "1.0", "1e3", "0x10",
 //   "12a" and "1 2" are not numbers;
 // - a value beyond the range of the result type is not a number.

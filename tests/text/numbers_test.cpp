@@ -36,6 +36,7 @@ TEST(ParseIntTest, CasesTable) {
       {"+", std::nullopt, std::nullopt},
       {"-", std::nullopt, std::nullopt},
       // Two signs, or a blank between sign and digits.
+      {"+-5", std::nullopt, std::nullopt},
       {"-+5", std::nullopt, std::nullopt},
       {"--5", std::nullopt, std::nullopt},
       {"++5", std::nullopt, std::nullopt},
