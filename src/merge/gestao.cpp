@@ -309,10 +309,7 @@ using Parametros = std::initializer_list<std::pair<std::string_view, fb::Value>>
 
 // Closes `ds`, sets its text and parameters and opens it; true with a row.
 bool Consulta(TdmEditor& dm, data::Dataset& ds, std::string_view sql, Parametros params = {}) {
-  ds.Close();
-  ds.ClearParams();
-  ds.SetCommandText(std::string(sql));
-  for (const auto& [nome, valor] : params) ds.SetParam(nome, valor);
+  ds.SetQuery(std::string(sql), params);
   return dm.Abre(ds) && !ds.IsEmpty();
 }
 

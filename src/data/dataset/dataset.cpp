@@ -220,6 +220,18 @@ Dataset::Row* Dataset::CurrentRow() const { return cursor_ < view_.size() ? view
 
 // ---------------------------------------------------------------- Open ----
 
+void Dataset::SetQuery(std::string sql, Params params) {
+  Close();
+  command_text_ = std::move(sql);
+  params_.clear();
+  for (const auto& [name, value] : params) SetParam(name, value);
+}
+
+void Dataset::Reopen(std::string sql, Params params) {
+  SetQuery(std::move(sql), params);
+  Open();
+}
+
 void Dataset::Open() {
   Close();
   if (BeforeOpen) BeforeOpen(*this);
