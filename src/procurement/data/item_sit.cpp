@@ -27,23 +27,16 @@ struct TdmLicDoc::PerfilSituacao {
 
 namespace {
 
-constexpr std::string_view kOrdemProposta = "ORDER BY CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP";
-constexpr std::string_view kCondSessaoProposta = "AND CADPRO_PROPOSTA.SESSAO = :SESSAO ";
-constexpr std::string_view kPrimeiroFornecedor =
-    "AND CADPRO_PROPOSTA.CODIF = (SELECT FIRST 1 P1.CODIF FROM CADPRO_PROPOSTA P1                              WHERE "
-    "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
 // The proposals with their process (the modality condition reads it), and
-// the proposal columns the rest of the item queries and the per-item
-// queries of both loaders read once they are folded (see DobraPropostas).
+// the proposal columns the rest of the item queries read once they are
+// folded (see DobraPropostas).
 constexpr std::string_view kPropostasComModalidade =
     " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
 constexpr std::string_view kColunasItens =
     "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, "
     "CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC";
-constexpr std::string_view kColunasPorItem =
-    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM";
 
 }  // namespace
 
