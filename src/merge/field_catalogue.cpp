@@ -88,31 +88,77 @@ const std::vector<std::string>& CatalogoOrcamento() {
   return kItens;
 }
 
+namespace {
+
+// The groups both procurement catalogues open with: the standard data and
+// the generated document's data.
+constexpr const char* kGruposIniciaisCompras[] = {
+    "",
+    "====DADOS PADRAO==================",
+    "{{INSTITUICAO}}",
+    "{{CNPJ INSTITUICAO}}",
+    "{{TITULO PREFEITO}}",
+    "{{NOME PREFEITO}}",
+    "{{CPF PREFEITO}}",
+    "{{EXERCICIO}}",
+    "{{MUNICIPIO}}",
+    "{{ENDERECO}}",
+    "{{ESTADO}}",
+    "{{DESCRICAO DO ESTADO}}",
+    "{{DATA DO DIA}}",
+    "{{DATA DO DIA EXTENSO}}",
+    "",
+    "====DADOS DO DOCUMENTO============",
+    "{{DT_DOC_GERADO}}",
+    "{{DT_DOC_GERADO_EXTENSO}}",
+    "{{TITULO_DOC_GERADO}}",
+    "",
+};
+
+// The supplier's fields, listed in both procurement catalogues under their
+// own headings.
+constexpr const char* kCamposFornecedor[] = {
+    "{{CODIGO_FORN}}",
+    "{{CNPJ_FORN}}",
+    "{{NOME_FORN}}",
+    "{{ENDERECO_FORN}}",
+    "{{ENDERECO_NUM_FORN}}",
+    "{{COMPLE_FORN}}",
+    "{{BAIRRO_FORN}}",
+    "{{CEP_FORN}}",
+    "{{CIDADE_FORN}}",
+    "{{UF_FORN}}",
+    "{{INS_MUNICIPAL_FORN}}",
+    "{{INS_ESTATUAL_FRON}}",
+    "{{OBS_FRON}}",
+    "{{BANCO_FORN}}",
+    "{{AGENCIA_FORN}}",
+    "{{CONTA_FORN}}",
+    "{{TELEFONE_FORN}}",
+    "{{FAX_FORN}}",
+    "{{CONTATO_FORN}}",
+    "{{EMAIL_FORN}}",
+    "{{SITE_FORN}}",
+    "{{FANTASIA_FORN}}",
+};
+
+using Linhas = std::initializer_list<const char*>;
+
+// The lines of `partes`, one after the other.
+template <typename... Partes>
+std::vector<std::string> Junta(const Partes&... partes) {
+  std::vector<std::string> itens;
+  (itens.insert(itens.end(), std::begin(partes), std::end(partes)), ...);
+  return itens;
+}
+
+}  // namespace
+
 // Procurement catalogues: each group ends with an empty line except the last
 // group of the bidding one; the group headings are spelled as the suite
 // spells them (the contract list group keeps its blank before the "=").
 const std::vector<std::string>& CatalogoContrato() {
-  static const std::vector<std::string> kItens = {
-      "",
-      "====DADOS PADRAO==================",
-      "{{INSTITUICAO}}",
-      "{{CNPJ INSTITUICAO}}",
-      "{{TITULO PREFEITO}}",
-      "{{NOME PREFEITO}}",
-      "{{CPF PREFEITO}}",
-      "{{EXERCICIO}}",
-      "{{MUNICIPIO}}",
-      "{{ENDERECO}}",
-      "{{ESTADO}}",
-      "{{DESCRICAO DO ESTADO}}",
-      "{{DATA DO DIA}}",
-      "{{DATA DO DIA EXTENSO}}",
-      "",
-      "====DADOS DO DOCUMENTO============",
-      "{{DT_DOC_GERADO}}",
-      "{{DT_DOC_GERADO_EXTENSO}}",
-      "{{TITULO_DOC_GERADO}}",
-      "",
+  static const std::vector<std::string> kItens = Junta(kGruposIniciaisCompras, Linhas{
       "====DADOS DO CONTRATO=============",
       "{{NRO_CONTRATO}}",
       "{{ANO_CONTRATO}}",
@@ -151,28 +197,7 @@ const std::vector<std::string>& CatalogoContrato() {
       "{{VEICULO_PUBLIC_CONTRATO}}",
       "",
       "====DADOS FORNECEDOR==============",
-      "{{CODIGO_FORN}}",
-      "{{CNPJ_FORN}}",
-      "{{NOME_FORN}}",
-      "{{ENDERECO_FORN}}",
-      "{{ENDERECO_NUM_FORN}}",
-      "{{COMPLE_FORN}}",
-      "{{BAIRRO_FORN}}",
-      "{{CEP_FORN}}",
-      "{{CIDADE_FORN}}",
-      "{{UF_FORN}}",
-      "{{INS_MUNICIPAL_FORN}}",
-      "{{INS_ESTATUAL_FRON}}",
-      "{{OBS_FRON}}",
-      "{{BANCO_FORN}}",
-      "{{AGENCIA_FORN}}",
-      "{{CONTA_FORN}}",
-      "{{TELEFONE_FORN}}",
-      "{{FAX_FORN}}",
-      "{{CONTATO_FORN}}",
-      "{{EMAIL_FORN}}",
-      "{{SITE_FORN}}",
-      "{{FANTASIA_FORN}}",
+  }, kCamposFornecedor, Linhas{
       "",
       "====DADOS DO ADITAMENTO / AJUSTE==",
       "{{AD_NRO_TERMO}}",
@@ -200,32 +225,12 @@ const std::vector<std::string>& CatalogoContrato() {
       "{{LISTA_ITENS_PEDIDOS_AGRUPADOS}}",
       "{{LISTA_ITENS_PEDIDOS_AGRUPADOS_DETALHADA}}",
       "",
-  };
+  });
   return kItens;
 }
 
 const std::vector<std::string>& CatalogoCompras() {
-  static const std::vector<std::string> kItens = {
-      "",
-      "====DADOS PADRAO==================",
-      "{{INSTITUICAO}}",
-      "{{CNPJ INSTITUICAO}}",
-      "{{TITULO PREFEITO}}",
-      "{{NOME PREFEITO}}",
-      "{{CPF PREFEITO}}",
-      "{{EXERCICIO}}",
-      "{{MUNICIPIO}}",
-      "{{ENDERECO}}",
-      "{{ESTADO}}",
-      "{{DESCRICAO DO ESTADO}}",
-      "{{DATA DO DIA}}",
-      "{{DATA DO DIA EXTENSO}}",
-      "",
-      "====DADOS DO DOCUMENTO============",
-      "{{DT_DOC_GERADO}}",
-      "{{DT_DOC_GERADO_EXTENSO}}",
-      "{{TITULO_DOC_GERADO}}",
-      "",
+  static const std::vector<std::string> kItens = Junta(kGruposIniciaisCompras, Linhas{
       "====DADOS DAS SOLICITAÇÕES========",
       "{{OBS DAS SOLICITACOES}}",
       "{{SOLICITACOES}}",
@@ -407,28 +412,7 @@ const std::vector<std::string>& CatalogoCompras() {
       "{{DESCRITIVO_DA_HABILITACAO_POR_PROP}}",
       "",
       "====DADOS FORNECEDOR (IMPRIME POR PROPONENTE)=======",
-      "{{CODIGO_FORN}}",
-      "{{CNPJ_FORN}}",
-      "{{NOME_FORN}}",
-      "{{ENDERECO_FORN}}",
-      "{{ENDERECO_NUM_FORN}}",
-      "{{COMPLE_FORN}}",
-      "{{BAIRRO_FORN}}",
-      "{{CEP_FORN}}",
-      "{{CIDADE_FORN}}",
-      "{{UF_FORN}}",
-      "{{INS_MUNICIPAL_FORN}}",
-      "{{INS_ESTATUAL_FRON}}",
-      "{{OBS_FRON}}",
-      "{{BANCO_FORN}}",
-      "{{AGENCIA_FORN}}",
-      "{{CONTA_FORN}}",
-      "{{TELEFONE_FORN}}",
-      "{{FAX_FORN}}",
-      "{{CONTATO_FORN}}",
-      "{{EMAIL_FORN}}",
-      "{{SITE_FORN}}",
-      "{{FANTASIA_FORN}}",
+  }, kCamposFornecedor, Linhas{
       "{{REPRESENTANTE_FORN_NOME}}",
       "{{REPRESENTANTE_FORN_CPF}}",
       "{{REPRESENTANTE_FORN_RG}}",
@@ -458,7 +442,7 @@ const std::vector<std::string>& CatalogoCompras() {
       "{{ENT_SECRETARIO_FINANCAS}}",
       "{{ENT_SECRETARIO_FINANCAS_CPF}}",
       "{{ENT_SECRETARIO_FINANCAS_CARGO}}",
-  };
+  });
   return kItens;
 }
 
