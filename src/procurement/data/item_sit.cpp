@@ -40,8 +40,7 @@ constexpr std::string_view kColunasItens =
 
 }  // namespace
 
-void TdmLicDoc::impSituacaoItens(std::string_view, std::string_view proclic, std::string_view sessao,
-                                 std::string_view situacao) {
+void TdmLicDoc::impSituacaoItens(std::string_view proclic, std::string_view sessao, std::string_view situacao) {
   if (!abreLicitacao(proclic, sessao)) return;
   PerfilSituacao p;
   p.situacao = true;
@@ -60,7 +59,7 @@ void TdmLicDoc::impSituacaoItens(std::string_view, std::string_view proclic, std
   CarregaSituacao(p, sessao, situacao);
 }
 
-void TdmLicDoc::impItemAdj(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impItemAdj(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   PerfilSituacao p;
   p.situacao = false;

@@ -64,8 +64,8 @@ void LimpaVencedor(Dataset& ds) {
 
 }  // namespace
 
-void TdmLicDoc::impLicEnc(std::string_view, std::string_view proclic, std::string_view sessao_dada,
-                          std::string_view codif, std::string_view tipoRelatorio, bool antesLicEnc) {
+void TdmLicDoc::impLicEnc(std::string_view proclic, std::string_view sessao_dada, std::string_view codif,
+                          std::string_view tipoRelatorio, bool antesLicEnc) {
   if (!abreLicitacao(proclic, sessao_dada)) return;
   // Cost-centre layouts never merge; the setting comes back whatever happens.
   struct Restaura {
@@ -358,9 +358,8 @@ void TdmLicDoc::filtroLicEncSub1() {
   cdsLicEncSub1.First();
 }
 
-void TdmLicDoc::impListaResumoLicEncPorProponente(std::string_view impRelatorio, std::string_view proclic,
-                                                  std::string_view sessao) {
-  impLicEnc(impRelatorio, proclic, sessao, "", "POR_PROPONENTE", true);
+void TdmLicDoc::impListaResumoLicEncPorProponente(std::string_view proclic, std::string_view sessao) {
+  impLicEnc(proclic, sessao, "", "POR_PROPONENTE", true);
   if (!cdsLIC.Active() || cdsLIC.IsEmpty()) return;
   Reset(cdsLicEncResumo);
   Abre(cdsLicEncResumo, std::string(kSqlLicEncResumo));
