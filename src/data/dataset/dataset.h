@@ -283,6 +283,7 @@ class Dataset : private fb::TransactionListener {
     uint64_t change_seq;
   };
   friend class Field;
+  friend class UpdateApplier;  // ApplyUpdates, in apply_updates.cpp
 
   void TransactionEnded(fb::Transaction& transaction, bool committed) override;
   void StopListening();
