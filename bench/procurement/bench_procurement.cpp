@@ -110,7 +110,7 @@ void BM_impLicEnc(benchmark::State& state) {
   SilentUi ui;
   for (auto _ : state) {
     TdmLicDoc m(editor, ui, LicDocContexto{false, "", "1"});
-    m.impLicEnc("N", "000001/26", "1", "", "POR_ITEM", true);
+    m.impLicEnc("000001/26", "1", "", "POR_ITEM", true);
     if (m.cdsLicEnc.RecordCount() != items) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(m.cdsLicEnc.Get("VATOF"));
   }
@@ -123,7 +123,7 @@ void BM_impSituacaoItens(benchmark::State& state) {
   SilentUi ui;
   for (auto _ : state) {
     TdmLicDoc m(editor, ui, LicDocContexto{false, "", "1"});
-    m.impSituacaoItens("N", "000001/26", "1", "T");
+    m.impSituacaoItens("000001/26", "1", "T");
     if (m.cdsItemSit.RecordCount() != items) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(m.cdsItemSit.Get("VAMENOR"));
   }

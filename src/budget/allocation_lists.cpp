@@ -25,14 +25,11 @@ std::string Lista(TdmEditor& dm, std::string_view query, std::string_view nro_li
   data::Dataset& ds = dm.cdsVer;
   std::string texto;
   try {
-    ds.Close();
-    ds.SetCommandText(std::string(query) + std::string(sql::kNumlicParam) + std::string(sql::kFichaNaoNula) +
-                      std::string(order_by));
-    ds.ClearParams();
     // The key goes to the server as it was handed over; one that is not a
     // number fails there, like any other query error.
-    ds.SetParam("NUMLIC", std::string(nro_licitacao));
-    ds.Open();
+    ds.Reopen(std::string(query) + std::string(sql::kNumlicParam) + std::string(sql::kFichaNaoNula) +
+                  std::string(order_by),
+              {{"NUMLIC", std::string(nro_licitacao)}});
     for (ds.First(); !ds.Eof(); ds.Next()) {
       for (const Peca& p : entrada) texto += p.campo ? Trim(ds.FieldByName(p.texto).AsString()) : std::string(p.texto);
       texto += "; ";

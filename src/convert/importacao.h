@@ -82,7 +82,7 @@ MsgAnswer PerguntaImportacao(Ui& ui, std::string_view texto, TipoDialogo tipo, M
 // Where the import takes its text from.
 enum class OrigemImportacao { kCancelada, kDisco, kSistema };
 
-// Step 1 of the action: only the secretariat editor (module "ZLQ") asks
+// Where an import reads from: only the secretariat editor (module "ZLQ") asks
 // kPerguntaImportacao (Yes, No, Cancel): Cancel stops, No ("Do S&istema")
 // imports from another stored document, any other answer from disk. Every
 // other module imports from disk without asking.

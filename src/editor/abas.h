@@ -84,7 +84,7 @@ class AbasEditor {
   AbasEditor(const AbasEditor&) = delete;
   AbasEditor& operator=(const AbasEditor&) = delete;
 
-  // Back to the bound tab alone (FormCreate step 1); added tabs are dropped.
+  // Back to the bound tab alone, as the window starts; added tabs are dropped.
   void Reinicia();
 
   size_t Count() const { return abas_.size(); }

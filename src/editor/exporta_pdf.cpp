@@ -28,21 +28,21 @@ std::filesystem::path ComExtensaoPdf(const std::filesystem::path& file) {
 
 std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, const std::filesystem::path& pasta_programa,
                                                    const std::string& proposto) {
-  // 1. The scratch file.
-  // An earlier scratch file must not stand in for this document.
+  // The document goes to a scratch file first: an earlier scratch file
+  // must not stand in for this document.
   const std::filesystem::path temp = pasta_programa / std::string(kArquivoTempPdf);
   if (Status s = WriteFileAtomically(temp, janela.DocumentoRtf()); !s.ok()) {
     ui.Error(s.message());
     return std::nullopt;
   }
 
-  // 2, 3. The name.
+  // The PDF name: the proposed one, or the user's choice, ending in ".pdf".
   const std::string preset = Trim(proposto).empty() ? std::string() : proposto;
   const std::optional<std::filesystem::path> escolhido = janela.EscolheArquivoPdf(preset);
   if (!escolhido || escolhido->empty()) return std::nullopt;
   const std::filesystem::path pdf = ComExtensaoPdf(*escolhido);
 
-  // 4. The conversion; the progress window goes whatever happens.
+  // The conversion; the progress window goes whatever happens.
   janela.Carregando(true, kTituloExportando);
   bool exportado = false;
   try {
@@ -54,7 +54,7 @@ std::optional<std::filesystem::path> actPDFExecute(Ui& ui, JanelaPdf& janela, co
   }
   janela.Carregando(false, "");
 
-  // 5. A file left by an earlier export is no success of this one.
+  // A file left by an earlier export is no success of this one.
   std::error_code ec;
   if (!exportado || !std::filesystem::is_regular_file(pdf, ec)) return std::nullopt;
   const std::filesystem::path completo = std::filesystem::absolute(pdf, ec);

@@ -68,7 +68,7 @@ void JanelaPrincipal::DocumentoEditado() {
 
 void JanelaPrincipal::BitAcharClick() {
   if (!form_.Secretaria()) return;
-  // 1. The picker.
+  // The user picks the document type whose template to configure.
   const std::optional<int> codigo = portas_.escolhe_tipo ? portas_.escolhe_tipo() : std::nullopt;
   if (!codigo) return;
   try {
@@ -94,7 +94,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
   BoundEditor& editor = form_.editor();
   if (editor.dataset() != &dm.cdsRTF) editor.Bind(&dm.cdsRTF, "TEXTO_RTF");
 
-  // 2, 3. The type.
+  // The type's parameters; the window now works on its template (number "0").
   if (!dm.AbrePar(ParaInteiro(e.EmpresaAtual), codigo)) return;
   e.TituloDocumento = dm.cdsPar.Get("TITULO").AsString();
   w.SetTemplateLabel(e.TituloDocumento);
@@ -103,7 +103,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
   e.TipoAtual = std::to_string(codigo);
   e.NumeroAtual = "0";
 
-  // 4. The template row is made when the type has none.
+  // The template row is made when the type has none.
   DirectQuery& q = dm.qrAux;
   q.SetSql(std::string(kSqlModeloExiste));
   q.SetParam("EMPRESA", ParaInteiro(e.EmpresaAtual));
@@ -134,7 +134,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
     }
   }
 
-  // 5. An empty template gets a text to start from, saved at once.
+  // An empty template gets a text to start from, saved at once.
   dm.AbreRTF(ChaveModelo(e));
   editor.Refresh();
   if (!rtf.IsEmpty()) {
@@ -148,10 +148,9 @@ void JanelaPrincipal::AbreModelo(int codigo) {
     }
   }
 
-  // 6.
   form_.AbreDocumento(e.TipoAtual);
 
-  // 8 (with 7). The template row again, for editing; a template kept as a
+  // The template row again, for editing; a template kept as a
   // file becomes the row's text.
   dm.AbreRTF(ChaveModelo(e));
   editor.Refresh();

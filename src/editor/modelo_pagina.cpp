@@ -71,11 +71,8 @@ std::string TextoModeloPagina(EditorForm& form) {
     return rtf;
   }
   data::Dataset& modelo = dm.cdsRTF_Modelo;
-  modelo.Close();
-  modelo.ClearParams();
-  modelo.SetCommandText(std::string(kSqlModeloPaginaSecretaria));
-  modelo.SetParam("EMPRESA", ParaInteiro(form.estado.EmpresaAtual));
-  modelo.SetParam("TIPO", ParaInteiro(form.estado.TipoAtual));
+  modelo.SetQuery(std::string(kSqlModeloPaginaSecretaria),
+                  {{"EMPRESA", ParaInteiro(form.estado.EmpresaAtual)}, {"TIPO", ParaInteiro(form.estado.TipoAtual)}});
   dm.Abre(modelo);
   if (modelo.IsEmpty()) return {};
   const fb::Value& v = modelo.Get("TEXTO_RTF");

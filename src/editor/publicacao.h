@@ -17,7 +17,7 @@ namespace tav {
 // Throws std::runtime_error when the file cannot be read.
 std::vector<std::string> PreparaTextoPublicacao(const std::filesystem::path& arquivo);
 
-// The whole step for the open document of `form`:
+// Publishes the open document of `form`, in this order:
 //   1. H = PastaArquivos + ExercicioAtual + "/html/", created with parents;
 //   2. "1.jpg" in H is deleted;
 //   3. the document as HTML to H + SiglaDocumento + NumeroAtual + ".html",
@@ -26,8 +26,8 @@ std::vector<std::string> PreparaTextoPublicacao(const std::filesystem::path& arq
 //   5. the publication text from it goes to LEI_DOC of cdsDados when that
 //      has a row: posted, applied, committed; errors there are rolled back
 //      silently.
-// Errors of steps 1 to 4 throw std::runtime_error (LEI_DOC is then not
-// written). Returns the publication lines.
+// Errors while writing the files (1 to 4) throw std::runtime_error (LEI_DOC
+// is then not written). Returns the publication lines.
 std::vector<std::string> PublicaDocumento(EditorForm& form);
 
 }  // namespace tav

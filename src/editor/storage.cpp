@@ -11,6 +11,7 @@
 #include "editor/editor_form.h"
 #include "editor/recovery.h"
 #include "text/extenso.h"
+#include "text/numbers.h"
 
 namespace tav {
 namespace {
@@ -120,15 +121,8 @@ std::string MensagemMenproAusente(std::string_view caminho) {
 }
 
 int ParaInteiro(std::string_view text) {
-  const std::string t = Trim(text);
-  int value = 0;
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (first != last && *first == '+') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (t.empty() || ec != std::errc() || ptr != last)
-    throw text::ConversionError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
+  if (const auto value = text::ParseInt32(text)) return *value;
+  throw text::ConversionError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 EditorForm::EditorForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
@@ -151,15 +145,12 @@ void EditorForm::EditaDocumento() {
 
 void EditorForm::PreparaConsultaEditor() {
   data::Dataset& ds = dm_.cdsEDITOR;
-  ds.Close();
-  ds.ClearParams();
+  ds.Close();  // closed even when the process number is not a number
   // The process number is bound, never pasted into the query.
-  if (modo_ == kModoCompras && !estado.ContratoAtual && !Trim(estado.LicitacaoAtual).empty()) {
-    ds.SetCommandText(std::string(kSqlEditorNumlic));
-    ds.SetParam("NUMLIC", ParaInteiro(estado.LicitacaoAtual));
-  } else {
-    ds.SetCommandText(std::string(kSqlEDITOR));
-  }
+  if (modo_ == kModoCompras && !estado.ContratoAtual && !Trim(estado.LicitacaoAtual).empty())
+    ds.SetQuery(std::string(kSqlEditorNumlic), {{"NUMLIC", ParaInteiro(estado.LicitacaoAtual)}});
+  else
+    ds.SetQuery(std::string(kSqlEDITOR));
 }
 
 void EditorForm::AbreDocumento(const std::string& tipo) {
@@ -201,11 +192,8 @@ void EditorForm::AbreDocumento(const std::string& tipo) {
 void EditorForm::AplicaModelo(const std::string& tipo) {
   if (Secretaria()) {
     data::Dataset& modelo = dm_.cdsRTF_Modelo;
-    modelo.Close();
-    modelo.ClearParams();
-    modelo.SetCommandText(std::string(kSqlModeloSecretaria));
-    modelo.SetParam("EMPRESA", ParaInteiro(estado.EmpresaAtual));
-    modelo.SetParam("TIPO", ParaInteiro(tipo));
+    modelo.SetQuery(std::string(kSqlModeloSecretaria),
+                    {{"EMPRESA", ParaInteiro(estado.EmpresaAtual)}, {"TIPO", ParaInteiro(tipo)}});
     dm_.Abre(modelo);
     if (!modelo.IsEmpty() && Editando(dm_.cdsRTF)) {
       dm_.cdsRTF.FieldByName("TEXTO_RTF").Set(modelo.Get("TEXTO_RTF"));
@@ -214,11 +202,8 @@ void EditorForm::AplicaModelo(const std::string& tipo) {
     return;
   }
   data::Dataset& aux = dm_.cdsAux;
-  aux.Close();
-  aux.ClearParams();
   if (modo_ == kModoCompras) {
-    aux.SetCommandText(std::string(kSqlModeloCompras));
-    aux.SetParam("TIPO", ParaInteiro(tipo));
+    aux.SetQuery(std::string(kSqlModeloCompras), {{"TIPO", ParaInteiro(tipo)}});
     dm_.Abre(aux);
     if (!aux.IsEmpty() && Editando(dm_.cdsEDITOR)) {
       dm_.cdsEDITOR.FieldByName("RTF").Set(aux.Get("RTF"));
@@ -227,9 +212,7 @@ void EditorForm::AplicaModelo(const std::string& tipo) {
     }
     return;
   }
-  aux.SetCommandText(std::string(kSqlModeloOrcamento));
-  aux.SetParam("CHAVE", estado.ChaveAtual);
-  aux.SetParam("TIPO", ParaInteiro(tipo));
+  aux.SetQuery(std::string(kSqlModeloOrcamento), {{"CHAVE", estado.ChaveAtual}, {"TIPO", ParaInteiro(tipo)}});
   dm_.Abre(aux);
   if (aux.IsEmpty()) return;
   const std::filesystem::path menpro = FindFileIgnoreCase(CaminhoKorv(where_, "TD"), "MENPRO.rvf");

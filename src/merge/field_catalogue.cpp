@@ -5,6 +5,75 @@
 
 namespace tav {
 
+namespace {
+
+// The entity's standard fields: the budget catalogue's first group, and the
+// "DADOS PADRAO" group of the procurement ones.
+constexpr const char* kCamposPadrao[] = {
+    "{{INSTITUICAO}}",
+    "{{CNPJ INSTITUICAO}}",
+    "{{TITULO PREFEITO}}",
+    "{{NOME PREFEITO}}",
+    "{{CPF PREFEITO}}",
+    "{{EXERCICIO}}",
+    "{{MUNICIPIO}}",
+    "{{ENDERECO}}",
+    "{{ESTADO}}",
+    "{{DESCRICAO DO ESTADO}}",
+    "{{DATA DO DIA}}",
+    "{{DATA DO DIA EXTENSO}}",
+};
+
+// The second group both procurement catalogues open with: the generated
+// document's data.
+constexpr const char* kDadosDocumento[] = {
+    "",
+    "====DADOS DO DOCUMENTO============",
+    "{{DT_DOC_GERADO}}",
+    "{{DT_DOC_GERADO_EXTENSO}}",
+    "{{TITULO_DOC_GERADO}}",
+    "",
+};
+
+// The supplier's fields, listed in both procurement catalogues under their
+// own headings.
+constexpr const char* kCamposFornecedor[] = {
+    "{{CODIGO_FORN}}",
+    "{{CNPJ_FORN}}",
+    "{{NOME_FORN}}",
+    "{{ENDERECO_FORN}}",
+    "{{ENDERECO_NUM_FORN}}",
+    "{{COMPLE_FORN}}",
+    "{{BAIRRO_FORN}}",
+    "{{CEP_FORN}}",
+    "{{CIDADE_FORN}}",
+    "{{UF_FORN}}",
+    "{{INS_MUNICIPAL_FORN}}",
+    "{{INS_ESTATUAL_FRON}}",
+    "{{OBS_FRON}}",
+    "{{BANCO_FORN}}",
+    "{{AGENCIA_FORN}}",
+    "{{CONTA_FORN}}",
+    "{{TELEFONE_FORN}}",
+    "{{FAX_FORN}}",
+    "{{CONTATO_FORN}}",
+    "{{EMAIL_FORN}}",
+    "{{SITE_FORN}}",
+    "{{FANTASIA_FORN}}",
+};
+
+using Linhas = std::initializer_list<const char*>;
+
+// The lines of `partes`, one after the other.
+template <typename... Partes>
+std::vector<std::string> Junta(const Partes&... partes) {
+  std::vector<std::string> itens;
+  (itens.insert(itens.end(), std::begin(partes), std::end(partes)), ...);
+  return itens;
+}
+
+}  // namespace
+
 const std::vector<std::string>& PlaceholdersContato() {
   static const std::vector<std::string> kItens = {
       "{{CONTATO_COD}}",      "{{CONTATO_NOME}}",  "{{CONTATO_FISICA_JURIDICA}}", "{{CONTATO_TERMO}}",
@@ -55,20 +124,8 @@ const std::vector<std::string>& CatalogoSecretaria() {
 }
 
 const std::vector<std::string>& CatalogoOrcamento() {
-  static const std::vector<std::string> kItens = {
-      "===ENTIDADE===========================================",
-      "{{INSTITUICAO}}",
-      "{{CNPJ INSTITUICAO}}",
-      "{{TITULO PREFEITO}}",
-      "{{NOME PREFEITO}}",
-      "{{CPF PREFEITO}}",
-      "{{EXERCICIO}}",
-      "{{MUNICIPIO}}",
-      "{{ENDERECO}}",
-      "{{ESTADO}}",
-      "{{DESCRICAO DO ESTADO}}",
-      "{{DATA DO DIA}}",
-      "{{DATA DO DIA EXTENSO}}",
+  static const std::vector<std::string> kItens = Junta(
+      Linhas{"===ENTIDADE==========================================="}, kCamposPadrao, Linhas{
       "===TOTALIZADORES===========================================",
       "{{VLR_ORC_RECEITA}}",
       "{{VLR_ORC_RECEITA_EXTENSO}}",
@@ -84,7 +141,7 @@ const std::vector<std::string>& CatalogoOrcamento() {
       "{{LISTA_DE_DESPESAS_FUNCAO}}",
       "{{LISTA_DE_DESPESAS_FONTE}}",
       "",
-  };
+  });
   return kItens;
 }
 
@@ -92,27 +149,8 @@ const std::vector<std::string>& CatalogoOrcamento() {
 // group of the bidding one; the group headings are spelled as the suite
 // spells them (the contract list group keeps its blank before the "=").
 const std::vector<std::string>& CatalogoContrato() {
-  static const std::vector<std::string> kItens = {
-      "",
-      "====DADOS PADRAO==================",
-      "{{INSTITUICAO}}",
-      "{{CNPJ INSTITUICAO}}",
-      "{{TITULO PREFEITO}}",
-      "{{NOME PREFEITO}}",
-      "{{CPF PREFEITO}}",
-      "{{EXERCICIO}}",
-      "{{MUNICIPIO}}",
-      "{{ENDERECO}}",
-      "{{ESTADO}}",
-      "{{DESCRICAO DO ESTADO}}",
-      "{{DATA DO DIA}}",
-      "{{DATA DO DIA EXTENSO}}",
-      "",
-      "====DADOS DO DOCUMENTO============",
-      "{{DT_DOC_GERADO}}",
-      "{{DT_DOC_GERADO_EXTENSO}}",
-      "{{TITULO_DOC_GERADO}}",
-      "",
+  static const std::vector<std::string> kItens = Junta(
+      Linhas{"", "====DADOS PADRAO=================="}, kCamposPadrao, kDadosDocumento, Linhas{
       "====DADOS DO CONTRATO=============",
       "{{NRO_CONTRATO}}",
       "{{ANO_CONTRATO}}",
@@ -151,28 +189,7 @@ const std::vector<std::string>& CatalogoContrato() {
       "{{VEICULO_PUBLIC_CONTRATO}}",
       "",
       "====DADOS FORNECEDOR==============",
-      "{{CODIGO_FORN}}",
-      "{{CNPJ_FORN}}",
-      "{{NOME_FORN}}",
-      "{{ENDERECO_FORN}}",
-      "{{ENDERECO_NUM_FORN}}",
-      "{{COMPLE_FORN}}",
-      "{{BAIRRO_FORN}}",
-      "{{CEP_FORN}}",
-      "{{CIDADE_FORN}}",
-      "{{UF_FORN}}",
-      "{{INS_MUNICIPAL_FORN}}",
-      "{{INS_ESTATUAL_FRON}}",
-      "{{OBS_FRON}}",
-      "{{BANCO_FORN}}",
-      "{{AGENCIA_FORN}}",
-      "{{CONTA_FORN}}",
-      "{{TELEFONE_FORN}}",
-      "{{FAX_FORN}}",
-      "{{CONTATO_FORN}}",
-      "{{EMAIL_FORN}}",
-      "{{SITE_FORN}}",
-      "{{FANTASIA_FORN}}",
+  }, kCamposFornecedor, Linhas{
       "",
       "====DADOS DO ADITAMENTO / AJUSTE==",
       "{{AD_NRO_TERMO}}",
@@ -200,32 +217,13 @@ const std::vector<std::string>& CatalogoContrato() {
       "{{LISTA_ITENS_PEDIDOS_AGRUPADOS}}",
       "{{LISTA_ITENS_PEDIDOS_AGRUPADOS_DETALHADA}}",
       "",
-  };
+  });
   return kItens;
 }
 
 const std::vector<std::string>& CatalogoCompras() {
-  static const std::vector<std::string> kItens = {
-      "",
-      "====DADOS PADRAO==================",
-      "{{INSTITUICAO}}",
-      "{{CNPJ INSTITUICAO}}",
-      "{{TITULO PREFEITO}}",
-      "{{NOME PREFEITO}}",
-      "{{CPF PREFEITO}}",
-      "{{EXERCICIO}}",
-      "{{MUNICIPIO}}",
-      "{{ENDERECO}}",
-      "{{ESTADO}}",
-      "{{DESCRICAO DO ESTADO}}",
-      "{{DATA DO DIA}}",
-      "{{DATA DO DIA EXTENSO}}",
-      "",
-      "====DADOS DO DOCUMENTO============",
-      "{{DT_DOC_GERADO}}",
-      "{{DT_DOC_GERADO_EXTENSO}}",
-      "{{TITULO_DOC_GERADO}}",
-      "",
+  static const std::vector<std::string> kItens = Junta(
+      Linhas{"", "====DADOS PADRAO=================="}, kCamposPadrao, kDadosDocumento, Linhas{
       "====DADOS DAS SOLICITAÇÕES========",
       "{{OBS DAS SOLICITACOES}}",
       "{{SOLICITACOES}}",
@@ -407,28 +405,7 @@ const std::vector<std::string>& CatalogoCompras() {
       "{{DESCRITIVO_DA_HABILITACAO_POR_PROP}}",
       "",
       "====DADOS FORNECEDOR (IMPRIME POR PROPONENTE)=======",
-      "{{CODIGO_FORN}}",
-      "{{CNPJ_FORN}}",
-      "{{NOME_FORN}}",
-      "{{ENDERECO_FORN}}",
-      "{{ENDERECO_NUM_FORN}}",
-      "{{COMPLE_FORN}}",
-      "{{BAIRRO_FORN}}",
-      "{{CEP_FORN}}",
-      "{{CIDADE_FORN}}",
-      "{{UF_FORN}}",
-      "{{INS_MUNICIPAL_FORN}}",
-      "{{INS_ESTATUAL_FRON}}",
-      "{{OBS_FRON}}",
-      "{{BANCO_FORN}}",
-      "{{AGENCIA_FORN}}",
-      "{{CONTA_FORN}}",
-      "{{TELEFONE_FORN}}",
-      "{{FAX_FORN}}",
-      "{{CONTATO_FORN}}",
-      "{{EMAIL_FORN}}",
-      "{{SITE_FORN}}",
-      "{{FANTASIA_FORN}}",
+  }, kCamposFornecedor, Linhas{
       "{{REPRESENTANTE_FORN_NOME}}",
       "{{REPRESENTANTE_FORN_CPF}}",
       "{{REPRESENTANTE_FORN_RG}}",
@@ -458,7 +435,7 @@ const std::vector<std::string>& CatalogoCompras() {
       "{{ENT_SECRETARIO_FINANCAS}}",
       "{{ENT_SECRETARIO_FINANCAS_CPF}}",
       "{{ENT_SECRETARIO_FINANCAS_CARGO}}",
-  };
+  });
   return kItens;
 }
 

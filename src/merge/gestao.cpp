@@ -14,6 +14,7 @@
 #include "doc/placeholders.h"
 #include "text/extenso.h"
 #include "text/number_mask.h"
+#include "text/numbers.h"
 #include "text/text_helpers.h"
 
 namespace tav {
@@ -308,10 +309,7 @@ using Parametros = std::initializer_list<std::pair<std::string_view, fb::Value>>
 
 // Closes `ds`, sets its text and parameters and opens it; true with a row.
 bool Consulta(TdmEditor& dm, data::Dataset& ds, std::string_view sql, Parametros params = {}) {
-  ds.Close();
-  ds.ClearParams();
-  ds.SetCommandText(std::string(sql));
-  for (const auto& [nome, valor] : params) ds.SetParam(nome, valor);
+  ds.SetQuery(std::string(sql), params);
   return dm.Abre(ds) && !ds.IsEmpty();
 }
 
@@ -319,23 +317,12 @@ LeitorColuna Linha(const data::Dataset& ds) {
   return [&ds](std::string_view coluna) -> const fb::Value& { return ds.Get(coluna); };
 }
 
-std::optional<int64_t> Inteiro(std::string_view texto) {
-  const std::string t = Trim(texto);
-  int64_t v = 0;
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (first != last && *first == '+') ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, v);
-  if (t.empty() || ec != std::errc() || ptr != last) return std::nullopt;
-  return v;
-}
-
 // A settings value that must be a whole number. Blank: nullopt, quietly.
 // Anything else that is not a number: nullopt, and the user is told once.
 std::optional<int64_t> NumeroParametro(EditorForm& form, EstadoGestao& estado, std::string_view chave,
                                        std::string_view valor) {
   if (Trim(valor).empty()) return std::nullopt;
-  if (const auto n = Inteiro(valor)) return n;
+  if (const auto n = text::ParseInt64(valor)) return n;
   if (estado.avisados.insert(std::string(chave)).second)
     form.ui().ShowMessage({"Atenção",
                            "O valor de " + std::string(chave) + " em KORV.INI (\"" + std::string(valor) +

@@ -9,6 +9,7 @@
 #include "doc/placeholders.h"
 #include "text/extenso.h"
 #include "text/text_helpers.h"
+#include "data/fb/display_text.h"
 
 namespace tav {
 namespace {
@@ -29,33 +30,9 @@ constexpr std::array<std::string_view, 25> kColunasContato = {
     "EMAIL_CNT", "COD_GAG_CNT", "ABRE_TIP_CEP", "NOME_LOG",  "NUMERO_CNT", "COMPLE_CNT", "NOME_BAI",
     "CEP_CNT",   "NOME_CID",   "UF_CNT",        "OBS_CNT"};
 
-std::string DataCurta(const fb::Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-// A column as the suite shows it: dates day/month/year, decimal comma.
-std::string Texto(const fb::Value& v) {
-  switch (v.kind()) {
-    case fb::Value::Kind::kDate:
-      return DataCurta(v.date());
-    case fb::Value::Kind::kTimestamp: {
-      const fb::Timestamp& t = v.timestamp();
-      char buf[16];
-      std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.time.hour, t.time.minute, t.time.second);
-      return DataCurta(t.date) + buf;
-    }
-    case fb::Value::Kind::kDouble: {
-      std::string s = v.AsString();
-      for (char& c : s)
-        if (c == '.') c = ',';
-      return s;
-    }
-    default:
-      return v.AsString();
-  }
-}
+// A column as the secretariat documents show it: dates day/month/year,
+// timestamps always with their time, decimal comma.
+std::string Texto(const fb::Value& v) { return fb::DisplayText(v, fb::kSecretariatDisplay); }
 
 void Substitui(EditorForm& form, std::string_view find, std::string_view value) {
   SubstituiTexto(form.editor().editor(), find, value);

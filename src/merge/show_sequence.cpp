@@ -79,14 +79,14 @@ void ShowSequence::FormShow() {
   const std::string& modo = form_.modo();
   const bool compras = modo == kModoCompras;
 
-  // 1. Status bar.
+  // Status bar: year, user, version, panel and entity of the session.
   w.SetStatusPanel(5, "Exercício: " + s.SessaoExercicio);
   w.SetStatusPanel(6, s.SessaoUsuario);
   w.SetStatusPanel(7, "Versão: " + VersaoExe() + " (" + VersaoExe() + ")");
   w.SetStatusPanel(8, s.SessaoPainel);
   w.SetStatusPanel(9, s.SessaoEntidade);
 
-  // 2. The current document from the host.
+  // The current document is the one the host handed over.
   e.EmpresaAtual = s.SessaoEmpresa;
   e.TipoAtual = s.SessaoTipo;
   e.ExercicioAtual = s.SessaoExercicio;
@@ -94,7 +94,7 @@ void ShowSequence::FormShow() {
   e.NumeroPagina = "0";
   e.PosicaoNumero = "C";
 
-  // 3. Caption: the type's title, bound rather than pasted into the query.
+  // Caption: the type's title, bound rather than pasted into the query.
   if (s.SessaoModulo == "ZLQ") {
     if (Minusculas(e.TipoAtual) != "xxx") {
       DirectQuery& q = dm.qrAtualiza;
@@ -115,7 +115,7 @@ void ShowSequence::FormShow() {
     }
   }
 
-  // 4. Settings.
+  // Settings each run mode reads before the document opens.
   if (compras) {
     if (ramos_.parametros_compras) ramos_.parametros_compras(form_);
   } else if (modo == kModoContas || modo == kModoOrcamento) {
@@ -124,7 +124,7 @@ void ShowSequence::FormShow() {
     e.PastaModelos = form_.LeSis("Documentos_Modelo");
   }
 
-  // 5, 6.
+  // Number "0" means template work: no document of its own.
   if (e.NumeroAtual.empty()) e.NumeroAtual = "0";
   cover_ = CoverState{};
   MostraCover();
@@ -133,10 +133,10 @@ void ShowSequence::FormShow() {
 
   const bool invisivel = ramos_.invisivel && ramos_.invisivel(form_);
   if (dm.VISUALIZAR_DOC) {
-    // 7. View-only: ends the program when the preview closes.
+    // View-only: ends the program when the preview closes.
     Visualiza();
   } else {
-    // 8.
+    // The merge of the run mode: procurement, budget, or the secretariat.
     if (compras || s.SessaoModulo == kModoOrcamento) {
       if (compras) {
         if (ramos_.ramo_compras) ramos_.ramo_compras(form_);
@@ -154,7 +154,7 @@ void ShowSequence::FormShow() {
       }
       if (!invisivel) Dicionario(form_.LeSis("CARREGAR_DICIONARIO"));
     }
-    // 9. The unattended runs.
+    // The unattended runs.
     if (s.SessaoModulo == "ZLQ_LOTE") {
       Cobre(true, "");
       w.StartOneShotTimer(kIntervaloLote, [this] { TimerLoteTimer(); });
@@ -162,7 +162,6 @@ void ShowSequence::FormShow() {
       Cobre(true, "");
       w.StartOneShotTimer(kIntervaloLote, [this] { TimerHTMLTimer(); });
     }
-    // 10.
     if (invisivel) {
       // Nobody sees this run: a save that failed leaves a recovery copy and
       // an exit code the host can see, as the close would.
@@ -174,14 +173,14 @@ void ShowSequence::FormShow() {
       }
     }
   }
-  // 11. TimerSalvarAbrir saves the merged procurement document (the
+  // TimerSalvarAbrir saves the merged procurement document (the
   // invisible run has saved it and is ending).
   // A failure there was shown by the save; the close asks again and keeps a
   // recovery copy.
   if (compras && !invisivel) w.StartOneShotTimer(100, [this] { (void)form_.rvActionSave1Execute(); });
-  // 12.
   MontaArvoreDados();
-  // 13.
+  // Field and data-tree panels: shown for template work, hidden when a
+  // document of its own is open.
   if (!compras) {
     if (e.TipoAtual == "xxx") {
       w.SetPanelVisible(WindowPanel::kDataTree, true);

@@ -22,10 +22,10 @@ inline constexpr int kIntervaloLote = 500;  // TimerLote, TimerHTML
 // The management branches, filled by the procurement and budget work. An
 // unset branch does nothing.
 struct RamosGestao {
-  // Step 4 for "KORV_COMPRAS": reads the procurement settings (ChaveAtual,
-  // LicitacaoAtual...).
+  // Reads the procurement settings (ChaveAtual, LicitacaoAtual...) before
+  // the document opens, in "KORV_COMPRAS" runs.
   std::function<void(EditorForm&)> parametros_compras;
-  // Step 8: the procurement and the budget merges.
+  // The procurement and the budget merges, run once the document is open.
   std::function<void(EditorForm&)> ramo_compras;
   std::function<void(EditorForm&)> ramo_orcamento;
   // The procurement "invisible" setting (false when unset).
@@ -38,9 +38,11 @@ class ShowSequence {
  public:
   ShowSequence(EditorForm& form, RamosGestao ramos = {});
 
-  // Runs steps 1 to 13 once. Errors (a document number that is not a
-  // number, a database error) propagate: the window shows them in its error
-  // box and stays open.
+  // Runs the show-time sequence once: status bar, the host's document,
+  // caption, settings, the document and its fields, the merge of the run
+  // mode, the unattended runs, the data tree and the side panels. Errors (a
+  // document number that is not a number, a database error) propagate: the
+  // window shows them in its error box and stays open.
   void FormShow();
 
   // Part of FormShow, callable alone: binds the editor and fills the field

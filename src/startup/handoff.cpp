@@ -13,7 +13,9 @@ void Avisa(Ui& ui, std::string_view text) {
                   MsgButtons::kOk, true});
 }
 
-// Steps 1 to 7; an error here is step 8.
+// Finds the host window, sends the request, checks the reply and decides
+// whether the module may run. An error returned here is a failed hand-off:
+// MODULO_LIBERADO tells the user and refuses the run.
 Result<bool> Troca(std::string_view run_mode, const HandoffSecrets& secrets, HostTransport& host,
                    Ui& ui, HandoffState& state) {
   auto found = host.FindHost(HostWindowClasses(run_mode));

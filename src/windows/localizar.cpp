@@ -234,32 +234,22 @@ bool Localizar::PodeVisualizar() {
 
 bool ImportaDocumento(data::Dataset& modelo, data::Dataset& documento, int empresa, const DocumentoEncontrado& doc) {
   const std::string anterior = modelo.CommandText();
-  modelo.Close();
-  modelo.SetCommandText(
-      "SELECT * FROM WQ_RTF WHERE COD_EMP_RTF = :EMPRESA  AND TIPO_RTF = :TIPO AND ANO_RTF = :ANO "
-      " AND NUMERO_RTF = :NUMERO");
-  modelo.ClearParams();
-  modelo.SetParam("EMPRESA", empresa);
-  modelo.SetParam("TIPO", doc.tipo);
-  modelo.SetParam("ANO", doc.ano);
-  modelo.SetParam("NUMERO", doc.numero);
   bool copiado = false;
   try {
-    modelo.Open();
+    modelo.Reopen(
+        "SELECT * FROM WQ_RTF WHERE COD_EMP_RTF = :EMPRESA  AND TIPO_RTF = :TIPO AND ANO_RTF = :ANO "
+        " AND NUMERO_RTF = :NUMERO",
+        {{"EMPRESA", empresa}, {"TIPO", doc.tipo}, {"ANO", doc.ano}, {"NUMERO", doc.numero}});
     const auto estado = documento.State();
     if (modelo.RecordCount() > 0 && (estado == data::DatasetState::kEdit || estado == data::DatasetState::kInsert)) {
       documento.FieldByName("TEXTO_RTF") = modelo.FieldByName("TEXTO_RTF").value();
       copiado = true;
     }
   } catch (...) {
-    modelo.Close();
-    modelo.ClearParams();
-    modelo.SetCommandText(anterior);
+    modelo.SetQuery(anterior);
     throw;
   }
-  modelo.Close();
-  modelo.ClearParams();
-  modelo.SetCommandText(anterior);
+  modelo.SetQuery(anterior);
   return copiado;
 }
 

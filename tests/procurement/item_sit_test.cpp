@@ -13,7 +13,7 @@ class ItemSitTest : public LicFixture {};
 TEST_F(ItemSitTest, SituationOfEachItemInTheSession) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impSituacaoItens("N", "000010/26", "1", "T");
+  m.impSituacaoItens("000010/26", "1", "T");
   // Item 1 was finished (bid F); 2 and 3 had no final bid and keep no
   // bidder; item 4 failed and still names the best proposal.
   EXPECT_EQ(Rows(m.cdsItemSit, {"ITEMP", "SITUACAO", "CODIF", "VAMENOR", "VACOTADA", "NEGOCIADO", "PERCL"}),
@@ -24,11 +24,11 @@ TEST_F(ItemSitTest, SituationOfEachItemInTheSession) {
   EXPECT_FALSE(m.cdsItemSit.Filtered());
   EXPECT_EQ(m.cdsItemSit.IndexFieldNames(), "");
 
-  m.impSituacaoItens("N", "000010/26", "1", "S");
+  m.impSituacaoItens("000010/26", "1", "S");
   EXPECT_EQ(Rows(m.cdsItemSit, {"ITEMP"}), (V{"ITEMP=1"}));
-  m.impSituacaoItens("N", "000010/26", "1", "N");
+  m.impSituacaoItens("000010/26", "1", "N");
   EXPECT_EQ(Rows(m.cdsItemSit, {"ITEMP"}), (V{"ITEMP=2", "ITEMP=3", "ITEMP=4"}));
-  m.impSituacaoItens("N", "000010/26", "1", " S");  // compared exactly
+  m.impSituacaoItens("000010/26", "1", " S");  // compared exactly
   EXPECT_EQ(m.cdsItemSit.RecordCount(), 4);
   EXPECT_FALSE(ui_.progress.back().visible);
 }
@@ -43,10 +43,10 @@ TEST_F(ItemSitTest, AcceptedInAnotherSessionAndDeserted) {
   Proposal(10, 2, 102, 2, 2, 4, 9, 1);
   Proposal(10, 2, 102, 3, 3, 2, 19, 1);
   TdmLicDoc& m = Modulo(10);
-  m.impSituacaoItens("N", "000010/26", "2", "T");
+  m.impSituacaoItens("000010/26", "2", "T");
   EXPECT_EQ(Rows(m.cdsItemSit, {"SESSAO", "ITEMP", "SITUACAO"}),
             (V{"SESSAO=2|ITEMP=2|SITUACAO=Ac.Out.Sessão", "SESSAO=2|ITEMP=3|SITUACAO=Deserto"}));
-  m.impSituacaoItens("N", "000010/26", "2", "S");
+  m.impSituacaoItens("000010/26", "2", "S");
   EXPECT_EQ(Rows(m.cdsItemSit, {"ITEMP"}), (V{"ITEMP=2"}));
 }
 
@@ -55,7 +55,7 @@ TEST_F(ItemSitTest, MergedProductsAddQuantitiesAndReferenceTotals) {
   Run("UPDATE PARAMCOPRAS SET AGRUPACAO = '1'");
   Bid(10, 1, 4, 1, 101, 1, "F", 4.6, 23);
   TdmLicDoc& m = Modulo(10);
-  m.impSituacaoItens("N", "000010/26", "1", "T");
+  m.impSituacaoItens("000010/26", "1", "T");
   EXPECT_EQ(Rows(m.cdsItemSit, {"ITEMP", "CADPRO", "QUAN1", "VAMED1", "VATOMED1", "SITUACAO"}),
             (V{"ITEMP=1|CADPRO=P1|QUAN1=15|VAMED1=5|VATOMED1=75|SITUACAO=Aceito",
                "ITEMP=2|CADPRO=P2|QUAN1=4|VAMED1=10|VATOMED1=40|SITUACAO=Não Realizado",
@@ -65,7 +65,7 @@ TEST_F(ItemSitTest, MergedProductsAddQuantitiesAndReferenceTotals) {
 TEST_F(ItemSitTest, AdjudicationOfEachItem) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impItemAdj("N", "000010/26", "1");
+  m.impItemAdj("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsItemAdj, {"ITEMP", "CODIF", "NOME", "ADJUDICADO", "DESC_ADJUDICADO"}),
             (V{"ITEMP=1|CODIF=101|NOME=ALFA|ADJUDICADO=S|DESC_ADJUDICADO=Sim",
                "ITEMP=2|CODIF=102|NOME=BETA|ADJUDICADO=N|DESC_ADJUDICADO=Não",
@@ -74,7 +74,7 @@ TEST_F(ItemSitTest, AdjudicationOfEachItem) {
 
   Run("UPDATE CADLIC SET MODLIC = 'CC01' WHERE NUMLIC = 10");
   TdmLicDoc& n = Modulo(10);
-  n.impItemAdj("N", "000010/26", "1");
+  n.impItemAdj("000010/26", "1");
   EXPECT_TRUE(n.cdsItemAdj.IsEmpty());
 }
 
@@ -82,7 +82,7 @@ TEST_F(ItemSitTest, ErrorInsideTheLoadStillFiltersAndClosesTheProgressWindow) {
   ProcessoPorItem();
   Run("DROP TABLE CADPRO_LANCE");
   TdmLicDoc& m = Modulo(10);
-  EXPECT_THROW(m.impItemAdj("N", "000010/26", "1"), fb::DbError);
+  EXPECT_THROW(m.impItemAdj("000010/26", "1"), fb::DbError);
   EXPECT_FALSE(ui_.progress.back().visible);
   EXPECT_TRUE(m.cdsItemAdj.Filtered());
   EXPECT_EQ(m.cdsItemAdj.FilterText(), "(SITUACAO = 'Aceito') AND (CODIF IS NOT NULL)");

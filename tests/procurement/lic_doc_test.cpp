@@ -263,14 +263,14 @@ TEST_F(LicDocTest, LoadersPickTheSameWinnerAsTheWinningBidQuery) {
     data::Dataset* ds = nullptr;
     const char* preco = "VAUNF";
     if (kind == "ITENS_ENC" || kind == "ITENS_LANCE") {
-      m.impLicEnc("N", "000030/26", "1", "", kind == "ITENS_ENC" ? "POR_ITEM" : "POR_ITEM_L", true);
+      m.impLicEnc("000030/26", "1", "", kind == "ITENS_ENC" ? "POR_ITEM" : "POR_ITEM_L", true);
       ds = &m.cdsLicEnc;
     } else if (kind == "ITENS_SIT") {
-      m.impSituacaoItens("N", "000030/26", "1", "T");
+      m.impSituacaoItens("000030/26", "1", "T");
       ds = &m.cdsItemSit;
       preco = "VAMENOR";
     } else {
-      m.impItemAdj("N", "000030/26", "1");
+      m.impItemAdj("000030/26", "1");
       ds = &m.cdsItemAdj;
       preco = nullptr;
     }

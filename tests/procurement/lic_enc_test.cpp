@@ -13,7 +13,7 @@ class LicEncTest : public LicFixture {};
 TEST_F(LicEncTest, ByItemKeepsAcceptedAdjudicatedWonItems) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "1", "", "POR_ITEM", true);
+  m.impLicEnc("000010/26", "1", "", "POR_ITEM", true);
   // Item 2 is not adjudicated, item 4 failed; item 3 comes from the proposals.
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "CODIF", "NOME", "VAUNF", "VATOF", "SUBEM", "STATUS", "SITUACAO"}),
             (V{"ITEMP=1|CODIF=101|NOME=ALFA|VAUNF=4.3|VATOF=43|SUBEM=1|STATUS=F|SITUACAO=Aceito",
@@ -40,7 +40,7 @@ TEST_F(LicEncTest, ByItemKeepsAcceptedAdjudicatedWonItems) {
 TEST_F(LicEncTest, BidsOnlyLayoutsNeverFallBackToProposals) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "1", "", "POR_ITEM_L", true);
+  m.impLicEnc("000010/26", "1", "", "POR_ITEM_L", true);
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "CODIF"}), (V{"ITEMP=1|CODIF=101"}));
   EXPECT_EQ(m.cdsLicEnc.IndexFieldNames(), "");
   m.cdsLicEnc.SetFiltered(false);
@@ -52,17 +52,17 @@ TEST_F(LicEncTest, BidsOnlyLayoutsNeverFallBackToProposals) {
 TEST_F(LicEncTest, SupplierRestrictionAndSupplierOrder) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "...", "102", "POR_PROPONENTE", true);
+  m.impLicEnc("000010/26", "...", "102", "POR_PROPONENTE", true);
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "CODIF"}), (V{"ITEMP=3|CODIF=102"}));
   EXPECT_EQ(m.cdsLicEnc.FilterText(),
             "(SITUACAO = 'Aceito') AND (CODIF IS NOT NULL) AND (ADJUDICADO = 'S') AND (CODIF = 102)");
 
-  m.impLicEnc("N", "000010/26", "1", "", "POR_PROPONENTE", true);
+  m.impLicEnc("000010/26", "1", "", "POR_PROPONENTE", true);
   EXPECT_EQ(m.cdsLicEnc.IndexFieldNames(), "NUMLIC;CODIF;ITEMP");
   EXPECT_EQ(Rows(m.cdsLicEnc, {"CODIF"}), (V{"CODIF=101", "CODIF=102"}));
 
   // Only a number may go into the filter text.
-  EXPECT_THROW(m.impLicEnc("N", "000010/26", "1", "1) OR (1=1", "POR_ITEM", true), LicDocError);
+  EXPECT_THROW(m.impLicEnc("000010/26", "1", "1) OR (1=1", "POR_ITEM", true), LicDocError);
   EXPECT_FALSE(ui_.progress.back().visible);
 }
 
@@ -71,7 +71,7 @@ TEST_F(LicEncTest, EqualProductsMergeWithRenumbering) {
   Run("UPDATE PARAMCOPRAS SET AGRUPACAO = '1'");
   Run("UPDATE CADPRO_STATUS SET ACEITO = NULL WHERE ITEMP = 4");
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "1", "", "POR_ITEM", true);
+  m.impLicEnc("000010/26", "1", "", "POR_ITEM", true);
   // Items 1 and 4 are both P1: one row, 10 + 5, total from the unit price.
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "ITEM", "CADPRO", "QUAN1", "CODIF", "VAUNF", "VATOF"}),
             (V{"ITEMP=1|ITEM=1|CADPRO=P1|QUAN1=15|CODIF=101|VAUNF=4.3|VATOF=64.5",
@@ -79,7 +79,7 @@ TEST_F(LicEncTest, EqualProductsMergeWithRenumbering) {
   EXPECT_TRUE(m.itensAgrup());
 
   // The cost-centre layouts never merge (and the setting comes back).
-  m.impLicEnc("N", "000010/26", "1", "", "POR_CCUSTO", true);
+  m.impLicEnc("000010/26", "1", "", "POR_CCUSTO", true);
   EXPECT_TRUE(m.itensAgrup());
   EXPECT_EQ(m.cdsLicEnc.IndexFieldNames(), "NUMLIC;CODCCUSTO;ITEMP");
 }
@@ -88,7 +88,7 @@ TEST_F(LicEncTest, TotalsDecideWhenBidsAreOnTotals) {
   ProcessoPorItem();
   Run("UPDATE CADLIC SET CTLANCE = 'T' WHERE NUMLIC = 10");
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "1", "", "POR_ITEM", true);
+  m.impLicEnc("000010/26", "1", "", "POR_ITEM", true);
   EXPECT_EQ(m.campoMenor(), "VATO");
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "VATOF", "VAUNF"}), (V{"ITEMP=1|VATOF=43|VAUNF=4.3", "ITEMP=3|VATOF=38|VAUNF=19"}));
 }
@@ -99,7 +99,7 @@ TEST_F(LicEncTest, CostCentreRowsComeFromTheDetail) {
   Ins("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC, CODCCUSTO, ITEM, CADPRO, QUAN1", "10, 1, 2, 2, 'P1', 4");
   Ins("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC, CODCCUSTO, ITEM, CADPRO, QUAN1", "10, 3, 2, 3, 'P3', 2");
   TdmLicDoc& m = Modulo(10);
-  m.impLicEnc("N", "000010/26", "1", "", "POR_CCUSTO", true);
+  m.impLicEnc("000010/26", "1", "", "POR_CCUSTO", true);
   // One row per cost centre, each with its own share of the quantity.
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "CODCCUSTO", "NCCUSTO", "QUAN1", "CODIF", "VATOF"}),
             (V{"ITEMP=1|CODCCUSTO=1|NCCUSTO=SAÚDE|QUAN1=6|CODIF=101|VATOF=25.8",
@@ -118,7 +118,7 @@ TEST_F(LicEncTest, GlobalByLotGivesOneRowPerLot) {
   Ins("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, SUBEM", "20, 1, 101, 1");
   Ins("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, SUBEM", "20, 1, 102, 1");
   TdmLicDoc& m = Modulo(20);
-  m.impLicEnc("N", "000020/26", "1", "", "POR_ITEM", true);
+  m.impLicEnc("000020/26", "1", "", "POR_ITEM", true);
   EXPECT_TRUE(m.vGlobalPorLote());
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "LOTELIC", "CODIF", "VAUNF", "VATOF"}),
             (V{"ITEMP=1|LOTELIC=1|CODIF=101|VAUNF=100|VATOF=100", "ITEMP=3|LOTELIC=2|CODIF=102|VAUNF=50|VATOF=50",
@@ -130,7 +130,7 @@ TEST_F(LicEncTest, GlobalByLotGivesOneRowPerLot) {
   m.filtroLicEncSub1();
   EXPECT_EQ(Rows(m.cdsLicEncSub1, {"ITEM", "CODIF"}), (V{"ITEM=3|CODIF=102"}));
 
-  m.impListaResumoLicEncPorProponente("N", "000020/26", "1");
+  m.impListaResumoLicEncPorProponente("000020/26", "1");
   EXPECT_EQ(Rows(m.cdsLicEncResumo, {"CODIF", "LOTELIC", "QTD", "TOTAL"}),
             (V{"CODIF=101|LOTELIC=1|QTD=2|TOTAL=100", "CODIF=101|LOTELIC=3|QTD=0|TOTAL=30",
                "CODIF=102|LOTELIC=2|QTD=1|TOTAL=50"}));
@@ -142,7 +142,7 @@ TEST_F(LicEncTest, GlobalProposalForAllItems) {
   Run("UPDATE CADPRO_LANCE SET VATOL = 180, CODIF = 101");
   Bid(20, 1, 2, 1, 101, 1, "F", 0, 180);
   TdmLicDoc& m = Modulo(20);
-  m.impLicEnc("N", "000020/26", "1", "", "POR_ITEM", true);
+  m.impLicEnc("000020/26", "1", "", "POR_ITEM", true);
   EXPECT_FALSE(m.vGlobalPorLote());
   EXPECT_EQ(Rows(m.cdsLicEnc, {"ITEMP", "DISC1", "CODIF", "VAUNF", "VATOF"}),
             (V{"ITEMP=1|DISC1=Proposta para todos os itens|CODIF=101|VAUNF=180|VATOF=180",
@@ -155,7 +155,7 @@ TEST_F(LicEncTest, SummaryPerSupplier) {
   ProcessoPorItem();
   Run("UPDATE CADPRO_STATUS SET ADJUDICADO = NULL");
   TdmLicDoc& m = Modulo(10);
-  m.impListaResumoLicEncPorProponente("N", "000010/26", "1");
+  m.impListaResumoLicEncPorProponente("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsLicEncResumo, {"NOME", "QTD", "TOTAL", "DESCONTO"}),
             (V{"NOME=ALFA|QTD=1|TOTAL=43|DESCONTO=0", "NOME=BETA|QTD=2|TOTAL=74|DESCONTO=0"}));
 }
@@ -184,7 +184,7 @@ TEST_F(LicEncTest, ErrorInsideTheLoadClosesTheProgressWindow) {
   Run("DROP TABLE CADPRO_LANCE");
   ui_.progress.clear();
   TdmLicDoc& n = Modulo(10);
-  EXPECT_THROW(n.impLicEnc("N", "000010/26", "1", "", "POR_ITEM", true), fb::DbError);
+  EXPECT_THROW(n.impLicEnc("000010/26", "1", "", "POR_ITEM", true), fb::DbError);
   ASSERT_FALSE(ui_.progress.empty());
   EXPECT_TRUE(ui_.progress.front().visible);
   EXPECT_FALSE(ui_.progress.back().visible);

@@ -12,11 +12,11 @@ class ListasTest : public LicFixture {};
 TEST_F(ListasTest, BiddersAndQualification) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impForHab("N", "000010/26", "1");
+  m.impForHab("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsFor, {"NOME", "SITUACAO"}),
             (V{"NOME=ALFA|SITUACAO=Habilitado", "NOME=BETA|SITUACAO=Habilitado", "NOME=GAMA|SITUACAO=Inabilitado"}));
   Run("UPDATE PROLICS SET STATUS = 'N' WHERE CODIF = 102");
-  m.impListaProponentes("N", "000010/26", "...");
+  m.impListaProponentes("000010/26", "...");
   EXPECT_EQ(Rows(m.qrProponentes, {"CODIF", "STATUS", "LANCE"}),
             (V{"CODIF=101|STATUS=Habilitado|LANCE=Sim", "CODIF=102|STATUS=Não Apresentou|LANCE=Sim",
                "CODIF=103|STATUS=Habilitado|LANCE=Sim"}));
@@ -29,9 +29,9 @@ TEST_F(ListasTest, AppealsOfTheFirstSessionWhenNoneIsGiven) {
   Ins("RECURSO_INTERPOSICAO_LIC", "NUMLIC, SESSAO, COD_RECURSO, CODIF, DESC_RECURSO", "10, 1, 1, 102, 'R1'");
   Ins("RECURSO_INTERPOSICAO_LIC", "NUMLIC, SESSAO, COD_RECURSO, CODIF, DESC_RECURSO", "10, 2, 1, 101, 'R2'");
   TdmLicDoc& m = Modulo(10);
-  m.impListaRecursosInterposicao("N", "000010/26", "...");
+  m.impListaRecursosInterposicao("000010/26", "...");
   EXPECT_EQ(Rows(m.cdsRecursoInterposicaoLic, {"DESC_RECURSO", "NOMEFOR"}), (V{"DESC_RECURSO=R1|NOMEFOR=BETA"}));
-  m.impListaRecursosInterposicao("N", "000010/26", "2");
+  m.impListaRecursosInterposicao("000010/26", "2");
   EXPECT_EQ(Rows(m.cdsRecursoInterposicaoLic, {"DESC_RECURSO"}), (V{"DESC_RECURSO=R2"}));
 }
 
@@ -58,14 +58,14 @@ TEST_F(ListasTest, ReleasedItemsAreTheWonOnesOfAClosedProcess) {
 TEST_F(ListasTest, OccurrencesAreItemsNotAcceptedAndBiddersNotQualified) {
   ProcessoPorItem();
   TdmLicDoc& m = Modulo(10);
-  m.impOcorrencia("N", "000010/26", "1");
+  m.impOcorrencia("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsOcorrencia, {"ITEMP", "CODIF", "SITUACAO"}),
             (V{"ITEMP=2|CODIF=-1|SITUACAO=NÃO ADJUDICADO", "ITEMP=4|CODIF=-1|SITUACAO=FRACASSADO"}));
   Run("UPDATE CADPRO_STATUS SET ACEITO = NULL, ADJUDICADO = NULL");
-  m.impOcorrencia("N", "000010/26", "1");
+  m.impOcorrencia("000010/26", "1");
   EXPECT_TRUE(m.cdsOcorrencia.IsEmpty());
   Run("UPDATE CADPRO_PROPOSTA SET STATUSFOR = 'I', MOTIVOFOR = 'CND vencida' WHERE CODIF = 103 AND ITEMP = 2");
-  m.impOcorrencia("N", "000010/26", "1");
+  m.impOcorrencia("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsOcorrencia, {"ITEMP", "CODIF", "NSTATUSFOR", "MOTIVOFOR"}),
             (V{"ITEMP=2|CODIF=103|NSTATUSFOR=INABILITADO|MOTIVOFOR=CND vencida"}));
 }
@@ -94,15 +94,15 @@ TEST_F(ListasTest, CommissionPublicationsOpinionsAndOccurrenceLog) {
   Ins("PARECERLIC", "NUMLIC, SESSAO, CODPARECER, PARECER, PARECERRESPTPDOC", "10, 1, 1, 'J', 'O'");
   Ins("OCORRENCIALIC", "NUMLIC, SESSAO, COD_OCORRENCIA, DESC_OCORRENCIA", "10, 1, 1, 'Abertura'");
   TdmLicDoc& m = Modulo(10);
-  m.impListaComissao("N", "000010/26", "1");
+  m.impListaComissao("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsLicitComiss, {"PORTARIA", "NOME"}), (V{"PORTARIA=12/2026|NOME=ANA", "PORTARIA=12/2026|NOME=ZÉLIA"}));
-  m.impListaPublicacoes("N", "000010/26", "1");
+  m.impListaPublicacoes("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsPublicLic, {"NROPUBL"}), (V{"NROPUBL=55"}));
-  m.impListaPareceres("N", "000010/26", "1");
+  m.impListaPareceres("000010/26", "1");
   EXPECT_EQ(Rows(m.cdsParecer, {"PARECER", "PARECERRESPTPDOC"}), (V{"PARECER=Jurídico - Julgamento|PARECERRESPTPDOC=OAB"}));
-  m.impListaOcorrencias("N", "000010/26", "2");
+  m.impListaOcorrencias("000010/26", "2");
   EXPECT_TRUE(m.cdsListaOcorrencias.IsEmpty());
-  m.impListaOcorrencias("N", "000010/26", "...");
+  m.impListaOcorrencias("000010/26", "...");
   EXPECT_EQ(Rows(m.cdsListaOcorrencias, {"DESC_OCORRENCIA"}), (V{"DESC_OCORRENCIA=Abertura"}));
 }
 

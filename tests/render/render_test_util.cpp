@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/qt_environment.h"
+
 namespace tav::render::test {
 
 namespace {
+
+// Fonts and painting need a QGuiApplication for the whole run, offscreen.
+[[maybe_unused]] auto* const kQt = tav::test::AddQtEnvironment({"render_tests", false});
 
 bool HaveTool(const char* name) {
   const std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";

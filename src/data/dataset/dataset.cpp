@@ -5,8 +5,11 @@
 
 #include "data/dataset/compare.h"
 #include "data/fb/statement.h"
+#include "data/dataset/sql_ident.h"
 
 namespace tav::data {
+
+using internal::Ident;
 
 namespace {
 
@@ -40,20 +43,6 @@ FieldType TypeOf(fb::Column::Type t) {
     case fb::Column::Type::kOther: return FieldType::kString;
   }
   return FieldType::kString;
-}
-
-std::string Ident(const std::string& name) {
-  bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-  for (char c : name) {
-    plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$');
-  }
-  if (plain) return name;
-  std::string q = "\"";
-  for (char c : name) {
-    q += c;
-    if (c == '"') q += '"';
-  }
-  return q + "\"";
 }
 
 }  // namespace
@@ -219,6 +208,18 @@ const std::vector<Value>& Dataset::CurrentValues() const {
 Dataset::Row* Dataset::CurrentRow() const { return cursor_ < view_.size() ? view_[cursor_] : nullptr; }
 
 // ---------------------------------------------------------------- Open ----
+
+void Dataset::SetQuery(std::string sql, Params params) {
+  Close();
+  command_text_ = std::move(sql);
+  params_.clear();
+  for (const auto& [name, value] : params) SetParam(name, value);
+}
+
+void Dataset::Reopen(std::string sql, Params params) {
+  SetQuery(std::move(sql), params);
+  Open();
+}
 
 void Dataset::Open() {
   Close();
@@ -729,222 +730,6 @@ void Dataset::MergeChangeLog() {
     r->original.clear();
   }
   deleted_.clear();
-}
-
-int Dataset::ApplyUpdates(int max_errors) {
-  CheckActive();
-  CheckBrowse();
-  if (!UpdatesPending()) return 0;
-  if (!connection_) throw DatasetError("No connection to apply the changes on");
-  const std::string table = UpdateTable();
-  if (table.empty()) throw DatasetError("No table to apply the changes to");
-  std::vector<size_t> keys;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].key) keys.push_back(i);
-  }
-  if (keys.empty()) throw DatasetError("No key fields to locate the rows of " + table + " with");
-  auto writable = [&](const FieldDef& f) {
-    if (!f.in_update) return false;
-    return f.origin_table.empty() || EqualsIgnoreCase(f.origin_table, table);
-  };
-  auto column = [&](const FieldDef& f) { return Ident(f.origin_column.empty() ? f.name : f.origin_column); };
-
-  // The changes in the order they were made.
-  std::vector<Row*> changes;
-  for (auto& r : rows_) {
-    if (r->status != UpdateStatus::kUnmodified) changes.push_back(r.get());
-  }
-  for (auto& r : deleted_) changes.push_back(r.get());
-  std::sort(changes.begin(), changes.end(), [](const Row* a, const Row* b) { return a->change_seq < b->change_seq; });
-
-  fb::Transaction* outer = connection_->active_transaction();
-  std::unique_ptr<fb::Transaction> own;
-  fb::Transaction* tr = outer;
-  if (outer) {
-    outer->ExecuteImmediate("SAVEPOINT TAV_APPLY");
-  } else {
-    own = std::make_unique<fb::Transaction>(*connection_);
-    tr = own.get();
-  }
-  std::map<std::string, std::unique_ptr<fb::Statement>> statements;
-  auto prepared = [&](const std::string& sql) -> fb::Statement& {
-    auto& s = statements[sql];
-    if (!s) s = std::make_unique<fb::Statement>(*connection_, sql);
-    return *s;
-  };
-  auto where = [&](const Row& r, std::string& sql, std::vector<Value>& params) {
-    const std::vector<Value>& before = r.status == UpdateStatus::kInserted ? r.values : r.original;
-    sql += " WHERE ";
-    for (size_t k = 0; k < keys.size(); ++k) {
-      const Value& v = before[keys[k]];
-      if (k) sql += " AND ";
-      if (v.is_null()) {
-        sql += column(fields_[keys[k]]) + " IS NULL";
-      } else {
-        sql += column(fields_[keys[k]]) + " = ?";
-        params.push_back(v);
-      }
-    }
-  };
-
-  struct Failure {
-    Row* row;
-    std::string message;
-    std::optional<fb::DbError> db_error;
-  };
-  std::vector<Failure> failures;
-  std::vector<Row*> written;
-  bool given_up = false;
-  // Whatever ends the apply early leaves nothing of it on the server.
-  auto undo = [&]() noexcept {
-    statements.clear();
-    try {
-      if (outer) {
-        outer->ExecuteImmediate("ROLLBACK TO SAVEPOINT TAV_APPLY");
-        outer->ExecuteImmediate("RELEASE SAVEPOINT TAV_APPLY");
-      } else {
-        own->Rollback();
-      }
-    } catch (const std::exception&) {
-      // The connection is gone, and the transaction with it.
-    }
-  };
-  try {
-    for (Row* r : changes) {
-      std::string sql;
-      std::vector<Value> params;
-      if (r->status == UpdateStatus::kInserted) {
-        std::string cols, marks;
-        for (size_t i = 0; i < fields_.size(); ++i) {
-          if (!writable(fields_[i]) || r->values[i].is_null()) continue;
-          if (!cols.empty()) {
-            cols += ", ";
-            marks += ", ";
-          }
-          cols += column(fields_[i]);
-          marks += "?";
-          params.push_back(r->values[i]);
-        }
-        sql = "INSERT INTO " + Ident(table) + " (" + cols + ") VALUES (" + marks + ")";
-      } else if (r->status == UpdateStatus::kModified) {
-        std::string sets;
-        for (size_t i = 0; i < fields_.size(); ++i) {
-          if (!writable(fields_[i]) || r->values[i] == r->original[i]) continue;
-          if (!sets.empty()) sets += ", ";
-          sets += column(fields_[i]) + " = ?";
-          params.push_back(r->values[i]);
-        }
-        if (sets.empty()) {
-          written.push_back(r);
-          continue;
-        }
-        sql = "UPDATE " + Ident(table) + " SET " + sets;
-        where(*r, sql, params);
-      } else {
-        sql = "DELETE FROM " + Ident(table);
-        where(*r, sql, params);
-      }
-      std::optional<Failure> failure;
-      try {
-        if (BeforeUpdateRecord) BeforeUpdateRecord(*this, r->status);
-        fb::Statement& st = prepared(sql);
-        for (size_t i = 0; i < params.size(); ++i) st.SetParamAt(i, params[i]);
-        const int64_t affected = st.Execute(tr);
-        if (affected == 0 && r->status != UpdateStatus::kInserted) {
-          failure = Failure{r, "Record not found or changed by another user", std::nullopt};
-        }
-      } catch (const fb::DbError& e) {
-        // Nothing more can be written: what the transaction holds is lost
-        // with the connection, and every change stays pending.
-        if (e.IsConnectionLost()) throw;
-        failure = Failure{r, e.what(), e};
-      } catch (const std::exception& e) {
-        failure = Failure{r, e.what(), std::nullopt};
-      }
-      if (failure) {
-        failures.push_back(std::move(*failure));
-        if (OnUpdateError) {
-          const Failure& f = failures.back();
-          OnUpdateError(*this, ReconcileError{r->status, f.message, f.db_error ? &*f.db_error : nullptr, r->values});
-        }
-        if (max_errors >= 0 && static_cast<int>(failures.size()) > max_errors) {
-          given_up = true;
-          break;
-        }
-      } else {
-        written.push_back(r);
-      }
-    }
-  } catch (...) {
-    undo();
-    throw;
-  }
-  statements.clear();
-
-  if (given_up) {
-    if (outer) {
-      outer->ExecuteImmediate("ROLLBACK TO SAVEPOINT TAV_APPLY");
-      outer->ExecuteImmediate("RELEASE SAVEPOINT TAV_APPLY");
-    } else {
-      own->Rollback();
-    }
-    return static_cast<int>(failures.size());
-  }
-  if (outer) {
-    outer->ExecuteImmediate("RELEASE SAVEPOINT TAV_APPLY");
-  } else {
-    own->Commit();  // throws: nothing written, everything pending
-  }
-
-  // Written rows are no longer pending; under the caller's transaction they
-  // are remembered until it ends.
-  Row* current = CurrentRow();
-  for (Row* r : written) {
-    if (outer) {
-      AppliedChange a{r->id, r->status, r->original, nullptr, r->change_seq};
-      if (r->status == UpdateStatus::kDeleted) {
-        auto it = std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& d) { return d.get() == r; });
-        a.deleted = std::move(*it);
-        deleted_.erase(it);
-      }
-      awaiting_commit_.push_back(std::move(a));
-    } else if (r->status == UpdateStatus::kDeleted) {
-      deleted_.erase(std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& d) { return d.get() == r; }));
-      continue;
-    }
-    if (r->status != UpdateStatus::kDeleted) {
-      r->status = UpdateStatus::kUnmodified;
-      r->original.clear();
-    }
-  }
-  if (outer && !awaiting_commit_.empty() && listening_ != outer) {
-    StopListening();
-    outer->AddListener(this);
-    listening_ = outer;
-  }
-  for (Failure& f : failures) {
-    ReconcileError error{f.row->status, f.message, f.db_error ? &*f.db_error : nullptr, f.row->values};
-    ReconcileAction action =
-        f.row->status == UpdateStatus::kDeleted ? ReconcileAction::kCancel : ReconcileAction::kSkip;
-    if (OnReconcileError) action = OnReconcileError(*this, error);
-    if (action != ReconcileAction::kCancel) continue;
-    if (f.row->status == UpdateStatus::kDeleted) {
-      auto it = std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& d) { return d.get() == f.row; });
-      std::unique_ptr<Row> row = std::move(*it);
-      deleted_.erase(it);
-      RestoreDeleted(std::move(row));
-    } else if (f.row->status == UpdateStatus::kModified) {
-      f.row->values = f.row->original;
-      f.row->original.clear();
-      f.row->status = UpdateStatus::kUnmodified;
-    } else {
-      if (current == f.row) current = nullptr;
-      TakeRow(f.row);
-    }
-  }
-  RebuildView(current);
-  if (refresh_after_apply_ && CurrentRow()) RefreshRecord();
-  return static_cast<int>(failures.size());
 }
 
 void Dataset::StopListening() {

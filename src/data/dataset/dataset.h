@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <initializer_list>
+#include <utility>
 
 #include "common/ci_string.h"
 #include "data/dataset/filter.h"
@@ -119,6 +121,10 @@ class Dataset : private fb::TransactionListener {
   // query does not have is ignored, a parameter not set is null.
   void SetParam(std::string_view name, Value value) { params_[std::string(name)] = std::move(value); }
   void ClearParams() { params_.clear(); }
+  using Params = std::initializer_list<std::pair<std::string_view, Value>>;
+  // Closes the dataset and gives it `sql` with exactly `params`: parameters
+  // set before are dropped. The dataset stays closed.
+  void SetQuery(std::string sql, Params params = {});
   // Field lists such as "COD_EMP_RTF;NUMERO_RTF"; applied at each open and
   // at once to an open dataset (replacing the flags it had).
   void SetKeyFields(std::string_view fields);
@@ -137,6 +143,9 @@ class Dataset : private fb::TransactionListener {
   // with its fields. BeforeOpen runs first. Throws fb::DbError; the dataset
   // is then closed.
   void Open();
+  // SetQuery(sql, params), then Open(): the same dataset on another query.
+  // Throws fb::DbError as Open does.
+  void Reopen(std::string sql, Params params = {});
   // An empty dataset in memory with these fields (no server).
   void CreateDataSet(std::vector<FieldDef> fields);
   // The fields and the rows of `source` as it shows them (filter and order),
@@ -274,6 +283,7 @@ class Dataset : private fb::TransactionListener {
     uint64_t change_seq;
   };
   friend class Field;
+  friend class UpdateApplier;  // ApplyUpdates, in apply_updates.cpp
 
   void TransactionEnded(fb::Transaction& transaction, bool committed) override;
   void StopListening();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/ci_string.h"
+#include "text/numbers.h"
 
 namespace tav::fb {
 namespace {
@@ -102,13 +103,9 @@ bool ParseNumber(std::string_view text, double* out) {
 }
 
 bool ParseInteger(std::string_view text, int64_t* out) {
-  std::string_view s = TrimView(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  int64_t v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-  *out = v;
+  const std::optional<int64_t> v = text::ParseInt64(text);
+  if (!v) return false;
+  *out = *v;
   return true;
 }
 

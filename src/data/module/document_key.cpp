@@ -4,19 +4,11 @@
 
 #include "common/ci_string.h"
 #include "common/encoding.h"
+#include "text/numbers.h"
 
 namespace tav {
 
 namespace {
-
-bool ParseInt(std::string_view text, int* out) {
-  const std::string_view t = TrimView(text);
-  if (t.empty()) return false;
-  const char* begin = t.data();
-  if (*begin == '+') ++begin;
-  const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), *out);
-  return ec == std::errc() && end == t.data() + t.size();
-}
 
 size_t Chars(std::string_view utf8) {
   size_t n = 0;
@@ -35,8 +27,10 @@ Result<DocumentKey> DocumentKey::FromHost(std::string_view empresa, std::string_
     int* out;
   } numbers[] = {{"EMPRESA", empresa, &key.EMPRESA}, {"TIPO", tipo, &key.TIPO}, {"NUMERO", numero, &key.NUMERO}};
   for (const auto& n : numbers) {
-    if (!ParseInt(n.text, n.out))
+    const std::optional<int> value = text::ParseInt32(n.text);
+    if (!value)
       return Result<DocumentKey>::Error("'" + std::string(n.text) + "' is not a valid " + std::string(n.name));
+    *n.out = *value;
   }
   if (Chars(exercicio) > 4)
     return Result<DocumentKey>::Error("'" + std::string(exercicio) + "' is not a valid EXERCICIO");

@@ -27,28 +27,20 @@ struct TdmLicDoc::PerfilSituacao {
 
 namespace {
 
-constexpr std::string_view kOrdemProposta = "ORDER BY CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP";
-constexpr std::string_view kCondSessaoProposta = "AND CADPRO_PROPOSTA.SESSAO = :SESSAO ";
-constexpr std::string_view kPrimeiroFornecedor =
-    "AND CADPRO_PROPOSTA.CODIF = (SELECT FIRST 1 P1.CODIF FROM CADPRO_PROPOSTA P1                              WHERE "
-    "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
 constexpr std::string_view kNaoRealizado = "Não Realizado";
 
 // The proposals with their process (the modality condition reads it), and
-// the proposal columns the rest of the item queries and the per-item
-// queries of both loaders read once they are folded (see DobraPropostas).
+// the proposal columns the rest of the item queries read once they are
+// folded (see DobraPropostas).
 constexpr std::string_view kPropostasComModalidade =
     " FROM CADPRO_PROPOSTA INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO_PROPOSTA.NUMLIC ";
 constexpr std::string_view kColunasItens =
     "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM, "
     "CADPRO_PROPOSTA.QUAN1, CADPRO_PROPOSTA.LOTELIC";
-constexpr std::string_view kColunasPorItem =
-    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM";
 
 }  // namespace
 
-void TdmLicDoc::impSituacaoItens(std::string_view, std::string_view proclic, std::string_view sessao,
-                                 std::string_view situacao) {
+void TdmLicDoc::impSituacaoItens(std::string_view proclic, std::string_view sessao, std::string_view situacao) {
   if (!abreLicitacao(proclic, sessao)) return;
   PerfilSituacao p;
   p.situacao = true;
@@ -67,7 +59,7 @@ void TdmLicDoc::impSituacaoItens(std::string_view, std::string_view proclic, std
   CarregaSituacao(p, sessao, situacao);
 }
 
-void TdmLicDoc::impItemAdj(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impItemAdj(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   PerfilSituacao p;
   p.situacao = false;

@@ -75,7 +75,7 @@ void TdmLicDoc::MontaLances(Dataset& origem) {
   }
 }
 
-void TdmLicDoc::impRodadaLances(std::string_view, std::string_view proclic, std::string_view sessao_dada,
+void TdmLicDoc::impRodadaLances(std::string_view proclic, std::string_view sessao_dada,
                                 std::string_view tipoRelatorio) {
   if (!abreLicitacao(proclic, sessao_dada)) return;
   const bool dada = SessaoInformada(sessao_dada);
@@ -209,7 +209,7 @@ void TdmLicDoc::carregaListaItens(int64_t numlic, int sessao, bool withAuction) 
   cdsLista.First();
 }
 
-void TdmLicDoc::impClassPropostaEscrita(std::string_view, std::string_view proclic, std::string_view sessao_dada) {
+void TdmLicDoc::impClassPropostaEscrita(std::string_view proclic, std::string_view sessao_dada) {
   if (!abreLicitacao(proclic, sessao_dada)) return;
   const bool dada = SessaoInformada(sessao_dada);
   const Value sessao = dada ? Value(Trim(sessao_dada)) : Value();

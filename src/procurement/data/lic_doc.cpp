@@ -56,12 +56,9 @@ void TdmLicDoc::WireErrorEvents(data::Dataset& ds) {
 }
 
 void TdmLicDoc::Abre(data::Dataset& ds, std::string sql, Params params) {
-  ds.Close();
+  ds.Close();  // closed even when no connection can be made
   ds.SetConnection(&editor_.Conexao());
-  ds.SetCommandText(std::move(sql));
-  ds.ClearParams();
-  for (const auto& [name, value] : params) ds.SetParam(name, value);
-  ds.Open();
+  ds.Reopen(std::move(sql), params);
   TrimComputedTexts(ds);
 }
 
@@ -128,12 +125,10 @@ bool TdmLicDoc::abreLicitacao(std::string_view proclic, std::string_view sessao)
     sql += kSqlLicNumlicCond;
     params.emplace_back("NRO_LICITACAO", numlic);
   }
-  cdsLIC.Close();
+  cdsLIC.Close();  // closed even when no connection can be made
   cdsLIC.SetConnection(&editor_.Conexao());
-  cdsLIC.SetCommandText(sql);
-  cdsLIC.ClearParams();
-  cdsLIC.SetParam("PROCLIC", std::string(proclic));
-  cdsLIC.SetParam("SESSAO", SessaoInformada(sessao) ? Value(std::string(sessao)) : Value("-1"));
+  cdsLIC.SetQuery(sql, {{"PROCLIC", std::string(proclic)},
+                        {"SESSAO", SessaoInformada(sessao) ? Value(std::string(sessao)) : Value("-1")}});
   for (auto& [name, value] : params) cdsLIC.SetParam(name, value);
   cdsLIC.Open();
   cdsLICAfterOpen();

@@ -72,39 +72,35 @@ class TdmLicDoc {
   // --- Closed bidding ------------------------------------------------------
   // tipoRelatorio: POR_ITEM, POR_PROPONENTE, POR_CCUSTO, POR_CCUSTO_E_PROP,
   // POR_PROPONENTE2, POR_ITEM_L, POR_PROPONENTE_L, POR_CCUSTO_L.
-  void impLicEnc(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao,
-                 std::string_view codif, std::string_view tipoRelatorio, bool antesLicEnc);
+  void impLicEnc(std::string_view proclic, std::string_view sessao, std::string_view codif,
+                 std::string_view tipoRelatorio, bool antesLicEnc);
   void carregaLicEncSub1(std::string_view tipoRelatorio);
   void filtroLicEncSub1();
-  void impListaResumoLicEncPorProponente(std::string_view impRelatorio, std::string_view proclic,
-                                         std::string_view sessao);
+  void impListaResumoLicEncPorProponente(std::string_view proclic, std::string_view sessao);
   // A session that is not a number skips the load silently.
   void impLicEncTodos(std::string_view proclic, std::string_view sessao);
 
   // --- Item situation and adjudication -------------------------------------
   // situacao "S": accepted items only; "N": the others; else all.
-  void impSituacaoItens(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao,
-                        std::string_view situacao);
-  void impItemAdj(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
+  void impSituacaoItens(std::string_view proclic, std::string_view sessao, std::string_view situacao);
+  void impItemAdj(std::string_view proclic, std::string_view sessao);
 
   // --- Bidding rounds, proposals -------------------------------------------
   // tipoRelatorio: RODADA_LANCES, LANCES_LC123, ITENS_NEGOCIADOS.
-  void impRodadaLances(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao,
-                       std::string_view tipoRelatorio);
-  void impClassPropostaEscrita(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
+  void impRodadaLances(std::string_view proclic, std::string_view sessao, std::string_view tipoRelatorio);
+  void impClassPropostaEscrita(std::string_view proclic, std::string_view sessao);
 
   // --- Lists ---------------------------------------------------------------
-  void impForHab(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
-  void impListaProponentes(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
-  void impListaComissao(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
+  void impForHab(std::string_view proclic, std::string_view sessao);
+  void impListaProponentes(std::string_view proclic, std::string_view sessao);
+  void impListaComissao(std::string_view proclic, std::string_view sessao);
   void impListaItensLiberadaPorProponente(std::string_view proclic, std::string_view sessao, std::string_view codif);
-  void impListaOcorrencias(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
-  void impListaPareceres(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
-  void impListaPublicacoes(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
-  void impListaRecursosInterposicao(std::string_view impRelatorio, std::string_view proclic,
-                                    std::string_view sessao);
+  void impListaOcorrencias(std::string_view proclic, std::string_view sessao);
+  void impListaPareceres(std::string_view proclic, std::string_view sessao);
+  void impListaPublicacoes(std::string_view proclic, std::string_view sessao);
+  void impListaRecursosInterposicao(std::string_view proclic, std::string_view sessao);
   void impListaProdutos(std::string_view proclic, std::string_view sessao);
-  void impOcorrencia(std::string_view impRelatorio, std::string_view proclic, std::string_view sessao);
+  void impOcorrencia(std::string_view proclic, std::string_view sessao);
 
   // --- Winning bid of one item ----------------------------------------------
   // listKind: ITENS_SIT, ITENS_LANCE, ITENS_ADJ, ITENS_ENC. Leaves the

@@ -62,19 +62,10 @@ void LimpaVencedor(Dataset& ds) {
   Set(ds, "PERCF", 0.0);
 }
 
-constexpr std::string_view kOrdemProposta = "ORDER BY CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP";
-constexpr std::string_view kCondSessaoProposta = "AND CADPRO_PROPOSTA.SESSAO = :SESSAO ";
-// What the per-item query reads of the proposals once they are folded.
-constexpr std::string_view kColunasPorItem =
-    "CADPRO_PROPOSTA.NUMLIC, CADPRO_PROPOSTA.SESSAO, CADPRO_PROPOSTA.ITEMP, CADPRO_PROPOSTA.ITEM";
-constexpr std::string_view kCauda1Lote =
-    "AND CADPRO_PROPOSTA.CODIF = (SELECT FIRST 1 P1.CODIF FROM CADPRO_PROPOSTA P1                              WHERE "
-    "P1.NUMLIC = CADPRO_PROPOSTA.NUMLIC AND P1.SESSAO = CADPRO_PROPOSTA.SESSAO AND P1.ITEMP = CADPRO_PROPOSTA.ITEMP) ";
-
 }  // namespace
 
-void TdmLicDoc::impLicEnc(std::string_view, std::string_view proclic, std::string_view sessao_dada,
-                          std::string_view codif, std::string_view tipoRelatorio, bool antesLicEnc) {
+void TdmLicDoc::impLicEnc(std::string_view proclic, std::string_view sessao_dada, std::string_view codif,
+                          std::string_view tipoRelatorio, bool antesLicEnc) {
   if (!abreLicitacao(proclic, sessao_dada)) return;
   // Cost-centre layouts never merge; the setting comes back whatever happens.
   struct Restaura {
@@ -225,7 +216,7 @@ void TdmLicDoc::impLicEnc(std::string_view, std::string_view proclic, std::strin
       if (vGlobal_ && vGlobalPorLote_ && !cdsLicEnc.IsEmpty()) {
         cdsLicEnc.SetIndexFieldNames("NUMLIC;LOTELIC");
         Abre(cdsAux,
-             std::string(kSqlLicEncLote) + ":NUMLIC " + cond_sessao + std::string(kCauda1Lote) + "GROUP BY 1, 2, 3 " +
+             std::string(kSqlLicEncLote) + ":NUMLIC " + cond_sessao + std::string(kPrimeiroFornecedor) + "GROUP BY 1, 2, 3 " +
                  "ORDER BY CADPRO_STATUS.LOTELIC",
              {{"NUMLIC", numlic}, {"SESSAO", sessao}});
         progresso.Etapa("Aguarde...", cdsAux.RecordCount());
@@ -367,9 +358,8 @@ void TdmLicDoc::filtroLicEncSub1() {
   cdsLicEncSub1.First();
 }
 
-void TdmLicDoc::impListaResumoLicEncPorProponente(std::string_view impRelatorio, std::string_view proclic,
-                                                  std::string_view sessao) {
-  impLicEnc(impRelatorio, proclic, sessao, "", "POR_PROPONENTE", true);
+void TdmLicDoc::impListaResumoLicEncPorProponente(std::string_view proclic, std::string_view sessao) {
+  impLicEnc(proclic, sessao, "", "POR_PROPONENTE", true);
   if (!cdsLIC.Active() || cdsLIC.IsEmpty()) return;
   Reset(cdsLicEncResumo);
   Abre(cdsLicEncResumo, std::string(kSqlLicEncResumo));

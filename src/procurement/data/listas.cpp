@@ -16,7 +16,7 @@ Value Sessao(std::string_view sessao) { return SessaoInformada(sessao) ? Value(T
 
 }  // namespace
 
-void TdmLicDoc::impForHab(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impForHab(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   std::string sql = std::string(kSqlForHab) + ":NUMLIC " + "AND CADLIC.MODLIC = 'PP01' ";
@@ -24,7 +24,7 @@ void TdmLicDoc::impForHab(std::string_view, std::string_view proclic, std::strin
   Abre(cdsFor, sql + "ORDER BY DESFOR.NOMEFOR ", {{"NUMLIC", ProcessKey()}, {"SESSAO", Sessao(sessao)}});
 }
 
-void TdmLicDoc::impListaProponentes(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaProponentes(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   std::string sql = std::string(kSqlProponentes) + ":NUMLIC ";
@@ -33,7 +33,7 @@ void TdmLicDoc::impListaProponentes(std::string_view, std::string_view proclic, 
        {{"NUMLIC", ProcessKey()}, {"SESSAO", Sessao(sessao)}});
 }
 
-void TdmLicDoc::impListaComissao(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaComissao(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   Abre(cdsLicitComiss, std::string(kSqlComissao), {{"NUMLIC", std::to_string(ProcessKey())}});
@@ -53,7 +53,7 @@ void TdmLicDoc::impListaItensLiberadaPorProponente(std::string_view proclic, std
   Abre(cdsLicEncLib, sql + "ORDER BY CADPRO.NUMLIC, CADPRO.ITEM", {{"NUMLIC", ProcessKey()}, {"CODIF", fornecedor}});
 }
 
-void TdmLicDoc::impListaOcorrencias(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaOcorrencias(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   std::string sql = std::string(kSqlOcorrencias) + ":NUMLIC ";
@@ -63,7 +63,7 @@ void TdmLicDoc::impListaOcorrencias(std::string_view, std::string_view proclic, 
        {{"NUMLIC", ProcessKey()}, {"SESSAO", Sessao(sessao)}});
 }
 
-void TdmLicDoc::impListaPareceres(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaPareceres(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   std::string sql = std::string(kSqlPareceres) + ":NUMLIC ";
@@ -71,13 +71,13 @@ void TdmLicDoc::impListaPareceres(std::string_view, std::string_view proclic, st
   Abre(cdsParecer, sql + "ORDER BY SESSAO, CODPARECER", {{"NUMLIC", ProcessKey()}, {"SESSAO", Sessao(sessao)}});
 }
 
-void TdmLicDoc::impListaPublicacoes(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaPublicacoes(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   Abre(cdsPublicLic, std::string(kSqlPublicacoes), {{"NUMLIC", ProcessKey()}});
 }
 
-void TdmLicDoc::impListaRecursosInterposicao(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impListaRecursosInterposicao(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   const std::string digitos = text::SoNumeros(sessao);
@@ -122,7 +122,7 @@ void TdmLicDoc::impListaProdutos(std::string_view proclic, std::string_view sess
   cdsCadProLic.First();
 }
 
-void TdmLicDoc::impOcorrencia(std::string_view, std::string_view proclic, std::string_view sessao) {
+void TdmLicDoc::impOcorrencia(std::string_view proclic, std::string_view sessao) {
   if (!abreLicitacao(proclic, sessao)) return;
   Carregando progresso(editor_, "Carregando ...");
   const bool dada = SessaoInformada(sessao);

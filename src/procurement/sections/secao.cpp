@@ -7,6 +7,7 @@
 #include "text/extenso.h"
 #include "text/number_mask.h"
 #include "text/text_helpers.h"
+#include "data/fb/display_text.h"
 
 namespace tav::secoes {
 
@@ -21,40 +22,7 @@ void InsereTabela(SecaoContexto& ctx, Table table, int estilo) {
 
 void InsereTexto(SecaoContexto& ctx, std::string_view texto, int estilo) { ctx.editor.InsertText(texto, estilo); }
 
-namespace {
-
-std::string DataCurta(const fb::Date& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-std::string Hora(const fb::Time& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
-}
-
-}  // namespace
-
-std::string TextoExibicao(const fb::Value& v) {
-  switch (v.kind()) {
-    case fb::Value::Kind::kDate:
-      return DataCurta(v.date());
-    case fb::Value::Kind::kTime:
-      return Hora(v.time());
-    case fb::Value::Kind::kTimestamp: {
-      // A moment at midnight shows as its date alone.
-      const fb::Timestamp& t = v.timestamp();
-      if (t.time.hour == 0 && t.time.minute == 0 && t.time.second == 0) return DataCurta(t.date);
-      return DataCurta(t.date) + " " + Hora(t.time);
-    }
-    case fb::Value::Kind::kDouble:
-      return text::FormatNumber("", v.double_value());
-    default:
-      return v.AsString();
-  }
-}
+std::string TextoExibicao(const fb::Value& v) { return fb::DisplayText(v, fb::kSectionDisplay); }
 
 std::string Texto(const data::Dataset& ds, std::string_view campo) { return TextoExibicao(ds.Get(campo)); }
 

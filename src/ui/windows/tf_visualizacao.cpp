@@ -8,18 +8,9 @@
 #include "data/fb/db_error.h"
 #include "data/fb/value.h"
 #include "editor/bound_editor.h"
+#include "text/numbers.h"
 
 namespace tav::windows {
-namespace {
-
-bool Inteiro(const std::string& text, int* out) {
-  int64_t v = 0;
-  if (!fb::ParseInteger(text, &v) || v < INT32_MIN || v > INT32_MAX) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-}  // namespace
 
 TFVisualizacao::TFVisualizacao(Ui& ui, fb::Connection& connection, int empresa_atual, QWidget* parent)
     : QDialog(parent), ui_(ui), connection_(connection), empresa_atual_(empresa_atual),
@@ -56,12 +47,12 @@ void TFVisualizacao::showEvent(QShowEvent* event) {
 
 void TFVisualizacao::FormShow() {
   documento_ = Document();
-  int tipo = 0;
-  int numero = 0;
   // Type and number come from integer columns; anything else names no record.
-  if (Inteiro(TIPO_VIS, &tipo) && Inteiro(NUMERO_VIS, &numero)) {
+  const std::optional<int> tipo = text::ParseInt32(TIPO_VIS);
+  const std::optional<int> numero = text::ParseInt32(NUMERO_VIS);
+  if (tipo && numero) {
     try {
-      documento_ = DocumentFromStoredText(LeDocumento(connection_, empresa_atual_, tipo, ANO_VIS, numero));
+      documento_ = DocumentFromStoredText(LeDocumento(connection_, empresa_atual_, *tipo, ANO_VIS, *numero));
     } catch (const fb::DbError& e) {
       ui_.Error(e.what());
     }

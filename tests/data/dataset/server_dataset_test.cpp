@@ -108,6 +108,23 @@ TEST_F(ServerDatasetTest, OpensQueryWithFieldsFromTheServer) {
   EXPECT_EQ(shape.RecordCount(), 1);
 }
 
+TEST_F(ServerDatasetTest, ReopenRunsAnotherQueryWithOnlyItsOwnParameters) {
+  Dataset ds;
+  OpenItems(ds, 1);
+  SetDescr(ds, 2, "Lápis HB");  // a pending change goes with the close
+  const std::string sql = "SELECT I.ITEM, I.DESCR FROM ITEM I WHERE I.NUMLIC = :NUMLIC AND I.ITEM = :ITEM";
+  // NUMLIC of the earlier query is dropped: null matches no row.
+  ds.Reopen(sql, {{"ITEM", 2}});
+  EXPECT_TRUE(ds.IsEmpty());
+  EXPECT_EQ(ds.ChangeCount(), 0);
+  ds.Reopen(sql, {{"NUMLIC", 1}, {"ITEM", 2}});
+  ASSERT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.Get("DESCR").text(), "Lápis");
+  ds.SetQuery(sql);
+  EXPECT_FALSE(ds.Active());
+  EXPECT_EQ(ds.CommandText(), sql);
+}
+
 TEST_F(ServerDatasetTest, AppliesChangesByKeyInOneGo) {
   Dataset ds;
   OpenItems(ds, 1);

@@ -129,6 +129,7 @@ TEST_F(DmEditorTest, DocumentKeyFromHostTexts) {
       {"1", "2", "20245", "3", false},
       {"1", "2", "2024", "3;", false},
       {"99999999999", "2", "2024", "3", false},
+      {"1", "+-2", "2024", "3", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DocumentKey::FromHost(c.empresa, c.tipo, c.exercicio, c.numero).ok(), c.ok)

@@ -9,30 +9,13 @@
 #include <QImage>
 #include <QTimer>
 
+#include "support/qt_environment.h"
+
 namespace tav::windows::test {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = new QApplication(argc_, argv_);
-    // The same look on every machine, so pixels mean the same.
-    QApplication::setStyle("Fusion");
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  int argc_ = 1;
-  char name_[20] = "windows_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+// The same look on every machine, so pixels mean the same.
+[[maybe_unused]] auto* const kQt = tav::test::AddQtEnvironment({"windows_qt_tests", true, "Fusion"});
 
 }  // namespace
 

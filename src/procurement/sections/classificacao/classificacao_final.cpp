@@ -291,7 +291,7 @@ class Layout {
 void GerarClassificacaoFinal(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo,
                              bool detalhado, std::string_view codif, std::string_view variante) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impLicEnc("N", proclic, sessao, "", variante, true);
+    m.impLicEnc(proclic, sessao, "", variante, true);
     data::Dataset& ds = m.cdsLicEnc;
     if (!TemDados(m, ds)) return;
     if (!TrimView(codif).empty()) RestringeFornecedor(ds, codif);

@@ -109,7 +109,7 @@ class Layout {
 void GerarClassificacaoPropostaEscrita(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao,
                                        int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impClassPropostaEscrita("N", proclic, sessao);
+    m.impClassPropostaEscrita(proclic, sessao);
     data::Dataset& ds = m.cdsClassProposta;
     if (!TemDados(m, ds)) return;
 

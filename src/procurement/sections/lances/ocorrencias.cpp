@@ -84,7 +84,7 @@ constexpr size_t kSemCinza = static_cast<size_t>(-1);
 void GerarItensComOcorrencias(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao,
                               int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impOcorrencia("N", proclic, sessao);
+    m.impOcorrencia(proclic, sessao);
     data::Dataset& ds = m.cdsOcorrencia;
     if (!TemDados(m, ds)) return;
     const Julgamento julg = CasoJulgamento(m);

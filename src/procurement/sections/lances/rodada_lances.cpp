@@ -63,7 +63,7 @@ Linha Lance(const TdmLicDoc& m, Julgamento julg, const data::Dataset& ds) {
 
 void GerarRodadaLances(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impRodadaLances("N", proclic, sessao, "RODADA_LANCES");
+    m.impRodadaLances(proclic, sessao, "RODADA_LANCES");
     data::Dataset& ds = m.cdsCadProLance;
     if (!TemDados(m, ds)) return;
     const Julgamento julg = CasoJulgamento(m);

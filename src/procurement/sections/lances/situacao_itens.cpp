@@ -150,7 +150,7 @@ Linha Adjudicacao(Julgamento julg, const data::Dataset& ds) {
 void GerarSituacaoItens(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao,
                         std::string_view situacao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impSituacaoItens("N", proclic, sessao, situacao);
+    m.impSituacaoItens(proclic, sessao, situacao);
     data::Dataset& ds = m.cdsItemSit;
     if (!TemDados(m, ds)) return;
     const LayoutSituacao layout{CasoJulgamento(m), ctx.mostra_preco_medio, m.vMaiorDesconto(), m.vMenorAcrescimo()};
@@ -165,7 +165,7 @@ void GerarSituacaoItens(SecaoContexto& ctx, std::string_view proclic, std::strin
 
 void GerarAdjudicacao(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impItemAdj("N", proclic, sessao);
+    m.impItemAdj(proclic, sessao);
     data::Dataset& ds = m.cdsItemAdj;
     if (!TemDados(m, ds)) return;
     const Julgamento julg = CasoJulgamento(m);

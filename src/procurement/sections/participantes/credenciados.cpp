@@ -75,7 +75,7 @@ constexpr std::string_view kLinhaAssinatura = "\n\n\n___________________________
 void GerarListaCredenciados(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo,
                             std::string_view selecao) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaProponentes("N", proclic, sessao);
+    m.impListaProponentes(proclic, sessao);
     data::Dataset& ds = m.qrProponentes;
     if (ds.Active() && Selecao(selecao, "S")) FiltraPreferencia(ds);
     if (TemDados(m, ds)) {
@@ -90,7 +90,7 @@ std::string GerarDescritivoCredenciamento(SecaoContexto& ctx, std::string_view p
                                           int /*estilo*/, std::string_view selecao, std::string_view codif) {
   return ComModulo(ctx, [&](TdmLicDoc& m) {
     std::string texto;
-    m.impListaProponentes("N", proclic, sessao);
+    m.impListaProponentes(proclic, sessao);
     data::Dataset& ds = m.qrProponentes;
     if (!m.cdsLIC.Active() || m.cdsLIC.IsEmpty() || !ds.Active()) return texto;
     if (Selecao(selecao, "S")) FiltraPreferencia(ds);
@@ -115,7 +115,7 @@ std::string GerarDescritivoCredenciamento(SecaoContexto& ctx, std::string_view p
 
 void GerarAssinaturaCredenciados(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaProponentes("N", proclic, sessao);
+    m.impListaProponentes(proclic, sessao);
     data::Dataset& ds = m.qrProponentes;
     if (TemDados(m, ds)) {
       const bool leilao = ModalidadeLeilao(m);
@@ -142,7 +142,7 @@ void GerarAssinaturaCredenciados(SecaoContexto& ctx, std::string_view proclic, s
 void GerarListaHabilitacao(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo,
                            std::string_view selecao) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impForHab("N", proclic, sessao);
+    m.impForHab(proclic, sessao);
     data::Dataset& ds = m.cdsFor;
     if (ds.Active()) {
       if (Selecao(selecao, "S")) Filtra(ds, "SITUACAO = 'Habilitado'");
@@ -157,7 +157,7 @@ std::string GerarDescritivoHabilitacao(SecaoContexto& ctx, std::string_view proc
                                        int /*estilo*/, std::string_view codif) {
   return ComModulo(ctx, [&](TdmLicDoc& m) {
     std::string texto;
-    m.impForHab("N", proclic, sessao);
+    m.impForHab(proclic, sessao);
     data::Dataset& ds = m.cdsFor;
     if (!ds.Active()) return texto;
     FiltraFornecedor(ds, codif);

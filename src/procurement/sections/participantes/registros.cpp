@@ -74,28 +74,28 @@ void InsereLinhas(SecaoContexto& ctx, TdmLicDoc& m, data::Dataset& ds, const Lin
 
 void GerarListaPareceres(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaPareceres("N", proclic, sessao);
+    m.impListaPareceres(proclic, sessao);
     InsereLinhas(ctx, m, m.cdsParecer, LinhasPareceres(), estilo);
   });
 }
 
 void GerarListaPublicacoes(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaPublicacoes("N", proclic, sessao);
+    m.impListaPublicacoes(proclic, sessao);
     InsereLinhas(ctx, m, m.cdsPublicLic, LinhasPublicacoes(), estilo);
   });
 }
 
 void GerarListaRecursos(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaRecursosInterposicao("N", proclic, sessao);
+    m.impListaRecursosInterposicao(proclic, sessao);
     InsereLinhas(ctx, m, m.cdsRecursoInterposicaoLic, LinhasRecursos(), estilo);
   });
 }
 
 void GerarListaOcorrencias(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaOcorrencias("N", proclic, sessao);
+    m.impListaOcorrencias(proclic, sessao);
     InsereLinhas(ctx, m, m.cdsListaOcorrencias, LinhasOcorrencias(), estilo);
   });
 }
@@ -104,7 +104,7 @@ std::string GerarDescritivoOcorrencias(SecaoContexto& ctx, std::string_view proc
                                        int /*estilo*/) {
   return ComModulo(ctx, [&](TdmLicDoc& m) {
     std::string texto;
-    m.impListaOcorrencias("N", proclic, sessao);
+    m.impListaOcorrencias(proclic, sessao);
     data::Dataset& ds = m.cdsListaOcorrencias;
     if (TemDados(m, ds)) {
       for (ds.First(); !ds.Eof(); ds.Next()) {

@@ -55,7 +55,7 @@ std::string OuErro(std::string_view erro, Corpo&& corpo) {
 
 void GerarListaComissao(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaComissao("N", proclic, sessao);
+    m.impListaComissao(proclic, sessao);
     data::Dataset& ds = m.cdsLicitComiss;
     if (!TemDados(m, ds)) return;
     Table tabela = produtos::TabelaLista(
@@ -71,7 +71,7 @@ void GerarListaComissao(SecaoContexto& ctx, std::string_view proclic, std::strin
 void GerarAssinaturaComissao(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao,
                              bool com_documentos, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaComissao("N", proclic, sessao);
+    m.impListaComissao(proclic, sessao);
     data::Dataset& ds = m.cdsLicitComiss;
     if (!TemDados(m, ds)) return;
     // Two members a row; an odd member out has the row to itself.

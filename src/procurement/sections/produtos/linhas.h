@@ -72,13 +72,10 @@ template <typename Corpo>
 void ComConsulta(TdmEditor& dm, data::Dataset& ds, std::string sql,
                  std::initializer_list<std::pair<std::string_view, fb::Value>> parametros, Corpo&& corpo) {
   FechaAoSair fecha{ds};
-  ds.Close();
+  ds.SetQuery(std::move(sql), parametros);
   ds.SetIndexFieldNames("");
   ds.SetFiltered(false);
   ds.SetFilter("");
-  ds.SetCommandText(std::move(sql));
-  ds.ClearParams();
-  for (const auto& [nome, valor] : parametros) ds.SetParam(nome, valor);
   dm.Abre(ds);
   std::forward<Corpo>(corpo)(ds);
 }

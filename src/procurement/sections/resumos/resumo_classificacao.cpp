@@ -197,8 +197,8 @@ std::string ProdutosPorFornecedor(TdmLicDoc& m) {
 std::string Descritivo(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao,
                        std::string_view codif, std::string_view variante, bool segundo_modelo) {
   return ComModulo(ctx, [&](TdmLicDoc& m) -> std::string {
-    m.impLicEnc("N", proclic, sessao, "", variante, true);
-    m.impOcorrencia("N", proclic, sessao);
+    m.impLicEnc(proclic, sessao, "", variante, true);
+    m.impOcorrencia(proclic, sessao);
     if (!TemDados(m, m.cdsLicEnc)) return {};
     FiltraFornecedor(m.cdsLicEnc, codif);
     if (m.cdsLicEnc.IsEmpty()) return {};
@@ -249,7 +249,7 @@ void GerarClassificacaoTodosProponentes(SecaoContexto& ctx, std::string_view pro
 
 void GerarResumoClassificacao(SecaoContexto& ctx, std::string_view proclic, std::string_view sessao, int estilo) {
   ComModulo(ctx, [&](TdmLicDoc& m) {
-    m.impListaResumoLicEncPorProponente("N", proclic, sessao);
+    m.impListaResumoLicEncPorProponente(proclic, sessao);
     data::Dataset& ds = m.cdsLicEncResumo;
     if (!TemDados(m, ds)) return;
 

@@ -33,10 +33,7 @@ int64_t Inteiro(std::string_view texto) {
 // Closes a vehicle of the editor data module, gives it `sql` and exactly
 // these parameters, and opens it.
 void Abre(TdmEditor& dm, data::Dataset& ds, std::string sql, Params params) {
-  ds.Close();
-  ds.ClearParams();
-  ds.SetCommandText(std::move(sql));
-  for (const auto& [nome, valor] : params) ds.SetParam(nome, valor);
+  ds.SetQuery(std::move(sql), params);
   dm.Abre(ds);
 }
 
