@@ -73,7 +73,7 @@ void BM_SubstituiTexto250(benchmark::State& state) {
     state.PauseTiming();
     Document doc = original;
     state.ResumeTiming();
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     replaced = 0;
     for (int k = 0; k < kNames; ++k) replaced += SubstituiTexto(editor, Name(k), values[k]) ? 1 : 0;
     benchmark::DoNotOptimize(doc);
@@ -85,7 +85,7 @@ BENCHMARK(BM_SubstituiTexto250)->Unit(benchmark::kMillisecond);
 // One call that finds nothing: the cost of a full search of the body.
 void BM_SubstituiTextoAbsent(benchmark::State& state) {
   Document doc = MakeDocument();
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   for (auto _ : state) benchmark::DoNotOptimize(SubstituiTexto(editor, "{{NAO EXISTE}}", "x"));
 }
 BENCHMARK(BM_SubstituiTextoAbsent)->Unit(benchmark::kMicrosecond);

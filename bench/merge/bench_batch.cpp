@@ -11,7 +11,7 @@
 
 #include "data/fb/statement.h"
 #include "data/module/dm_editor.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "merge/show_sequence.h"
 #include "portas_nulas.h"
 
@@ -121,7 +121,7 @@ void BM_LoteSecretaria(benchmark::State& state) {
     request.modo = "ZLQ";
     request.usuario_banco = "SYSDBA";
     auto dm = std::make_unique<TdmEditor>(ui, request);
-    EditorForm form(*dm, window, ui, session, "ZLQ", {banco.folder});
+    MainForm form(*dm, window, ui, session, "ZLQ", {banco.folder});
     ShowSequence show(form);
     show.FormShow();
     state.ResumeTiming();

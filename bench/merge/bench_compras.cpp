@@ -20,7 +20,7 @@
 #include "common/encoding.h"
 #include "data/fb/statement.h"
 #include "data/module/dm_editor.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "leilao_gerado.h"
 #include "merge/despacho_secoes.h"
 #include "merge/field_catalogue.h"
@@ -222,7 +222,7 @@ void BM_MesclaCompras(benchmark::State& state) {
       request.usuario_banco = "SYSDBA";
       auto dm = std::make_unique<TdmEditor>(ui, request);
       dm->UsuarioBanco = "SYSDBA";
-      EditorForm form(*dm, window, ui, session, "KORV_COMPRAS", {Demo()});
+      MainForm form(*dm, window, ui, session, "KORV_COMPRAS", {Demo()});
       ShowSequence show(form, RamosGestaoCom(std::make_shared<EstadoGestao>()));
       show.FormShow();
     }

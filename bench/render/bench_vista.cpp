@@ -10,7 +10,7 @@
 #include <QTextCursor>
 
 #include "documentos.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using namespace tav;
 
 void BM_View_Show30PageList(benchmark::State& state) {
   const Document doc = bench::ListDocument(state.range(0) != 0);
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.resize(1200, 900);
   for (auto _ : state) {
     view.Mostra(&doc);
@@ -30,7 +30,7 @@ BENCHMARK(BM_View_Show30PageList)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchma
 
 void BM_View_TypeKey30PageList(benchmark::State& state) {
   const Document doc = bench::ListDocument(state.range(0) != 0);
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.resize(1200, 900);
   view.Mostra(&doc);
   view.show();

@@ -15,7 +15,7 @@
 #ifdef TAV_TELA_QT
 #include "editor/janela_principal.h"
 #include "ui/editor/acoes_documento.h"
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/qt_ui.h"
 #include "ui/windows/tf_pdocumento.h"
 #ifdef TAV_HAS_ORTOGRAFIA
@@ -62,11 +62,11 @@ void ComposicaoJanela::CriaLogica(EditorWindow& janela, StartupState& s) {
   request.where = s.where();
   request.modo = s.linha_comando.run_mode;
   dm_ = std::make_unique<TdmEditor>(ui_, request);
-  form_ = std::make_unique<EditorForm>(*dm_, janela, ui_, s.handoff.session, s.linha_comando.run_mode, s.where());
+  form_ = std::make_unique<MainForm>(*dm_, janela, ui_, s.handoff.session, s.linha_comando.run_mode, s.where());
   RamosGestao ramos = RamosGestaoEditor(*form_);
 #ifdef TAV_TELA_QT
   // TimerDicionario: the spelling of the Qt window.
-  ramos.carrega_dicionario = [this](EditorForm&) {
+  ramos.carrega_dicionario = [this](MainForm&) {
 #ifdef TAV_HAS_ORTOGRAFIA
     if (ortografia_) ortografia_->TimerDicionarioTimer();
 #endif
@@ -108,7 +108,7 @@ void ComposicaoJanela::CriaLogica(EditorWindow& janela, StartupState& s) {
 
 #ifdef TAV_TELA_QT
 std::unique_ptr<EditorWindow> ComposicaoJanela::CriaJanelaQt(StartupState& s) {
-  auto janela = std::make_unique<qt::JanelaEditor>(s.linha_comando.run_mode);
+  auto janela = std::make_unique<qt::JanelaRibbon>(s.linha_comando.run_mode);
   qt_ui_->SetOwner(janela.get());
   if (hold_.count() > 0) {
     const char* captura = std::getenv("TAVERNEL_CAPTURA");
@@ -116,9 +116,9 @@ std::unique_ptr<EditorWindow> ComposicaoJanela::CriaJanelaQt(StartupState& s) {
   }
   CriaLogica(*janela, s);
   if (!form_) return janela;
-  EditorForm& form = *form_;
+  MainForm& form = *form_;
   ShowSequence& show = *show_;
-  qt::JanelaEditor& j = *janela;
+  qt::JanelaRibbon& j = *janela;
 
   // The tabs and close logic, with the document actions' file dialogs.
   acoes_ = std::make_unique<qt::AcoesDocumento>(j, form);

@@ -12,7 +12,7 @@
 #include "common/editor_window.h"
 #include "common/ui.h"
 #include "data/module/dm_editor.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "merge/show_sequence.h"
 #include "startup/program_entry.h"
 
@@ -57,7 +57,7 @@ class ComposicaoJanela {
   std::chrono::milliseconds hold_;
 
   std::unique_ptr<TdmEditor> dm_;
-  std::unique_ptr<EditorForm> form_;
+  std::unique_ptr<MainForm> form_;
   std::unique_ptr<ShowSequence> show_;
 #ifdef TAV_TELA_QT
   // The Qt window's parts (none for the headless window).

@@ -30,14 +30,14 @@ std::span<const AllocationListSection> AllocationListSections() { return kListas
 
 std::span<const BudgetTableSection> BudgetTableSections() { return kTabelas; }
 
-void SubstituiListasDotacao(DocEditor& editor, TdmEditor& dm, std::string_view nro_licitacao) {
+void SubstituiListasDotacao(DocCursor& editor, TdmEditor& dm, std::string_view nro_licitacao) {
   for (const AllocationListSection& s : kListas)
     SubstituiTexto(editor, Placeholder(s.name), s.generator(dm, nro_licitacao));
 }
 
-void ExpandeTabelasOrcamento(DocEditor& editor, TdmEditor& dm, const BudgetTableLayout& layout) {
+void ExpandeTabelasOrcamento(DocCursor& editor, TdmEditor& dm, const BudgetTableLayout& layout) {
   for (const BudgetTableSection& s : kTabelas) {
-    ExpandeTag(editor, s.name, [&](DocEditor& e, int tag_style) { s.generator(e, dm, tag_style, layout); });
+    ExpandeTag(editor, s.name, [&](DocCursor& e, int tag_style) { s.generator(e, dm, tag_style, layout); });
   }
 }
 

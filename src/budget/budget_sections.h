@@ -21,7 +21,7 @@ struct AllocationListSection {
 // A section tag expanded into a table: "{{" + name + "}}".
 struct BudgetTableSection {
   std::string_view name;
-  void (*generator)(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
+  void (*generator)(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
 };
 
 // "UNIDADE ORCAMENTARIA", "FUNCIONAL PROGRAMATICA", "ELEMENTO DE DESPESA",
@@ -34,11 +34,11 @@ std::span<const BudgetTableSection> BudgetTableSections();
 
 // Procurement merge: each list is made (whether or not its placeholder is
 // in the document) and replaces its placeholder, in the order above.
-void SubstituiListasDotacao(DocEditor& editor, TdmEditor& dm, std::string_view nro_licitacao);
+void SubstituiListasDotacao(DocCursor& editor, TdmEditor& dm, std::string_view nro_licitacao);
 
 // Budget merge: each tag in the order above goes through ExpandeTag, its
 // table inserted where the tag was, with the tag style found there. A
 // database error propagates, ending the remaining tags.
-void ExpandeTabelasOrcamento(DocEditor& editor, TdmEditor& dm, const BudgetTableLayout& layout);
+void ExpandeTabelasOrcamento(DocCursor& editor, TdmEditor& dm, const BudgetTableLayout& layout);
 
 }  // namespace tav::budget

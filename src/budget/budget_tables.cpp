@@ -111,7 +111,7 @@ std::optional<Table> MontaTabela(data::Dataset& ds, const LayoutTabela& layout, 
   return t;
 }
 
-void InsereTabela(DocEditor& editor, TdmEditor& dm, std::string_view query, const LayoutTabela& layout, int tag_style,
+void InsereTabela(DocCursor& editor, TdmEditor& dm, std::string_view query, const LayoutTabela& layout, int tag_style,
                   const BudgetTableLayout& tamanho) {
   TdmContas contas(dm);
   contas.Abre(query);
@@ -123,19 +123,19 @@ void InsereTabela(DocEditor& editor, TdmEditor& dm, std::string_view query, cons
 
 }  // namespace internal
 
-void tabelaReceitaOrcamentaria(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
+void tabelaReceitaOrcamentaria(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
   internal::InsereTabela(editor, dm, sql::ReceitaOrcamentaria(), LayoutReceita(), tag_style, layout);
 }
 
-void tabelaDespesasOrgao(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
+void tabelaDespesasOrgao(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
   internal::InsereTabela(editor, dm, sql::kDespesasOrgao, LayoutOrgao(), tag_style, layout);
 }
 
-void tabelaDespesasFuncao(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
+void tabelaDespesasFuncao(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
   internal::InsereTabela(editor, dm, sql::kDespesasFuncao, LayoutFuncao(), tag_style, layout);
 }
 
-void tabelaDespesasFonte(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
+void tabelaDespesasFonte(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout) {
   internal::InsereTabela(editor, dm, sql::kDespesasFonte, LayoutFonte(), tag_style, layout);
 }
 

@@ -52,13 +52,13 @@ class TdmContas {
 };
 
 // "{{LISTA_DE_RECEITA_ORCAMENTARIA}}": CÓDIGO, DESCRIÇÃO DA RECEITA, VALOR.
-void tabelaReceitaOrcamentaria(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
+void tabelaReceitaOrcamentaria(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
 // "{{LISTA_DE_DESPESAS_ORGAO}}": DESCRIÇÃO DO ORGÃO, FISCAL, SEGURIDADE, TOTAL.
-void tabelaDespesasOrgao(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
+void tabelaDespesasOrgao(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
 // "{{LISTA_DE_DESPESAS_FUNCAO}}": DESCRIÇÃO DA FUNÇÃO, FISCAL, SEGURIDADE, TOTAL.
-void tabelaDespesasFuncao(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
+void tabelaDespesasFuncao(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
 // "{{LISTA_DE_DESPESAS_FONTE}}": FONTE DE RECURSO, VALOR.
-void tabelaDespesasFonte(DocEditor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
+void tabelaDespesasFonte(DocCursor& editor, TdmEditor& dm, int tag_style, const BudgetTableLayout& layout);
 
 namespace internal {
 
@@ -83,7 +83,7 @@ void AplicaTamanhoDoEstilo(StyleSheet& styles, int tag_style, const BudgetTableL
 // What each generator does with its query and layout: opens `query` on a
 // TdmContas and, when it has rows, sizes the tag style and inserts the
 // table at the caret.
-void InsereTabela(DocEditor& editor, TdmEditor& dm, std::string_view query, const LayoutTabela& layout, int tag_style,
+void InsereTabela(DocCursor& editor, TdmEditor& dm, std::string_view query, const LayoutTabela& layout, int tag_style,
                   const BudgetTableLayout& tamanho);
 
 }  // namespace internal

@@ -106,11 +106,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // ---------------------------------------------------------------- caret
 
-DocEditor::DocEditor(Document& doc) : DocEditor(doc, doc.body) {}
+DocCursor::DocCursor(Document& doc) : DocCursor(doc, doc.body) {}
 
-DocEditor::DocEditor(Document& doc, Story& story) : doc_(doc), story_(story) { MoveToStart(); }
+DocCursor::DocCursor(Document& doc, Story& story) : doc_(doc), story_(story) { MoveToStart(); }
 
-Story* DocEditor::StoryOf(const Position& pos) const {
+Story* DocCursor::StoryOf(const Position& pos) const {
   Story* story = &story_;
   for (const CellStep& s : pos.cells) {
     if (s.block >= story->blocks.size()) return nullptr;
@@ -121,13 +121,13 @@ Story* DocEditor::StoryOf(const Position& pos) const {
   return story;
 }
 
-Paragraph* DocEditor::ParagraphOf(const Position& pos) const {
+Paragraph* DocCursor::ParagraphOf(const Position& pos) const {
   Story* s = StoryOf(pos);
   if (!s || pos.block >= s->blocks.size()) return nullptr;
   return s->blocks[pos.block].as_paragraph();
 }
 
-void DocEditor::MoveToStart() {
+void DocCursor::MoveToStart() {
   std::vector<CellStep> path;
   size_t block = 0;
   if (!FirstParagraphIn(story_, 0, path, block)) {
@@ -141,12 +141,12 @@ void DocEditor::MoveToStart() {
   caret_ordinal_ = 0;
 }
 
-void DocEditor::Refresh() {
+void DocCursor::Refresh() {
   summaries_.Clear();
   caret_ordinal_ = kUnknown;
 }
 
-size_t DocEditor::OrdinalOf(const Position& pos) const {
+size_t DocCursor::OrdinalOf(const Position& pos) const {
   size_t n = 0;
   const Story* story = &story_;
   for (const CellStep& step : pos.cells) {
@@ -168,13 +168,13 @@ size_t DocEditor::OrdinalOf(const Position& pos) const {
   return n;
 }
 
-size_t DocEditor::CaretOrdinal() {
+size_t DocCursor::CaretOrdinal() {
   CaretParagraph();
   if (caret_ordinal_ == kUnknown) caret_ordinal_ = OrdinalOf(caret_);
   return caret_ordinal_;
 }
 
-void DocEditor::SetCaret(const Position& pos) {
+void DocCursor::SetCaret(const Position& pos) {
   if (pos.story != StoryKind::kBody || !ParagraphOf(pos)) {
     MoveToStart();
     return;
@@ -189,12 +189,12 @@ void DocEditor::SetCaret(const Position& pos) {
   }
 }
 
-Paragraph& DocEditor::CaretParagraph() {
+Paragraph& DocCursor::CaretParagraph() {
   if (!ParagraphOf(caret_)) MoveToStart();
   return *ParagraphOf(caret_);
 }
 
-int DocEditor::TextStyleAt(const Position& pos) const {
+int DocCursor::TextStyleAt(const Position& pos) const {
   const Paragraph* p = ParagraphOf(pos);
   if (!p || p->runs.empty()) return 0;
   return p->runs[std::min(pos.run, p->runs.size() - 1)].style;
@@ -216,7 +216,7 @@ class Searcher {
  public:
   // Paragraphs met after the first are numbered on from `next_ordinal`.
   // With `notes`, the contents of the notes passed on the way are added to
-  // it (see DocEditor::Find).
+  // it (see DocCursor::Find).
   Searcher(const CaseFoldedNeedle& needle, FindScope scope, std::string& scratch,
            ParagraphSummaries& summaries, size_t next_ordinal, std::vector<Story*>* notes)
       : needle_(needle),
@@ -334,7 +334,7 @@ class Searcher {
 
 }  // namespace
 
-std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope scope,
+std::optional<TextRange> DocCursor::Find(std::string_view needle_text, FindScope scope,
                                          std::vector<Story*>* notes) {
   const CaseFoldedNeedle needle(needle_text);
   if (needle.empty()) return std::nullopt;
@@ -378,7 +378,7 @@ std::optional<TextRange> DocEditor::Find(std::string_view needle_text, FindScope
 
 // ---------------------------------------------------------------- text
 
-size_t DocEditor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
+size_t DocCursor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
   if (run >= p.runs.size()) return p.runs.size();
   Run& r = p.runs[run];
   if (offset == 0) return run;
@@ -389,7 +389,7 @@ size_t DocEditor::SplitRunAt(Paragraph& p, size_t run, size_t offset) {
   return run + 1;
 }
 
-void DocEditor::Replace(const TextRange& range, std::string_view text) {
+void DocCursor::Replace(const TextRange& range, std::string_view text) {
   Paragraph* p = ParagraphOf(range.start);
   if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
       range.end < range.start) {
@@ -441,7 +441,7 @@ void DocEditor::Replace(const TextRange& range, std::string_view text) {
   InsertTextAs(text, style, link);
 }
 
-std::string DocEditor::LinkAt(const Position& pos) const {
+std::string DocCursor::LinkAt(const Position& pos) const {
   const Paragraph* p = ParagraphOf(pos);
   if (!p || p->runs.empty()) return {};
   const size_t run = std::min(pos.run, p->runs.size() - 1);
@@ -473,11 +473,11 @@ std::string DocEditor::LinkAt(const Position& pos) const {
   return before->link;
 }
 
-void DocEditor::InsertText(std::string_view text, std::optional<int> style) {
+void DocCursor::InsertText(std::string_view text, std::optional<int> style) {
   InsertTextAs(text, style ? *style : TextStyleAt(caret_), LinkAt(caret_));
 }
 
-void DocEditor::InsertTextAs(std::string_view text, int style, const std::string& link) {
+void DocCursor::InsertTextAs(std::string_view text, int style, const std::string& link) {
   Paragraph* p = &CaretParagraph();
   const size_t ordinal = CaretOrdinal();
   summaries_.Forget(ordinal);
@@ -557,7 +557,7 @@ void DocEditor::InsertTextAs(std::string_view text, int style, const std::string
 
 // ---------------------------------------------------------------- tables
 
-void DocEditor::InsertTable(Table table) {
+void DocCursor::InsertTable(Table table) {
   Finish(table);  // a cell left empty still gets its one line
   Paragraph& p = CaretParagraph();
   const size_t ordinal = CaretOrdinal();
@@ -594,7 +594,7 @@ void DocEditor::InsertTable(Table table) {
 // ---------------------------------------------------------------- restyle
 
 template <typename StyleFor>
-Position DocEditor::Restyle(const TextRange& range, StyleFor style_for) {
+Position DocCursor::Restyle(const TextRange& range, StyleFor style_for) {
   Paragraph* p = ParagraphOf(range.start);
   if (!p || range.end.cells != range.start.cells || range.end.block != range.start.block ||
       range.end < range.start) {
@@ -618,11 +618,11 @@ Position DocEditor::Restyle(const TextRange& range, StyleFor style_for) {
   return after;
 }
 
-Position DocEditor::ApplyTextStyle(const TextRange& range, int style) {
+Position DocCursor::ApplyTextStyle(const TextRange& range, int style) {
   return Restyle(range, [style](int) { return style; });
 }
 
-Position DocEditor::ConvertTextStyle(const TextRange& range, const StyleConversion& convert) {
+Position DocCursor::ConvertTextStyle(const TextRange& range, const StyleConversion& convert) {
   std::map<int, int> done;
   return Restyle(range, [&](int old) {
     auto it = done.find(old);

@@ -42,18 +42,18 @@ using StyleConversion = std::function<TextStyle(const TextStyle&)>;
 // and, when they change the text of a run in place, must be followed by
 // Refresh(): the editor keeps a summary of each paragraph's text so that its
 // searches skip paragraphs that cannot match.
-class DocEditor {
+class DocCursor {
  public:
   // The caret starts at the beginning of the body. An empty body gets one
   // empty paragraph so that the caret has a place.
-  explicit DocEditor(Document& doc);
+  explicit DocCursor(Document& doc);
   // An editor over `story`, a story of `doc` other than the body (a note's
   // content, as Find gathers them), the same way: its positions lead from
   // that story (their `story` says kBody), and an empty story gets one
   // empty paragraph. The story must outlive the editor.
-  DocEditor(Document& doc, Story& story);
-  DocEditor(const DocEditor&) = delete;
-  DocEditor& operator=(const DocEditor&) = delete;
+  DocCursor(Document& doc, Story& story);
+  DocCursor(const DocCursor&) = delete;
+  DocCursor& operator=(const DocCursor&) = delete;
 
   Document& document() { return doc_; }
   const Document& document() const { return doc_; }

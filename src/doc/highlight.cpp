@@ -4,7 +4,7 @@ namespace tav {
 namespace {
 
 template <typename Restyle>
-int ForEachOccurrence(DocEditor& editor, std::string_view words, Restyle restyle) {
+int ForEachOccurrence(DocCursor& editor, std::string_view words, Restyle restyle) {
   int count = 0;
   while (true) {
     const size_t blank = words.find(' ');
@@ -31,12 +31,12 @@ TextStyle GreenHighlight(const TextStyle& style) {
   return out;
 }
 
-int HighlightWords(DocEditor& editor, std::string_view words, const StyleConversion& convert) {
+int HighlightWords(DocCursor& editor, std::string_view words, const StyleConversion& convert) {
   return ForEachOccurrence(editor, words,
                            [&](const TextRange& r) { editor.ConvertTextStyle(r, convert); });
 }
 
-int HighlightWords(DocEditor& editor, std::string_view words, int style) {
+int HighlightWords(DocCursor& editor, std::string_view words, int style) {
   return ForEachOccurrence(editor, words,
                            [&](const TextRange& r) { editor.ApplyTextStyle(r, style); });
 }

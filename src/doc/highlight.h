@@ -20,9 +20,9 @@ TextStyle GreenHighlight(const TextStyle& style);
 // style `convert` makes of its own style; equal results share one number.
 // Returns the number of occurrences restyled. The caret is left after the
 // last one.
-int HighlightWords(DocEditor& editor, std::string_view words, const StyleConversion& convert);
+int HighlightWords(DocCursor& editor, std::string_view words, const StyleConversion& convert);
 
 // The same, giving every match text style number `style`.
-int HighlightWords(DocEditor& editor, std::string_view words, int style);
+int HighlightWords(DocCursor& editor, std::string_view words, int style);
 
 }  // namespace tav

@@ -10,7 +10,7 @@ namespace {
 // Every occurrence in the editor's story, searched from its top (the
 // engine's full format put the caret there); with `notes`, the contents of
 // the notes referenced there are gathered on the way.
-bool ReplaceInStory(DocEditor& editor, std::string_view find, std::string_view replacement,
+bool ReplaceInStory(DocCursor& editor, std::string_view find, std::string_view replacement,
                     std::vector<Story*>* notes = nullptr) {
   editor.MoveToStart();
   bool replaced = false;
@@ -23,7 +23,7 @@ bool ReplaceInStory(DocEditor& editor, std::string_view find, std::string_view r
 
 }  // namespace
 
-bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view replacement) {
+bool SubstituiTexto(DocCursor& editor, std::string_view find, std::string_view replacement) {
   std::vector<Story*> notes;
   bool replaced = ReplaceInStory(editor, find, replacement, &notes);
   // Notes get editors of their own, so that the body's caret stays where the
@@ -31,13 +31,13 @@ bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view r
   // an editor would give it a paragraph).
   for (Story* note : notes) {
     if (note->empty()) continue;
-    DocEditor in_note(editor.document(), *note);
+    DocCursor in_note(editor.document(), *note);
     if (ReplaceInStory(in_note, find, replacement)) replaced = true;
   }
   return replaced;
 }
 
-bool ContemTexto(DocEditor& editor, std::string_view find) {
+bool ContemTexto(DocCursor& editor, std::string_view find) {
   const Position caret = editor.caret();
   editor.MoveToStart();
   std::vector<Story*> notes;
@@ -47,13 +47,13 @@ bool ContemTexto(DocEditor& editor, std::string_view find) {
   // Not in the body: the search went through all of it, and past every note.
   for (Story* note : notes) {
     if (note->empty()) continue;
-    DocEditor in_note(editor.document(), *note);
+    DocCursor in_note(editor.document(), *note);
     if (in_note.Find(find, FindScope::kWithinItem)) return true;
   }
   return false;
 }
 
-int TagStyle(DocEditor& editor, std::string_view name) {
+int TagStyle(DocCursor& editor, std::string_view name) {
   std::string inner;
   inner.reserve(name.size() + 2);
   inner += '{';
@@ -63,7 +63,7 @@ int TagStyle(DocEditor& editor, std::string_view name) {
   return match ? editor.TextStyleAt(match->end) : 0;
 }
 
-bool ExpandeTag(DocEditor& editor, std::string_view name, const TagGenerator& generator) {
+bool ExpandeTag(DocCursor& editor, std::string_view name, const TagGenerator& generator) {
   const int style = TagStyle(editor, name);
   std::string tag;
   tag.reserve(name.size() + 4);
@@ -75,7 +75,7 @@ bool ExpandeTag(DocEditor& editor, std::string_view name, const TagGenerator& ge
   return true;
 }
 
-bool NormalizeBrackets(DocEditor& editor) {
+bool NormalizeBrackets(DocCursor& editor) {
   const bool open = SubstituiTexto(editor, "[[", "{{");
   const bool close = SubstituiTexto(editor, "]]", "}}");
   return open || close;

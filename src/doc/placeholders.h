@@ -33,11 +33,11 @@ namespace tav {
 // Returns true when at least one occurrence was replaced. Afterwards the
 // caret stands right after the last replacement in the body, or at the start
 // of the body when nothing was found there (replacements in notes leave it).
-bool SubstituiTexto(DocEditor& editor, std::string_view find, std::string_view replacement);
+bool SubstituiTexto(DocCursor& editor, std::string_view find, std::string_view replacement);
 
 // Whether the body or a note holds `find` as SubstituiTexto would find it.
 // The caret stays where it is.
-bool ContemTexto(DocEditor& editor, std::string_view find);
+bool ContemTexto(DocCursor& editor, std::string_view find);
 
 // The style of a section tag: searching downward from the current caret for
 // "{" + `name` + "}" (case ignored, the match may run across text items),
@@ -46,10 +46,10 @@ bool ContemTexto(DocEditor& editor, std::string_view find);
 //
 // A tag that lies above the caret gets style 0: the search starts where the
 // previous step left the caret, not at the top.
-int TagStyle(DocEditor& editor, std::string_view name);
+int TagStyle(DocCursor& editor, std::string_view name);
 
 // Inserts a section's content at the caret, given the tag style.
-using TagGenerator = std::function<void(DocEditor& editor, int tag_style)>;
+using TagGenerator = std::function<void(DocCursor& editor, int tag_style)>;
 
 // The section-tag step:
 //   1. the tag style is TagStyle(editor, name), from the current caret;
@@ -59,11 +59,11 @@ using TagGenerator = std::function<void(DocEditor& editor, int tag_style)>;
 //      last occurrence was, and inserts its content there.
 // Returns whether the tag was found (and the generator called). Whatever the
 // generator throws reaches the caller, with the tags already removed.
-bool ExpandeTag(DocEditor& editor, std::string_view name, const TagGenerator& generator);
+bool ExpandeTag(DocCursor& editor, std::string_view name, const TagGenerator& generator);
 
 // The bracket form of the secretariat modes: every "[[" of the body and the
 // notes becomes "{{" and every "]]" becomes "}}", placeholder or not (two
 // SubstituiTexto calls). Returns whether anything changed.
-bool NormalizeBrackets(DocEditor& editor);
+bool NormalizeBrackets(DocCursor& editor);
 
 }  // namespace tav

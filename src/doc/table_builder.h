@@ -4,7 +4,7 @@
 // lines of one cell, alignment by paragraph style number, grey heading and
 // shaded rows, and the row plan of grouped tables.
 //
-// A table is built completely and then inserted with DocEditor::InsertTable.
+// A table is built completely and then inserted with DocCursor::InsertTable.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +51,7 @@ void AddCellText(Table& table, size_t row, size_t column, std::string_view text,
 void ShadeRow(Table& table, size_t row, Color color = Color::Grey());
 
 // Gives every cell that holds nothing one empty line, as a table in a
-// document needs (nested tables too). DocEditor::InsertTable does it.
+// document needs (nested tables too). DocCursor::InsertTable does it.
 void Finish(Table& table);
 
 // Appends one row of six cells at the bottom of `table`, with the column

@@ -82,7 +82,7 @@ Result<ArquivoLido> LeArquivoDocumento(const fs::path& file) {
     lido.formato = FormatoArquivo::kTextoAnsi;
   }
   if (!texto.empty()) {
-    DocEditor ed(lido.documento);
+    DocCursor ed(lido.documento);
     ed.InsertText(texto, 0);
   }
   return lido;
@@ -98,30 +98,30 @@ Status GravaArquivoDocumento(const Document& doc, const fs::path& file, FormatoA
   return WriteFileAtomically(file, WriteRtf(doc));
 }
 
-AbasEditor::AbasEditor(EditorForm& form, DialogosArquivo dialogos) : form_(form), dialogos_(std::move(dialogos)) {
+AbasDocumento::AbasDocumento(MainForm& form, DialogosArquivo dialogos) : form_(form), dialogos_(std::move(dialogos)) {
   abas_.push_back(std::make_unique<Aba>());
 }
 
-void AbasEditor::Reinicia() {
+void AbasDocumento::Reinicia() {
   abas_.resize(1);
   abas_[0]->modificado = false;
   ativa_ = 0;
   Avisa();
 }
 
-Document& AbasEditor::Documento(size_t i) {
+Document& AbasDocumento::Documento(size_t i) {
   Aba& a = *abas_.at(i);
   return a.documento ? *a.documento : form_.editor().document();
 }
 
-std::string AbasEditor::Nome(size_t i) const {
+std::string AbasDocumento::Nome(size_t i) const {
   const Aba& a = *abas_.at(i);
   if (Vinculada(i)) return form_.estado.TituloDocumento;
   if (a.arquivo.empty()) return std::string(kSemTitulo);
   return a.arquivo.filename().string();
 }
 
-std::vector<AbaVisivel> AbasEditor::Abas() const {
+std::vector<AbaVisivel> AbasDocumento::Abas() const {
   std::vector<AbaVisivel> out;
   for (size_t i = 0; i < abas_.size(); ++i) {
     const Aba& a = *abas_[i];
@@ -135,23 +135,23 @@ std::vector<AbaVisivel> AbasEditor::Abas() const {
   return out;
 }
 
-std::string AbasEditor::TituloImpressao() const {
+std::string AbasDocumento::TituloImpressao() const {
   const Aba& a = *abas_[ativa_];
   return a.arquivo.empty() ? std::string() : a.arquivo.filename().string();
 }
 
-void AbasEditor::Avisa() {
+void AbasDocumento::Avisa() {
   if (on_change) on_change();
 }
 
-void AbasEditor::Mostra(size_t i) {
+void AbasDocumento::Mostra(size_t i) {
   EditorWindow& w = form_.window();
   w.ShowDocument(&Documento(i));
   ativa_ = i;
   w.FocusEditor();
 }
 
-void AbasEditor::rvActionNew1Execute() {
+void AbasDocumento::rvActionNew1Execute() {
   form_.window().FlushDocument();
   auto aba = std::make_unique<Aba>();
   aba->documento = std::make_unique<Document>();
@@ -161,7 +161,7 @@ void AbasEditor::rvActionNew1Execute() {
   Avisa();
 }
 
-bool AbasEditor::rvActionOpen1Execute() {
+bool AbasDocumento::rvActionOpen1Execute() {
   const size_t anterior = ativa_;
   rvActionNew1Execute();
   const size_t nova = ativa_;
@@ -187,7 +187,7 @@ bool AbasEditor::rvActionOpen1Execute() {
   return true;
 }
 
-bool AbasEditor::Ribbon1RecentItemClick(size_t indice) {
+bool AbasDocumento::Ribbon1RecentItemClick(size_t indice) {
   if (indice >= recentes_.size()) return false;
   const fs::path arquivo = recentes_[indice].arquivo;
   const std::string nome = arquivo.filename().string();
@@ -206,7 +206,7 @@ bool AbasEditor::Ribbon1RecentItemClick(size_t indice) {
   if (!PodeFechar(ativa_)) return false;
   if (Vinculada(ativa_)) {
     // The bound editor takes the file as its text; the next save stores it.
-    BoundEditor& editor = form_.editor();
+    BoundDocument& editor = form_.editor();
     form_.EditaDocumento();
     editor.document() = std::move(lido.value().documento);
     editor.editor().Refresh();
@@ -230,7 +230,7 @@ bool AbasEditor::Ribbon1RecentItemClick(size_t indice) {
   return true;
 }
 
-void AbasEditor::SRVTabSet1Change(int n) {
+void AbasDocumento::SRVTabSet1Change(int n) {
   const int ultimo = static_cast<int>(abas_.size()) - 1;
   const size_t i = static_cast<size_t>(std::clamp(n, 0, ultimo));
   form_.window().FlushDocument();
@@ -238,7 +238,7 @@ void AbasEditor::SRVTabSet1Change(int n) {
   Avisa();
 }
 
-bool AbasEditor::SRVTabSet1TabMove(size_t de, size_t para) {
+bool AbasDocumento::SRVTabSet1TabMove(size_t de, size_t para) {
   if (de == 0 || para == 0 || de >= abas_.size() || para >= abas_.size()) return false;
   if (de == para) return true;
   std::swap(abas_[de], abas_[para]);
@@ -251,7 +251,7 @@ bool AbasEditor::SRVTabSet1TabMove(size_t de, size_t para) {
   return true;
 }
 
-bool AbasEditor::PodeFechar(size_t i) {
+bool AbasDocumento::PodeFechar(size_t i) {
   form_.window().FlushDocument();
   if (!abas_.at(i)->modificado) return true;
   const MsgAnswer a = form_.ui().ShowMessage({"Atenção", "Deseja salvar as alterações em \"" + Nome(i) + "\"?",
@@ -262,7 +262,7 @@ bool AbasEditor::PodeFechar(size_t i) {
   return SalvaArquivo(i, false);
 }
 
-void AbasEditor::Fecha(size_t i) {
+void AbasDocumento::Fecha(size_t i) {
   const bool era_ativa = i == ativa_;
   abas_.erase(abas_.begin() + static_cast<std::ptrdiff_t>(i));
   if (era_ativa) {
@@ -275,23 +275,23 @@ void AbasEditor::Fecha(size_t i) {
   Avisa();
 }
 
-bool AbasEditor::SRVTabSet1CloseTab(size_t i) {
+bool AbasDocumento::SRVTabSet1CloseTab(size_t i) {
   if (abas_.size() <= 1 || i == 0 || i >= abas_.size()) return false;
   if (!PodeFechar(i)) return false;
   Fecha(i);
   return true;
 }
 
-bool AbasEditor::actCloseExecute() { return SRVTabSet1CloseTab(ativa_); }
+bool AbasDocumento::actCloseExecute() { return SRVTabSet1CloseTab(ativa_); }
 
-void AbasEditor::DocumentoAlterado() {
+void AbasDocumento::DocumentoAlterado() {
   Aba& a = *abas_[ativa_];
   if (a.modificado) return;
   a.modificado = true;
   Avisa();
 }
 
-bool AbasEditor::SalvaArquivo(size_t i, bool perguntar_nome) {
+bool AbasDocumento::SalvaArquivo(size_t i, bool perguntar_nome) {
   Aba& a = *abas_.at(i);
   form_.window().FlushDocument();
   fs::path destino = a.arquivo;
@@ -319,7 +319,7 @@ bool AbasEditor::SalvaArquivo(size_t i, bool perguntar_nome) {
   return true;
 }
 
-void AbasEditor::ArquivoMudou(size_t i) {
+void AbasDocumento::ArquivoMudou(size_t i) {
   const Aba& a = *abas_.at(i);
   if (!a.arquivo.empty()) {
     std::erase_if(recentes_, [&](const ArquivoRecente& r) { return r.arquivo == a.arquivo; });
@@ -328,7 +328,7 @@ void AbasEditor::ArquivoMudou(size_t i) {
   Avisa();
 }
 
-bool AbasEditor::rvActionSave1Execute() {
+bool AbasDocumento::rvActionSave1Execute() {
   if (Vinculada(ativa_)) {
     form_.window().FlushDocument();
     const bool ok = form_.rvActionSave1Execute();
@@ -341,12 +341,12 @@ bool AbasEditor::rvActionSave1Execute() {
   return SalvaArquivo(ativa_, false);
 }
 
-bool AbasEditor::rvActionSaveAs1Execute() {
+bool AbasDocumento::rvActionSaveAs1Execute() {
   if (Vinculada(ativa_)) return false;
   return SalvaArquivo(ativa_, true);
 }
 
-bool AbasEditor::OfereceSalvarArquivos() {
+bool AbasDocumento::OfereceSalvarArquivos() {
   form_.window().FlushDocument();
   for (size_t i = 1; i < abas_.size(); ++i) {
     if (!abas_[i]->modificado) continue;

@@ -17,7 +17,7 @@
 
 #include "common/result.h"
 #include "doc/document.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -77,12 +77,12 @@ struct ArquivoRecente {
   FormatoArquivo formato = FormatoArquivo::kRtf;
 };
 
-class AbasEditor {
+class AbasDocumento {
  public:
   // Tab 0 is `form`'s bound editor, active. `form` must outlive the tabs.
-  AbasEditor(EditorForm& form, DialogosArquivo dialogos);
-  AbasEditor(const AbasEditor&) = delete;
-  AbasEditor& operator=(const AbasEditor&) = delete;
+  AbasDocumento(MainForm& form, DialogosArquivo dialogos);
+  AbasDocumento(const AbasDocumento&) = delete;
+  AbasDocumento& operator=(const AbasDocumento&) = delete;
 
   // Back to the bound tab alone, as the window starts; added tabs are dropped.
   void Reinicia();
@@ -148,7 +148,7 @@ class AbasEditor {
   void DocumentoAlterado();
 
   // rvActionSave1Execute for the active tab: the bound tab saves to the
-  // database (EditorForm::rvActionSave1Execute); a file tab writes its file,
+  // database (MainForm::rvActionSave1Execute); a file tab writes its file,
   // asking for a name when it has none. False when not saved.
   [[nodiscard]] bool rvActionSave1Execute();
   // Save as: always asks for a name (file tabs only; false for the bound).
@@ -176,7 +176,7 @@ class AbasEditor {
   void ArquivoMudou(size_t i);
   void Avisa();
 
-  EditorForm& form_;
+  MainForm& form_;
   DialogosArquivo dialogos_;
   std::vector<std::unique_ptr<Aba>> abas_;
   size_t ativa_ = 0;

@@ -14,7 +14,7 @@ bool Editando(const data::Dataset& ds) {
 
 // Asks about a document being edited or whose text the database lacks.
 // kCancel: the user wants to go on editing.
-MsgAnswer PerguntaSeAlterado(EditorForm& form, data::Dataset& ds, bool marca_digitado) {
+MsgAnswer PerguntaSeAlterado(MainForm& form, data::Dataset& ds, bool marca_digitado) {
   if (!Editando(ds) && !DocumentoNaoGravado(form)) return MsgAnswer::kNo;
   // A change that was only posted is saved from edit state like any other.
   form.EditaDocumento();
@@ -34,7 +34,7 @@ MessageRequest PerguntaSalvarAoFechar() {
           {"&Sim", "&Não", "Cancelar"}};
 }
 
-bool GuardaSeNaoGravado(EditorForm& form) {
+bool GuardaSeNaoGravado(MainForm& form) {
   if (!form.SalvamentoPendente()) return true;
   const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(form);
   if (copia.ok()) {
@@ -50,7 +50,7 @@ bool GuardaSeNaoGravado(EditorForm& form) {
   return false;
 }
 
-bool FormClose(EditorForm& form, bool nao_carregar_dicionario) {
+bool FormClose(MainForm& form, bool nao_carregar_dicionario) {
   try {
     const std::string valor = nao_carregar_dicionario ? "N" : "S";
     if (form.Secretaria()) {

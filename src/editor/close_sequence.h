@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "editor/recovery.h"
 
 namespace tav {
@@ -32,11 +32,11 @@ MessageRequest PerguntaSalvarAoFechar();
 // and the user does not save now), the document is kept as an RTF recovery
 // copy and a box says where. Any error shows "Ocorreram Problemas:\r\r" +
 // its text; the window closes anyway.
-[[nodiscard]] bool FormClose(EditorForm& form, bool nao_carregar_dicionario);
+[[nodiscard]] bool FormClose(MainForm& form, bool nao_carregar_dicionario);
 
 // After a failed save: keeps the document as a recovery copy and says where
 // (or that not even the copy could be written). Nothing when the last save
 // succeeded. True when the document is safe (saved, or copied).
-bool GuardaSeNaoGravado(EditorForm& form);
+bool GuardaSeNaoGravado(MainForm& form);
 
 }  // namespace tav

@@ -10,7 +10,7 @@
 
 namespace tav {
 
-int MinutosCopiaRecuperacao(const EditorForm& form, std::string* aviso) {
+int MinutosCopiaRecuperacao(const MainForm& form, std::string* aviso) {
   if (aviso) aviso->clear();
   const std::filesystem::path ini = form.Gestao() ? KorvIniPath(form.where()) : SisIniPath(form.where());
   const std::string t = Trim(IniFile(ini).ReadString(form.Gestao() ? "KORV" : "SIS", kChaveCopiaRecuperacao));
@@ -36,8 +36,8 @@ int MinutosCopiaRecuperacao(const EditorForm& form, std::string* aviso) {
   return static_cast<int>(minutos);
 }
 
-bool DocumentoNaoGravado(EditorForm& form) {
-  BoundEditor& editor = form.editor();
+bool DocumentoNaoGravado(MainForm& form) {
+  BoundDocument& editor = form.editor();
   data::Dataset* ds = editor.dataset();
   if (!ds || !ds->Active() || ds->FieldIndex(editor.field()) < 0) return false;
   if (form.SalvamentoPendente() || ds->UpdatesPending()) return true;
@@ -49,7 +49,7 @@ bool DocumentoNaoGravado(EditorForm& form) {
   return editor.CurrentRtf() != gravado;
 }
 
-CopiaPeriodica::CopiaPeriodica(EditorForm& form) : form_(form) {}
+CopiaPeriodica::CopiaPeriodica(MainForm& form) : form_(form) {}
 
 void CopiaPeriodica::Inicia() {
   ultima_rtf_ = form_.editor().CurrentRtf();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -25,20 +25,20 @@ inline constexpr int kMinutosCopiaMaximo = 24 * 60;
 // value had to be cut to kMinutosCopiaMaximo and `aviso` is given, it
 // receives a message for the user that names the file, the key and the
 // value; otherwise it is left empty.
-int MinutosCopiaRecuperacao(const EditorForm& form, std::string* aviso = nullptr);
+int MinutosCopiaRecuperacao(const MainForm& form, std::string* aviso = nullptr);
 
 // True when the bound document's text is not what the database holds: the
 // last save failed, a change was posted but not applied, a new row was never
 // stored, or the text shown differs from the row's stored text. The row's
 // state does not matter: a row back in browse state with a posted change, or
 // a view whose edits never reached the row, still counts.
-bool DocumentoNaoGravado(EditorForm& form);
+bool DocumentoNaoGravado(MainForm& form);
 
 class CopiaPeriodica {
  public:
   // `form` must outlive this object; a timer still pending when it is
   // destroyed does nothing.
-  explicit CopiaPeriodica(EditorForm& form);
+  explicit CopiaPeriodica(MainForm& form);
   CopiaPeriodica(const CopiaPeriodica&) = delete;
   CopiaPeriodica& operator=(const CopiaPeriodica&) = delete;
 
@@ -71,7 +71,7 @@ class CopiaPeriodica {
   void Agenda();
   void Copia();
 
-  EditorForm& form_;
+  MainForm& form_;
   std::shared_ptr<int> vivo_ = std::make_shared<int>(0);
   bool ativa_ = false;
   std::string ultima_rtf_;

@@ -19,7 +19,7 @@ DocumentKey ChaveModelo(const DocumentoAtual& e) {
 
 }  // namespace
 
-JanelaPrincipal::JanelaPrincipal(EditorForm& form, PortasJanela portas)
+JanelaPrincipal::JanelaPrincipal(MainForm& form, PortasJanela portas)
     : form_(form), portas_(std::move(portas)), abas_(form, portas_.arquivos), copia_(form) {}
 
 void JanelaPrincipal::FormCreate() {
@@ -91,7 +91,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
   TdmEditor& dm = form_.dm();
   DocumentoAtual& e = form_.estado;
   EditorWindow& w = form_.window();
-  BoundEditor& editor = form_.editor();
+  BoundDocument& editor = form_.editor();
   if (editor.dataset() != &dm.cdsRTF) editor.Bind(&dm.cdsRTF, "TEXTO_RTF");
 
   // The type's parameters; the window now works on its template (number "0").

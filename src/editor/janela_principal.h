@@ -13,7 +13,7 @@
 #include "doc/document.h"
 #include "editor/abas.h"
 #include "editor/copia_periodica.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -42,11 +42,11 @@ struct PortasJanela {
 class JanelaPrincipal {
  public:
   // `form` must outlive the window logic.
-  JanelaPrincipal(EditorForm& form, PortasJanela portas);
+  JanelaPrincipal(MainForm& form, PortasJanela portas);
   JanelaPrincipal(const JanelaPrincipal&) = delete;
   JanelaPrincipal& operator=(const JanelaPrincipal&) = delete;
 
-  AbasEditor& abas() { return abas_; }
+  AbasDocumento& abas() { return abas_; }
   CopiaPeriodica& copia() { return copia_; }
 
   // FormCreate: the bound tab alone and active, unmodified; the management
@@ -92,9 +92,9 @@ class JanelaPrincipal {
  private:
   void AbreModelo(int codigo);
 
-  EditorForm& form_;
+  MainForm& form_;
   PortasJanela portas_;
-  AbasEditor abas_;
+  AbasDocumento abas_;
   CopiaPeriodica copia_;
 };
 

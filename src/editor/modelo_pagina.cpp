@@ -33,12 +33,12 @@ void AdotaEstilos(Story& story, const StyleSheet& from, StyleSheet& to) {
 
 // The template as a document: the view's edits taken into the bound
 // document first, so that nothing the user typed is lost by the redraw.
-Document LeModelo(EditorForm& form) {
+Document LeModelo(MainForm& form) {
   const std::string texto = TextoModeloPagina(form);
   return DocumentFromStoredText(texto);
 }
 
-void Aplica(EditorForm& form, void (*copia)(const Document&, Document&), std::string_view mensagem) {
+void Aplica(MainForm& form, void (*copia)(const Document&, Document&), std::string_view mensagem) {
   Document modelo;
   try {
     modelo = LeModelo(form);
@@ -46,7 +46,7 @@ void Aplica(EditorForm& form, void (*copia)(const Document&, Document&), std::st
     form.ui().Error(e.what());
     return;
   }
-  BoundEditor& editor = form.editor();
+  BoundDocument& editor = form.editor();
   form.window().FlushDocument();
   editor.editor().Refresh();
   copia(modelo, editor.document());
@@ -59,7 +59,7 @@ void Aplica(EditorForm& form, void (*copia)(const Document&, Document&), std::st
 
 }  // namespace
 
-std::string TextoModeloPagina(EditorForm& form) {
+std::string TextoModeloPagina(MainForm& form) {
   TdmEditor& dm = form.dm();
   if (form.modo() == kModoCompras) {
     DirectQuery& q = dm.qrAux;
@@ -97,8 +97,8 @@ void CopiaMargens(const Document& from, Document& to) {
   to.page.margin_bottom_mm = from.page.margin_bottom_mm;
 }
 
-void actInsertCabecalhoExecute(EditorForm& form) { Aplica(form, CopiaCabecalhoRodape, kMsgCabecalhoImportado); }
+void actInsertCabecalhoExecute(MainForm& form) { Aplica(form, CopiaCabecalhoRodape, kMsgCabecalhoImportado); }
 
-void actMargemModelExecute(EditorForm& form) { Aplica(form, CopiaMargens, kMsgMargensAtualizadas); }
+void actMargemModelExecute(MainForm& form) { Aplica(form, CopiaMargens, kMsgMargensAtualizadas); }
 
 }  // namespace tav

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "doc/document.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view kMsgMargensAtualizadas = "Margens Atualizadas 
 // that the open document's dataset stays on the document; WQ_RTF (company,
 // type, "9999", 0) through cdsRTF_Modelo otherwise. Empty when the type has
 // no template row. Throws the database layer's errors.
-std::string TextoModeloPagina(EditorForm& form);
+std::string TextoModeloPagina(MainForm& form);
 
 // `from`'s header and footer replace `to`'s, their text and paragraph styles
 // added to `to`'s style sheet (equal styles reused). Body and page set-up
@@ -35,11 +35,11 @@ void CopiaMargens(const Document& from, Document& to);
 // "Cabeçalho Importado com Sucesso!". A type without a template gets an
 // empty header and footer. A database error is shown as the error box and
 // leaves the document as it was.
-void actInsertCabecalhoExecute(EditorForm& form);
+void actInsertCabecalhoExecute(MainForm& form);
 
 // actMargemModelExecute: the same for the page format and margins, then
 // "Margens Atualizadas com Sucesso!" (a type without a template gives the
 // margins of an empty document).
-void actMargemModelExecute(EditorForm& form);
+void actMargemModelExecute(MainForm& form);
 
 }  // namespace tav

@@ -45,7 +45,7 @@ std::vector<std::string> PreparaTextoPublicacao(const std::filesystem::path& arq
   return linhas;
 }
 
-std::vector<std::string> PublicaDocumento(EditorForm& form) {
+std::vector<std::string> PublicaDocumento(MainForm& form) {
   const DocumentoAtual& e = form.estado;
   Exige(ComponenteSeguro("o exercício", e.ExercicioAtual));
   const std::filesystem::path pasta_html = JuntaPasta(e.PastaArquivos, e.ExercicioAtual + "/html/");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -28,6 +28,6 @@ std::vector<std::string> PreparaTextoPublicacao(const std::filesystem::path& arq
 //      silently.
 // Errors while writing the files (1 to 4) throw std::runtime_error (LEI_DOC
 // is then not written). Returns the publication lines.
-std::vector<std::string> PublicaDocumento(EditorForm& form);
+std::vector<std::string> PublicaDocumento(MainForm& form);
 
 }  // namespace tav

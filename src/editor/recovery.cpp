@@ -58,7 +58,7 @@ std::filesystem::path PastaRecuperacao() {
   return base / "Tavernel" / "recuperacao";
 }
 
-Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form) {
+Result<std::filesystem::path> GravaCopiaRecuperacao(MainForm& form) {
   const std::filesystem::path pasta = PastaRecuperacao();
   if (Status s = PreparaPastaPrivada(pasta); !s.ok()) return s;
   const std::time_t agora = std::time(nullptr);
@@ -73,7 +73,7 @@ Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form) {
   return arquivo;
 }
 
-std::vector<std::filesystem::path> CopiasRecuperacao(EditorForm& form) {
+std::vector<std::filesystem::path> CopiasRecuperacao(MainForm& form) {
   std::vector<std::filesystem::path> copias;
   std::error_code ec;
   const std::string prefixo = Prefixo(form.estado);
@@ -85,12 +85,12 @@ std::vector<std::filesystem::path> CopiasRecuperacao(EditorForm& form) {
   return copias;
 }
 
-void RemoveCopiasRecuperacao(EditorForm& form) {
+void RemoveCopiasRecuperacao(MainForm& form) {
   std::error_code ec;
   for (const auto& f : CopiasRecuperacao(form)) std::filesystem::remove(f, ec);
 }
 
-bool OfereceCopiaRecuperacao(EditorForm& form) {
+bool OfereceCopiaRecuperacao(MainForm& form) {
   const std::vector<std::filesystem::path> copias = CopiasRecuperacao(form);
   if (copias.empty()) return false;
   const MsgAnswer a = form.ui().ShowMessage(

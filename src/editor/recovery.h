@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -18,17 +18,17 @@ std::filesystem::path PastaRecuperacao();
 // the file or the reason it failed (the file and the system's reason). The
 // copy is the user's alone: the file 0600 in a folder 0700 (made so, or
 // tightened when it is the user's; a folder of another user is not used).
-Result<std::filesystem::path> GravaCopiaRecuperacao(EditorForm& form);
+Result<std::filesystem::path> GravaCopiaRecuperacao(MainForm& form);
 
 // The copies of the open document, oldest first.
-std::vector<std::filesystem::path> CopiasRecuperacao(EditorForm& form);
+std::vector<std::filesystem::path> CopiasRecuperacao(MainForm& form);
 
 // Removes the copies of the open document (after it was saved).
-void RemoveCopiasRecuperacao(EditorForm& form);
+void RemoveCopiasRecuperacao(MainForm& form);
 
 // When copies of the open document exist, asks whether to open the newest;
 // on Yes it replaces the shown text (the row goes into edit state; the next
 // save stores it and removes the copies). Returns whether it was opened.
-bool OfereceCopiaRecuperacao(EditorForm& form);
+bool OfereceCopiaRecuperacao(MainForm& form);
 
 }  // namespace tav

@@ -8,7 +8,7 @@
 #include "data/ini_file.h"
 #include "data/module/document_key.h"
 #include "data/module/editor_sql.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "editor/recovery.h"
 #include "text/extenso.h"
 #include "text/numbers.h"
@@ -94,7 +94,7 @@ void Desfaz(fb::Connection& conexao) {
 
 // The clerk's text, which the save did not write over the other one's, is
 // kept as a recovery copy.
-void GuardaTextoDoConflito(EditorForm& form) {
+void GuardaTextoDoConflito(MainForm& form) {
   const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(form);
   if (copia.ok()) {
     form.ui().ShowMessage({"Atenção",
@@ -125,25 +125,25 @@ int ParaInteiro(std::string_view text) {
   throw text::ConversionError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-EditorForm::EditorForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
+MainForm::MainForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
                        SettingsLocation where)
     : dm_(dm), window_(window), ui_(ui), session_(session), modo_(std::move(modo)), where_(std::move(where)),
       editor_(window) {}
 
-bool EditorForm::Gestao() const { return modo_ == kModoCompras || modo_ == kModoOrcamento || modo_ == kModoContas; }
+bool MainForm::Gestao() const { return modo_ == kModoCompras || modo_ == kModoOrcamento || modo_ == kModoContas; }
 
-data::Dataset& EditorForm::DatasetDocumento() { return Gestao() ? dm_.cdsEDITOR : dm_.cdsRTF; }
+data::Dataset& MainForm::DatasetDocumento() { return Gestao() ? dm_.cdsEDITOR : dm_.cdsRTF; }
 
-std::string EditorForm::LeSis(std::string_view key) const {
+std::string MainForm::LeSis(std::string_view key) const {
   return IniFile(SisIniPath(where_)).ReadString("SIS", key);
 }
 
-void EditorForm::EditaDocumento() {
+void MainForm::EditaDocumento() {
   data::Dataset& ds = DatasetDocumento();
   if (ds.Active() && !ds.IsEmpty() && ds.State() == data::DatasetState::kBrowse) ds.Edit();
 }
 
-void EditorForm::PreparaConsultaEditor() {
+void MainForm::PreparaConsultaEditor() {
   data::Dataset& ds = dm_.cdsEDITOR;
   ds.Close();  // closed even when the process number is not a number
   // The process number is bound, never pasted into the query.
@@ -153,7 +153,7 @@ void EditorForm::PreparaConsultaEditor() {
     ds.SetQuery(std::string(kSqlEDITOR));
 }
 
-void EditorForm::AbreDocumento(const std::string& tipo) {
+void MainForm::AbreDocumento(const std::string& tipo) {
   if (modo_ == kModoCompras || modo_ == kModoOrcamento || modo_ == kModoContas) {
     if (modo_ == kModoCompras) {
       if (!dm_.AbreMRTF(ParaInteiro(tipo))) return;
@@ -189,7 +189,7 @@ void EditorForm::AbreDocumento(const std::string& tipo) {
   if (editor_.dataset() == &dm_.cdsRTF) editor_.Refresh();
 }
 
-void EditorForm::AplicaModelo(const std::string& tipo) {
+void MainForm::AplicaModelo(const std::string& tipo) {
   if (Secretaria()) {
     data::Dataset& modelo = dm_.cdsRTF_Modelo;
     modelo.SetQuery(std::string(kSqlModeloSecretaria),
@@ -233,7 +233,7 @@ void EditorForm::AplicaModelo(const std::string& tipo) {
 // since it was read, the clerk's text goes to a recovery copy instead, a box
 // says where, and the save fails with the edits kept. A lost attachment is
 // made again and the save tried once more.
-bool EditorForm::rvActionSave1Execute() {
+bool MainForm::rvActionSave1Execute() {
   data::Dataset& ds = DatasetDocumento();
   bool ok = true;
   ultima_falha_.clear();

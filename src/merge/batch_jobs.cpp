@@ -27,7 +27,7 @@ void DoRegistro(DocumentoAtual& e, data::Dataset& lista) {
   e.NumeroAtual = lista.Get("NUMERO_DOC").AsString();
 }
 
-void Concluido(EditorForm& form) {
+void Concluido(MainForm& form) {
   form.ui().ShowMessage({std::string(kTituloAplicacao), std::string(kMsgDocumentosGerados), MsgIcon::kNone,
                          MsgButtons::kOk, true});
   form.window().EndProgram(0);

@@ -215,12 +215,12 @@ Tradutores TradutoresCompras(TdmEditor& dm) {
 }
 
 void ExecutaDespacho(std::span<const LinhaDespacho> linhas, SecaoContexto& ctx, const ArgumentosSecao& args) {
-  DocEditor& editor = ctx.editor;
+  DocCursor& editor = ctx.editor;
   for (const LinhaDespacho& l : linhas) {
     if (!l.gerador) continue;
     switch (l.tipo) {
       case TipoSecao::kSecao:
-        ExpandeTag(editor, l.tag, [&](DocEditor&, int estilo) { l.gerador(ctx, args, estilo); });
+        ExpandeTag(editor, l.tag, [&](DocCursor&, int estilo) { l.gerador(ctx, args, estilo); });
         break;
       case TipoSecao::kTexto:
       case TipoSecao::kTextoComEstilo: {

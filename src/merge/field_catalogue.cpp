@@ -1,7 +1,7 @@
 #include "merge/field_catalogue.h"
 
 #include "common/ci_string.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 

@@ -80,7 +80,7 @@ std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColun
   return std::nullopt;
 }
 
-void SubstituiCampos(DocEditor& editor, std::span<const CampoTexto> campos, const LeitorColuna& linha,
+void SubstituiCampos(DocCursor& editor, std::span<const CampoTexto> campos, const LeitorColuna& linha,
                      const Tradutores& tradutores) {
   for (const CampoTexto& campo : campos) {
     const std::optional<std::string> valor = ValorCampo(campo, linha, tradutores);

@@ -64,7 +64,7 @@ std::string Hoje();
 std::optional<std::string> ValorCampo(const CampoTexto& campo, const LeitorColuna& linha, const Tradutores& tradutores);
 
 // Replaces each row's placeholder, in the table's order, with SubstituiTexto.
-void SubstituiCampos(DocEditor& editor, std::span<const CampoTexto> campos, const LeitorColuna& linha,
+void SubstituiCampos(DocCursor& editor, std::span<const CampoTexto> campos, const LeitorColuna& linha,
                      const Tradutores& tradutores = {});
 
 }  // namespace tav

@@ -319,7 +319,7 @@ LeitorColuna Linha(const data::Dataset& ds) {
 
 // A settings value that must be a whole number. Blank: nullopt, quietly.
 // Anything else that is not a number: nullopt, and the user is told once.
-std::optional<int64_t> NumeroParametro(EditorForm& form, EstadoGestao& estado, std::string_view chave,
+std::optional<int64_t> NumeroParametro(MainForm& form, EstadoGestao& estado, std::string_view chave,
                                        std::string_view valor) {
   if (Trim(valor).empty()) return std::nullopt;
   if (const auto n = text::ParseInt64(valor)) return n;
@@ -331,21 +331,21 @@ std::optional<int64_t> NumeroParametro(EditorForm& form, EstadoGestao& estado, s
   return std::nullopt;
 }
 
-void Substitui(EditorForm& form, std::string_view find, std::string_view value) {
+void Substitui(MainForm& form, std::string_view find, std::string_view value) {
   SubstituiTexto(form.editor().editor(), find, value);
 }
 
 // ---------------------------------------------------------------- procurement blocks
 
 struct Mescla {
-  EditorForm& form;
+  MainForm& form;
   EstadoGestao& estado;
   TdmEditor& dm;
-  DocEditor& editor;
+  DocCursor& editor;
   ParametrosCompras& p;
   secoes::SecaoContexto ctx;
 
-  Mescla(EditorForm& f, EstadoGestao& e)
+  Mescla(MainForm& f, EstadoGestao& e)
       : form(f),
         estado(e),
         dm(f.dm()),
@@ -493,7 +493,7 @@ struct Mescla {
 // Opens the management document of `chave` for editing; an "INSERIR TEXTO"
 // row gets its template and is saved. False when there is nothing to merge
 // (no row, or a row not typed).
-bool AbreDocumentoGestao(EditorForm& form, const std::string& chave) {
+bool AbreDocumentoGestao(MainForm& form, const std::string& chave) {
   TdmEditor& dm = form.dm();
   DocumentoAtual& e = form.estado;
   form.PreparaConsultaEditor();
@@ -542,7 +542,7 @@ ParametrosCompras LeParametrosCompras(const SettingsLocation& where) {
   return p;
 }
 
-void ParametrosComprasShow(EditorForm& form, EstadoGestao& estado) {
+void ParametrosComprasShow(MainForm& form, EstadoGestao& estado) {
   estado.parametros = LeParametrosCompras(form.where());
   estado.lido = true;
   estado.avisados.clear();
@@ -555,11 +555,11 @@ void ParametrosComprasShow(EditorForm& form, EstadoGestao& estado) {
   form.estado.vLayoutPadraoKORV = false;
 }
 
-void MesclaCompras(EditorForm& form, EstadoGestao& estado) {
+void MesclaCompras(MainForm& form, EstadoGestao& estado) {
   DocumentoAtual& e = form.estado;
   if (!AbreDocumentoGestao(form, estado.parametros.CHAVE)) return;
   // A template typed in capitals would turn every value into them.
-  DocEditor& editor = form.editor().editor();
+  DocCursor& editor = form.editor().editor();
   ClearAllCaps(editor.styles(), editor.TextStyleAt(editor.caret()));
   const std::string numero = Trim(e.NumeroAtual);
   if (numero.empty() || numero == "0") return;
@@ -571,7 +571,7 @@ void MesclaCompras(EditorForm& form, EstadoGestao& estado) {
   form.editor().Changed();
 }
 
-void MesclaOrcamento(EditorForm& form) {
+void MesclaOrcamento(MainForm& form) {
   DocumentoAtual& e = form.estado;
   EditorWindow& w = form.window();
   if (Trim(e.NumeroAtual).empty()) {
@@ -583,7 +583,7 @@ void MesclaOrcamento(EditorForm& form) {
   w.SetPanelVisible(WindowPanel::kDataTree, false);
   if (!AbreDocumentoGestao(form, e.ChaveAtual)) return;
   TdmEditor& dm = form.dm();
-  DocEditor& editor = form.editor().editor();
+  DocCursor& editor = form.editor().editor();
   if (Consulta(dm, dm.cdsBusca, kSqlCadcli)) SubstituiCampos(editor, kEntidade, Linha(dm.cdsBusca));
   for (const TotalOrcamento& t : kTotais) {
     DirectQuery& q = dm.qrAux;
@@ -605,15 +605,15 @@ void MesclaOrcamento(EditorForm& form) {
 
 RamosGestao RamosGestaoCom(std::shared_ptr<EstadoGestao> estado) {
   RamosGestao r;
-  r.parametros_compras = [estado](EditorForm& f) { ParametrosComprasShow(f, *estado); };
-  r.ramo_compras = [estado](EditorForm& f) { MesclaCompras(f, *estado); };
-  r.ramo_orcamento = [](EditorForm& f) { MesclaOrcamento(f); };
-  r.invisivel = [estado](EditorForm& f) {
+  r.parametros_compras = [estado](MainForm& f) { ParametrosComprasShow(f, *estado); };
+  r.ramo_compras = [estado](MainForm& f) { MesclaCompras(f, *estado); };
+  r.ramo_orcamento = [](MainForm& f) { MesclaOrcamento(f); };
+  r.invisivel = [estado](MainForm& f) {
     return f.modo() == kModoCompras && estado->lido && estado->parametros.Invisivel();
   };
   return r;
 }
 
-RamosGestao RamosGestaoEditor(EditorForm&) { return RamosGestaoCom(std::make_shared<EstadoGestao>()); }
+RamosGestao RamosGestaoEditor(MainForm&) { return RamosGestaoCom(std::make_shared<EstadoGestao>()); }
 
 }  // namespace tav

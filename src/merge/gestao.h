@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "merge/show_sequence.h"
 
 namespace tav {
@@ -50,22 +50,22 @@ bool MostraPrecoMedio(std::string_view lic_lance_prcmedio, std::string_view disc
 
 // The settings step of the procurement start: reads the settings, takes ChaveAtual and LicitacaoAtual from
 // them, and clears vLayoutPadraoKORV.
-void ParametrosComprasShow(EditorForm& form, EstadoGestao& estado);
+void ParametrosComprasShow(MainForm& form, EstadoGestao& estado);
 
 // The procurement merge, up to the side menu: opens the procurement document, gives an
 // "INSERIR TEXTO" row its template (saved), and merges the blocks. A
 // settings value that must be a number and is not is reported through Ui
 // once and the blocks that need it are skipped. Database errors and dates
 // that cannot be read propagate.
-void MesclaCompras(EditorForm& form, EstadoGestao& estado);
+void MesclaCompras(MainForm& form, EstadoGestao& estado);
 
 // The budget merge: the budget document's values, totals and tables.
-void MesclaOrcamento(EditorForm& form);
+void MesclaOrcamento(MainForm& form);
 
 // The branches on a state of their own (shared by the returned functions).
 RamosGestao RamosGestaoCom(std::shared_ptr<EstadoGestao> estado);
 
 // The branches ShowSequence runs for `form` in the editor program.
-RamosGestao RamosGestaoEditor(EditorForm& form);
+RamosGestao RamosGestaoEditor(MainForm& form);
 
 }  // namespace tav

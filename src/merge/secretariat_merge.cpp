@@ -34,13 +34,13 @@ constexpr std::array<std::string_view, 25> kColunasContato = {
 // timestamps always with their time, decimal comma.
 std::string Texto(const fb::Value& v) { return fb::DisplayText(v, fb::kSecretariatDisplay); }
 
-void Substitui(EditorForm& form, std::string_view find, std::string_view value) {
+void Substitui(MainForm& form, std::string_view find, std::string_view value) {
   SubstituiTexto(form.editor().editor(), find, value);
 }
 
 }  // namespace
 
-void CarregaDadosDocumento(EditorForm& form, ContextoMerge& ctx, const std::string& empresa,
+void CarregaDadosDocumento(MainForm& form, ContextoMerge& ctx, const std::string& empresa,
                            const std::string& numero, const std::string& tipo, const std::string& exercicio) {
   TdmEditor& dm = form.dm();
   DocumentKey key;
@@ -86,7 +86,7 @@ void CarregaDadosDocumento(EditorForm& form, ContextoMerge& ctx, const std::stri
   q.Close();
 }
 
-void CarregaDadosContato(EditorForm& form, ContextoMerge& ctx, const std::string& codigo) {
+void CarregaDadosContato(MainForm& form, ContextoMerge& ctx, const std::string& codigo) {
   DirectQuery& q = form.dm().qrAux;
   q.SetSql(std::string(kSqlContato));
   q.SetParam("CODIGO", codigo);
@@ -95,7 +95,7 @@ void CarregaDadosContato(EditorForm& form, ContextoMerge& ctx, const std::string
   q.Close();
 }
 
-void TomaArquivoRvf(EditorForm& form) {
+void TomaArquivoRvf(MainForm& form) {
   const DocumentoAtual& e = form.estado;
   if (Status s = ComponenteSeguro("o exercício", e.ExercicioAtual); !s.ok()) throw std::runtime_error(s.message());
   const Result<std::filesystem::path> arquivo =
@@ -107,7 +107,7 @@ void TomaArquivoRvf(EditorForm& form) {
   std::filesystem::remove(arquivo.value());
 }
 
-void MesclaDocumento(EditorForm& form, ContextoMerge& ctx, const OpcoesMescla& opcoes) {
+void MesclaDocumento(MainForm& form, ContextoMerge& ctx, const OpcoesMescla& opcoes) {
   TdmEditor& dm = form.dm();
   DocumentoAtual& e = form.estado;
   form.EditaDocumento();
@@ -164,7 +164,7 @@ void MesclaDocumento(EditorForm& form, ContextoMerge& ctx, const OpcoesMescla& o
   form.editor().Changed();
 }
 
-bool MesclaSecretaria(EditorForm& form, ContextoMerge& ctx) {
+bool MesclaSecretaria(MainForm& form, ContextoMerge& ctx) {
   const DocumentoAtual& e = form.estado;
   DocumentKey key;
   key.EMPRESA = ParaInteiro(e.EmpresaAtual);

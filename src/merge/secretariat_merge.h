@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 
 namespace tav {
 
@@ -32,18 +32,18 @@ struct ContextoMerge {
 // document's year; updates the current document state from the document
 // row. Values are bound as parameters. Throws ConversionError for a key
 // that is not a number, fb::DbError.
-void CarregaDadosDocumento(EditorForm& form, ContextoMerge& ctx, const std::string& empresa,
+void CarregaDadosDocumento(MainForm& form, ContextoMerge& ctx, const std::string& empresa,
                            const std::string& numero, const std::string& tipo, const std::string& exercicio);
 
 // The 25 contact values of `codigo` (all empty when there is no such
 // contact).
-void CarregaDadosContato(EditorForm& form, ContextoMerge& ctx, const std::string& codigo);
+void CarregaDadosContato(MainForm& form, ContextoMerge& ctx, const std::string& codigo);
 
 // Loads the take-over file PastaArquivos + ExercicioAtual + "/" +
 // SiglaDocumento + NumeroAtual + ".rvf" in place of the stored text when it
 // exists, and deletes it. A name that would leave its folder is refused
 // (throws std::runtime_error with the reason).
-void TomaArquivoRvf(EditorForm& form);
+void TomaArquivoRvf(MainForm& form);
 
 struct OpcoesMescla {
   // "{{NUMERO(SEM ZEROS)}}" is replaced by the single-document merge only.
@@ -56,11 +56,11 @@ struct OpcoesMescla {
 // cdsRTF row: edit state; "INSERIR TEXTO" gets the template and is saved;
 // the take-over file; the document's data; bracket normalisation; the value
 // placeholders in order; the authors; the contact.
-void MesclaDocumento(EditorForm& form, ContextoMerge& ctx, const OpcoesMescla& opcoes);
+void MesclaDocumento(MainForm& form, ContextoMerge& ctx, const OpcoesMescla& opcoes);
 
 // The single-document merge ("ZLQ", NumeroAtual > 0): opens the cdsRTF row
 // of the current key and, when it exists, MesclaDocumento. Returns whether
 // the row existed.
-bool MesclaSecretaria(EditorForm& form, ContextoMerge& ctx);
+bool MesclaSecretaria(MainForm& form, ContextoMerge& ctx);
 
 }  // namespace tav

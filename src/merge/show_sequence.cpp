@@ -24,7 +24,7 @@ std::string Minusculas(std::string s) {
 
 }  // namespace
 
-ShowSequence::ShowSequence(EditorForm& form, RamosGestao ramos) : form_(form), ramos_(std::move(ramos)) {}
+ShowSequence::ShowSequence(MainForm& form, RamosGestao ramos) : form_(form), ramos_(std::move(ramos)) {}
 
 void ShowSequence::MostraCover() { form_.window().SetCover(cover_); }
 

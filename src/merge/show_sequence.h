@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/editor_window.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "merge/field_catalogue.h"
 #include "merge/secretariat_merge.h"
 
@@ -24,19 +24,19 @@ inline constexpr int kIntervaloLote = 500;  // TimerLote, TimerHTML
 struct RamosGestao {
   // Reads the procurement settings (ChaveAtual, LicitacaoAtual...) before
   // the document opens, in "KORV_COMPRAS" runs.
-  std::function<void(EditorForm&)> parametros_compras;
+  std::function<void(MainForm&)> parametros_compras;
   // The procurement and the budget merges, run once the document is open.
-  std::function<void(EditorForm&)> ramo_compras;
-  std::function<void(EditorForm&)> ramo_orcamento;
+  std::function<void(MainForm&)> ramo_compras;
+  std::function<void(MainForm&)> ramo_orcamento;
   // The procurement "invisible" setting (false when unset).
-  std::function<bool(EditorForm&)> invisivel;
+  std::function<bool(MainForm&)> invisivel;
   // TimerDicionario: loads the spelling dictionary.
-  std::function<void(EditorForm&)> carrega_dicionario;
+  std::function<void(MainForm&)> carrega_dicionario;
 };
 
 class ShowSequence {
  public:
-  ShowSequence(EditorForm& form, RamosGestao ramos = {});
+  ShowSequence(MainForm& form, RamosGestao ramos = {});
 
   // Runs the show-time sequence once: status bar, the host's document,
   // caption, settings, the document and its fields, the merge of the run
@@ -81,7 +81,7 @@ class ShowSequence {
   void PainelDoc();
   void InsereCampo(const std::string& texto);
 
-  EditorForm& form_;
+  MainForm& form_;
   RamosGestao ramos_;
   ContextoMerge ctx_;
   CoverState cover_;

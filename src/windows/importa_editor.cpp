@@ -2,7 +2,7 @@
 
 namespace tav::windows {
 
-bool ImportaNoEditor(data::Dataset& modelo, BoundEditor& editor, int empresa, const DocumentoEncontrado& doc) {
+bool ImportaNoEditor(data::Dataset& modelo, BoundDocument& editor, int empresa, const DocumentoEncontrado& doc) {
   if (!editor.dataset()) return false;
   if (!ImportaDocumento(modelo, *editor.dataset(), empresa, doc)) return false;
   editor.Refresh();

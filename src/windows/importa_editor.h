@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/dataset/dataset.h"
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "windows/localizar.h"
 
 namespace tav::windows {
@@ -12,6 +12,6 @@ namespace tav::windows {
 // shows the new text; it stays unsaved until the user saves. Nothing changes
 // when the editor is unbound, the row is not in edit or insert state or the
 // document has no text record. Throws fb::DbError.
-bool ImportaNoEditor(data::Dataset& modelo, BoundEditor& editor, int empresa, const DocumentoEncontrado& doc);
+bool ImportaNoEditor(data::Dataset& modelo, BoundDocument& editor, int empresa, const DocumentoEncontrado& doc);
 
 }  // namespace tav::windows

@@ -32,7 +32,7 @@ int PreparaEstiloDestaque(Document& doc) {
 int MarcaTexto(Document& doc, std::string_view marcar) {
   if (marcar.empty()) return 0;
   const int estilo = PreparaEstiloDestaque(doc);
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   return HighlightWords(editor, marcar, estilo);
 }
 

@@ -16,13 +16,13 @@ namespace {
 using budget::BudgetTableLayout;
 using budget::kCinzaClaro;
 using Strings = std::vector<std::string>;
-using Generator = void (*)(DocEditor&, TdmEditor&, int, const BudgetTableLayout&);
+using Generator = void (*)(DocCursor&, TdmEditor&, int, const BudgetTableLayout&);
 
 // A body of one paragraph "antes depois" whose text has style 1 (12 points),
 // the caret between the two words.
 struct Body {
   Document doc;
-  DocEditor editor{doc};
+  DocCursor editor{doc};
   Body() {
     TextStyle twelve;
     twelve.size_pt = 12;
@@ -251,7 +251,7 @@ TEST_F(BudgetTables, BudgetMergeExpandsEachTagAtItsPlace) {
   doc.body.blocks = {para("Receita:", 0),          para("{{LISTA_DE_RECEITA_ORCAMENTARIA}}", 1),
                      para("Fontes:", 0),           para("{{LISTA_DE_DESPESAS_FONTE}}", 1),
                      para("Órgãos e funções:", 0), para("{{LISTA_DE_DESPESAS_ORGAO}} {{LISTA_DE_DESPESAS_FUNCAO}}", 0)};
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   budget::ExpandeTabelasOrcamento(editor, dm(), {true, nullptr});
 
   Strings outline;
@@ -274,7 +274,7 @@ TEST_F(BudgetTables, ProcurementMergeReplacesTheAllocationPlaceholders) {
   doc.body.blocks = {Paragraph{0,
                                {tav::Run::Text("Fichas: {{FICHAS}}. Unidades: {{UNIDADE ORCAMENTARIA}}. "
                                                "{{ELEMENTO DE DESPESA}} / {{FUNCIONAL PROGRAMATICA}} {{FICHAS}}")}}};
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   budget::SubstituiListasDotacao(editor, dm(), "1");
   EXPECT_EQ(doc.body.blocks[0].paragraph().PlainText(),
             "Fichas: 15; 16. Unidades: 02/05/01 - DEPARTAMENTO DE ALIMENTAÇÃO ESCOLAR; 02/05/02 - DEPARTAMENTO DE "

@@ -160,7 +160,7 @@ inline std::string DumpBody(const Document& doc, const Position* caret = nullptr
   return out;
 }
 
-inline std::string DumpBody(const DocEditor& editor) {
+inline std::string DumpBody(const DocCursor& editor) {
   return DumpBody(editor.document(), &editor.caret());
 }
 

@@ -45,7 +45,7 @@ TEST(DocEditorFindTest, WalksTableCellsInReadingOrderAndNeverCrossesParagraphs) 
   t.rows[1].cells[0].content = DocFromNotation("c alvo").body;
   doc.body.blocks.insert(doc.body.blocks.begin() + 1, Block(t));
   doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("fim alvo")}});
-  DocEditor editor(doc);
+  DocCursor editor(doc);
 
   std::vector<std::string> seen;
   while (auto m = editor.Find("ALVO", FindScope::kWithinItem)) {
@@ -65,7 +65,7 @@ TEST(DocEditorFindTest, AcrossItemsStopsAtPicturesAndBreaks) {
   Paragraph& p = doc.body.blocks[0].paragraph();
   p.runs.push_back(Run::LineBreak());
   p.runs.push_back(Run::Text("cd", 1));
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_FALSE(editor.Find("bc", FindScope::kAcrossItems));
   p.runs.erase(p.runs.begin() + 1);
   EXPECT_TRUE(editor.Find("bc", FindScope::kAcrossItems));
@@ -101,14 +101,14 @@ TEST(DocEditorTest, InsertTableSplitsTheParagraphAtTheCaret) {
   };
   for (const Case& c : cases) {
     Document doc = DocFromNotation(c.body);
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     editor.SetCaret(c.caret);
     editor.InsertTable(OneCell("x"));
     EXPECT_EQ(DumpBody(editor), c.expected) << c.body;
   }
   // The half after a table cut at the end keeps the style of the line.
   Document doc = DocFromNotation("<2>abcd");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   editor.SetCaret(At(0, 0, 4));
   editor.InsertTable(OneCell("x"));
   EXPECT_EQ(doc.body.blocks[2].paragraph().runs.at(0).style, 2);
@@ -116,7 +116,7 @@ TEST(DocEditorTest, InsertTableSplitsTheParagraphAtTheCaret) {
 
 TEST(DocEditorTest, InsertTextTakesTheStyleAtTheCaretUnlessTold) {
   Document doc = DocFromNotation("ab<1>cd");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   editor.SetCaret(At(0, 1, 1));
   editor.InsertText("X");
   EXPECT_EQ(DumpBody(editor), "ab<1>cX^d");
@@ -126,7 +126,7 @@ TEST(DocEditorTest, InsertTextTakesTheStyleAtTheCaretUnlessTold) {
 
 TEST(DocEditorTest, RestyleSplitsItemsAtTheRangeEnds) {
   Document doc = DocFromNotation("abc<1>def");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   const Position after = editor.ApplyTextStyle({At(0, 0, 1), At(0, 1, 2)}, 3);
   EXPECT_EQ(DumpBody(doc), "a<3>bcde<1>f");
   // The search goes on right after the range.
@@ -136,7 +136,7 @@ TEST(DocEditorTest, RestyleSplitsItemsAtTheRangeEnds) {
 
 TEST(DocEditorTest, ConvertTextStyleSharesEqualResults) {
   Document doc = DocFromNotation("a<1>b<0>c");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   auto red_bg = [](const TextStyle& s) {
     TextStyle out = s;
     out.background = Color{255, 0, 0};
@@ -176,7 +176,7 @@ TEST(StyleSheetEditTest, ClearAllCapsTakesOverlineOnlyWithCaps) {
 
 TEST(DocEditorTest, StaleCaretIsPutRight) {
   Document doc = DocFromNotation("abc¶def");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   editor.SetCaret(At(1, 0, 2));
   doc.body.blocks.pop_back();  // edited behind the editor's back
   EXPECT_TRUE(editor.Find("b", FindScope::kWithinItem));
@@ -192,7 +192,7 @@ TEST(DocEditorTest, BodyWithoutParagraphsGetsOneForTheCaret) {
   Table t = OneCell("");
   t.rows[0].cells[0].content.blocks.clear();
   doc.body.blocks.emplace_back(std::move(t));
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   ASSERT_EQ(doc.body.blocks.size(), 2u);
   EXPECT_TRUE(doc.body.blocks[1].is_paragraph());
   EXPECT_EQ(editor.caret(), At(1, 0, 0));

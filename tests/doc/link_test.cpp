@@ -73,7 +73,7 @@ TEST(DocEditorLinkTest, AMatchWithinOneItemNeverRunsAcrossALinksEdge) {
   };
   for (const Case& c : cases) {
     Document doc = DocOf(c.runs);
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     EXPECT_EQ(editor.Find("{{site}}", c.scope).has_value(), c.found) << Dump(doc);
   }
 }
@@ -96,7 +96,7 @@ TEST(DocEditorLinkTest, AReplacedPlaceholderLeavesItsValueInTheLink) {
   };
   for (const Case& c : cases) {
     Document doc = DocOf(c.runs);
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     int replaced = 0;
     while (auto m = editor.Find("{{SITE}}", FindScope::kWithinItem)) {
       editor.Replace(*m, c.value);
@@ -127,14 +127,14 @@ TEST(DocEditorLinkTest, InsertedTextJoinsALinkOnlyFromInsideIt) {
   };
   for (const Case& c : cases) {
     Document doc = DocOf(c.runs);
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     editor.SetCaret(Position{StoryKind::kBody, {}, 0, c.run, c.offset});
     editor.InsertText("X");
     EXPECT_EQ(Dump(doc), c.expected);
   }
   // Two lines typed inside a link: both halves stay in it.
   Document doc = DocOf({{"abcd", kL}});
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   editor.SetCaret(Position{StoryKind::kBody, {}, 0, 0, 2});
   editor.InsertText("1\r\n2");
   EXPECT_EQ(Dump(doc), "\"ab1\"@" + kL + " | \"2cd\"@" + kL);
@@ -142,7 +142,7 @@ TEST(DocEditorLinkTest, InsertedTextJoinsALinkOnlyFromInsideIt) {
 
 TEST(DocEditorLinkTest, RestylingPartOfALinkKeepsTheLinkOnEveryPiece) {
   Document doc = DocOf({{"abcdef", kL}});
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   editor.ApplyTextStyle(
       TextRange{Position{StoryKind::kBody, {}, 0, 0, 2}, Position{StoryKind::kBody, {}, 0, 0, 4}}, 1);
   EXPECT_EQ(Dump(doc), "\"ab\"@" + kL + ", \"cd\"[1]@" + kL + ", \"ef\"@" + kL);

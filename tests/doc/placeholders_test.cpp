@@ -25,7 +25,7 @@ class SubstituiTextoTest : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(SubstituiTextoTest, ReplacesAsTheMergeExpects) {
   const ReplaceCase& c = GetParam();
   Document doc = DocFromNotation(c.body);
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_EQ(SubstituiTexto(editor, c.find, c.replacement), c.found);
   EXPECT_EQ(DumpBody(editor), c.expected);
 }
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SubstituiTextoTest, ::testing::ValuesIn(kReplace
 
 TEST(SubstituiTextoTest, SearchesFromTheTopWhateverTheCaret) {
   Document doc = DocFromNotation("{{A}}¶meio¶{{A}}");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   Position end = editor.caret();
   end.block = 2;
   end.offset = 5;
@@ -102,7 +102,7 @@ TEST(SubstituiTextoTest, SearchesFromTheTopWhateverTheCaret) {
 TEST(SubstituiTextoTest, NewParagraphsKeepTheParagraphStyle) {
   Document doc = DocFromNotation("{{A}}");
   doc.body.blocks[0].paragraph().style = 1;
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   ASSERT_TRUE(SubstituiTexto(editor, "{{A}}", "um\r\ndois\r\ntrês"));
   ASSERT_EQ(doc.body.blocks.size(), 3u);
   for (const Block& b : doc.body.blocks) EXPECT_EQ(b.paragraph().style, 1);
@@ -120,7 +120,7 @@ TEST(SubstituiTextoTest, TableCellsAreSearchedHeadersAndFootersAreNot) {
   doc.footer = DocFromNotation("rodapé {{A}}").body;
   const Document before = doc;
 
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   ASSERT_TRUE(SubstituiTexto(editor, "{{A}}", "x\r\ny"));
   EXPECT_EQ(DumpBody(editor), "antes x¶y¶{T  ¦  /  ¦ x¶y na célula T}¶depois x¶y^");
   EXPECT_EQ(doc.header, before.header);
@@ -137,7 +137,7 @@ TEST(SubstituiTextoTest, NotesOfTableCellsAreSearchedToo) {
   t.rows[1].cells[1].content = test::internal::StoryFromNotation("⟨fn:{{N}}⟩");
   doc.body.blocks.emplace_back(std::move(t));
   doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("depois")}});
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   // A value that holds the placeholder shows a note replaced twice.
   ASSERT_TRUE(SubstituiTexto(editor, "{{N}}", "({{N}})"));
   EXPECT_EQ(DumpBody(editor), "antes⟨fn:[({{N}})]⟩¶{T ({{N}})^⟨en:a ({{N}})⟩ ¦ célula⟨fn:Lei nº <3>({{N}})<0>.⟩ fim /  ¦ "
@@ -146,7 +146,7 @@ TEST(SubstituiTextoTest, NotesOfTableCellsAreSearchedToo) {
 
 TEST(ContemTextoTest, SeesNotesAndKeepsTheCaret) {
   Document doc = DocFromNotation("{{A}} texto⟨fn:Lei {{NUMERO}}⟩ fim");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   ASSERT_TRUE(SubstituiTexto(editor, "{{A}}", "x"));
   const Position caret = editor.caret();
   EXPECT_TRUE(ContemTexto(editor, "{{numero}}"));
@@ -160,7 +160,7 @@ TEST(ContemTextoTest, SeesNotesAndKeepsTheCaret) {
 
 // A generator that writes what it was given, so the cases show where it ran.
 TagGenerator Marker(int* calls) {
-  return [calls](DocEditor& editor, int style) {
+  return [calls](DocCursor& editor, int style) {
     ++*calls;
     editor.InsertText("[G" + std::to_string(style) + "]", 0);
   };
@@ -179,7 +179,7 @@ class ExpandeTagTest : public ::testing::TestWithParam<TagCase> {};
 TEST_P(ExpandeTagTest, RemovesTagsAndGeneratesOnce) {
   const TagCase& c = GetParam();
   Document doc = DocFromNotation(c.body);
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   int calls = 0;
   EXPECT_EQ(ExpandeTag(editor, c.tag, Marker(&calls)), c.found);
   EXPECT_EQ(calls, c.found ? 1 : 0);
@@ -210,15 +210,15 @@ TEST(ExpandeTagTest, StyleComesFromTheFirstMatchBelowTheCaret) {
   // Two occurrences in different styles: the search from the top meets the
   // first one, the generator runs at the second.
   Document doc = DocFromNotation("<3>{{LISTA}}<0>¶<5>{{LISTA}}");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   int style = -1;
-  ASSERT_TRUE(ExpandeTag(editor, "LISTA", [&](DocEditor&, int s) { style = s; }));
+  ASSERT_TRUE(ExpandeTag(editor, "LISTA", [&](DocCursor&, int s) { style = s; }));
   EXPECT_EQ(style, 3);
 }
 
 TEST(ExpandeTagTest, TagAboveTheCaretIsExpandedWithStyleZero) {
   Document doc = DocFromNotation("<4>{{LISTA_A}}<0>¶{{P}}¶fim");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   // The previous step left the caret after its last replacement.
   ASSERT_TRUE(SubstituiTexto(editor, "{{P}}", "valor"));
   int calls = 0;
@@ -230,7 +230,7 @@ TEST(ExpandeTagTest, ContinuesFromWhereAReplacementFoundNothing) {
   // SubstituiTexto that finds nothing leaves the caret at the top, so the
   // next tag's style search sees the whole body.
   Document doc = DocFromNotation("<4>{{LISTA_A}}<0>¶fim");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_FALSE(SubstituiTexto(editor, "{{NADA}}", "x"));
   int calls = 0;
   EXPECT_TRUE(ExpandeTag(editor, "LISTA_A", Marker(&calls)));
@@ -239,7 +239,7 @@ TEST(ExpandeTagTest, ContinuesFromWhereAReplacementFoundNothing) {
 
 TEST(ExpandeTagTest, TablesOfAGeneratorFollowEachOtherAtTheTag) {
   Document doc = DocFromNotation("antes¶{{LISTA}}¶depois");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   auto one_cell = [](const char* text) {
     Table t;
     t.rows.resize(1);
@@ -247,7 +247,7 @@ TEST(ExpandeTagTest, TablesOfAGeneratorFollowEachOtherAtTheTag) {
     t.rows[0].cells[0].content.blocks[0].paragraph().runs.push_back(Run::Text(text));
     return t;
   };
-  ASSERT_TRUE(ExpandeTag(editor, "LISTA", [&](DocEditor& e, int) {
+  ASSERT_TRUE(ExpandeTag(editor, "LISTA", [&](DocCursor& e, int) {
     e.InsertTable(one_cell("t1"));
     e.InsertTable(one_cell("t2"));
   }));
@@ -256,8 +256,8 @@ TEST(ExpandeTagTest, TablesOfAGeneratorFollowEachOtherAtTheTag) {
 
 TEST(ExpandeTagTest, GeneratorErrorsReachTheCallerWithTheTagGone) {
   Document doc = DocFromNotation("a {{LISTA}} b");
-  DocEditor editor(doc);
-  EXPECT_THROW(ExpandeTag(editor, "LISTA", [](DocEditor&, int) { throw std::runtime_error("db"); }),
+  DocCursor editor(doc);
+  EXPECT_THROW(ExpandeTag(editor, "LISTA", [](DocCursor&, int) { throw std::runtime_error("db"); }),
                std::runtime_error);
   EXPECT_EQ(DumpBody(doc), "a  b");
 }
@@ -266,7 +266,7 @@ TEST(ExpandeTagTest, GeneratorErrorsReachTheCallerWithTheTagGone) {
 
 TEST(NormalizeBracketsTest, EveryDoubleBracketBecomesABrace) {
   Document doc = DocFromNotation("[[PREFEITO]] e [[ solto¶<1>]]]<0> [[[X]]");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_TRUE(NormalizeBrackets(editor));
   EXPECT_EQ(DumpBody(doc), "{{PREFEITO}} e {{ solto¶<1>}}]<0> {{[X}}");
   EXPECT_TRUE(SubstituiTexto(editor, "{{PREFEITO}}", "Ana"));
@@ -276,7 +276,7 @@ TEST(NormalizeBracketsTest, EveryDoubleBracketBecomesABrace) {
 TEST(NormalizeBracketsTest, NotesToo) {
   // The secretariat's order: brackets first, then the fields.
   Document doc = DocFromNotation("Lei⟨fn:conforme Lei nº <1>[[NUMERO]]⟩ e⟨en:[[NUMERO]]]⟩");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_TRUE(NormalizeBrackets(editor));
   EXPECT_TRUE(SubstituiTexto(editor, "{{NUMERO}}", "00013"));
   EXPECT_EQ(DumpBody(doc), "Lei⟨fn:conforme Lei nº <1>00013⟩ e⟨en:00013]⟩");
@@ -286,7 +286,7 @@ TEST(NormalizeBracketsTest, NotesToo) {
 
 TEST(HighlightWordsTest, EveryOccurrenceOfEveryWordAcrossItems) {
   Document doc = DocFromNotation("A Câmara municipal¶<1>CÂ<2>MARA<0> e camara");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   // Two blanks make an empty word, which highlights nothing.
   EXPECT_EQ(HighlightWords(editor, "câmara  MUNICIPAL", GreenHighlight), 3);
 
@@ -306,7 +306,7 @@ TEST(HighlightWordsTest, EveryOccurrenceOfEveryWordAcrossItems) {
 
 TEST(HighlightWordsTest, FixedStyleNumberAndNoWords) {
   Document doc = DocFromNotation("lei da lei");
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   EXPECT_EQ(HighlightWords(editor, "", 5), 0);
   EXPECT_EQ(HighlightWords(editor, " ", 5), 0);
   EXPECT_EQ(HighlightWords(editor, "LEI", 5), 2);
@@ -365,7 +365,7 @@ TEST(SubstituiTextoTest, AgreesWithAStringModelOnRandomBodies) {
       i = skip;
     }
 
-    DocEditor editor(doc);
+    DocCursor editor(doc);
     EXPECT_EQ(SubstituiTexto(editor, needle, value), any) << notation << " " << needle << "→" << value;
     // The dump merges items of one style, so an empty item left behind, or
     // a style mark that should have gone, shows here.
@@ -417,15 +417,15 @@ TEST(SubstituiTextoTest, RepeatedStepsOnOneEditorMatchFreshSearches) {
       doc.body.blocks.insert(doc.body.blocks.begin() + next(doc.body.blocks.size() + 1), Block(table));
     }
     Document fresh_doc = doc;
-    DocEditor kept(doc);
-    DocEditor fresh(fresh_doc);
+    DocCursor kept(doc);
+    DocCursor fresh(fresh_doc);
 
     for (int step = 0; step < 12; ++step) {
       fresh.Refresh();
       const uint32_t op = next(4);
       const std::string needle = kNeedles[next(6)];
       const std::string value = kValues[next(6)];
-      auto generator = [&](DocEditor& e, int) {
+      auto generator = [&](DocCursor& e, int) {
         Table t;
         t.rows.resize(1);
         t.rows[0].cells.resize(1);

@@ -149,7 +149,7 @@ TEST(TableBuilderTest, GroupedRowPlans) {
 TEST(TableBuilderTest, BuiltTableGoesInAtTheCaret) {
   Document doc;
   doc.body.blocks[0].paragraph().runs.push_back(Run::Text("antes"));
-  DocEditor editor(doc);
+  DocCursor editor(doc);
   Position end = editor.caret();
   end.offset = 5;
   editor.SetCaret(end);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 Document ComTexto(const std::string& texto) {
   Document d;
-  DocEditor(d).InsertText(texto, 0);
+  DocCursor(d).InsertText(texto, 0);
   return d;
 }
 
@@ -38,8 +38,8 @@ struct Janela {
   RecordingUi ui;
   RecordingEditorWindow window;
   std::unique_ptr<TdmEditor> dm;
-  std::unique_ptr<EditorForm> form;
-  std::unique_ptr<AbasEditor> abas;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<AbasDocumento> abas;
   std::deque<std::optional<fs::path>> abrir, salvar;
   std::vector<std::string> nomes_oferecidos;
   int mudancas = 0;
@@ -49,7 +49,7 @@ struct Janela {
     request.where = {pasta.path()};
     request.modo = modo;
     dm = std::make_unique<TdmEditor>(ui, request);
-    form = std::make_unique<EditorForm>(*dm, window, ui, session, modo, request.where);
+    form = std::make_unique<MainForm>(*dm, window, ui, session, modo, request.where);
     form->estado.TituloDocumento = "LEI ORDINÁRIA";
     DialogosArquivo d;
     d.abrir = [this]() -> std::optional<fs::path> {
@@ -63,7 +63,7 @@ struct Janela {
       salvar.pop_front();
       return p;
     };
-    abas = std::make_unique<AbasEditor>(*form, std::move(d));
+    abas = std::make_unique<AbasDocumento>(*form, std::move(d));
     abas->on_change = [this] { ++mudancas; };
   }
 
@@ -214,7 +214,7 @@ TEST(Abas, CloseRulesAndNeighbour) {
 TEST(Abas, ClosingAModifiedTabAsksAndSaves) {
   Janela j;
   j.abas->rvActionNew1Execute();
-  DocEditor(j.abas->Documento(1)).InsertText("Texto novo", 0);
+  DocCursor(j.abas->Documento(1)).InsertText("Texto novo", 0);
   j.abas->DocumentoAlterado();
 
   // Cancel keeps it; a refused save-as dialog keeps it too.
@@ -249,7 +249,7 @@ TEST(Abas, SaveKeepsTheFileFormatAndRecentItemsLoad) {
   const fs::path ansi = j.Arquivo("nota.txt", "a\xE7\xE3o");
   j.abrir = {ansi};
   ASSERT_TRUE(j.abas->rvActionOpen1Execute());
-  DocEditor ed(j.abas->Documento(1));
+  DocCursor ed(j.abas->Documento(1));
   ed.MoveToStart();
   ed.InsertText("Nova ");
   j.abas->DocumentoAlterado();
@@ -300,7 +300,7 @@ TEST(Abas, ASaveOnAFailingDiskKeepsTheFileAndTheChanges) {
     const std::string antes = ReadFile(arquivo);
     j.abrir = {arquivo};
     ASSERT_TRUE(j.abas->rvActionOpen1Execute());
-    DocEditor(j.abas->Documento(1)).InsertText("Nova ", 0);
+    DocCursor(j.abas->Documento(1)).InsertText("Nova ", 0);
     j.abas->DocumentoAlterado();
     ExpectFaultsLeaveFolderAsItWas(
         j.pasta.path(),
@@ -323,7 +323,7 @@ TEST(Abas, WindowCloseOffersModifiedFileTabs) {
   j.abrir = {a, b};
   ASSERT_TRUE(j.abas->rvActionOpen1Execute());
   ASSERT_TRUE(j.abas->rvActionOpen1Execute());
-  DocEditor(j.abas->Documento(1)).InsertText("mais ", 0);
+  DocCursor(j.abas->Documento(1)).InsertText("mais ", 0);
   j.abas->SRVTabSet1Change(1);
   j.abas->DocumentoAlterado();
   j.abas->SRVTabSet1Change(2);

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "data/fb/statement.h"
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "formats/text/text_writer.h"
 #include "support/demo_cache.h"
 
@@ -57,7 +57,7 @@ DemoEditor::DemoEditor(const HostSession& s, std::string modo, EditorWindow* jan
   request.usuario_banco = "SYSDBA";
   dm = std::make_unique<TdmEditor>(ui, request);
   dm->UsuarioBanco = "SYSDBA";
-  form = std::make_unique<EditorForm>(*dm, janela ? *janela : window, ui, session, modo, demo.where());
+  form = std::make_unique<MainForm>(*dm, janela ? *janela : window, ui, session, modo, demo.where());
 }
 
 fb::Value DemoEditor::Valor(const std::string& sql) {

@@ -10,7 +10,7 @@
 
 #include "data/fb/value.h"
 #include "data/module/dm_editor.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "startup/host_session.h"
 #include "support/recording_editor_window.h"
 #include "support/recording_ui.h"
@@ -46,7 +46,7 @@ struct DemoEditor {
   RecordingUi ui;
   RecordingEditorWindow window;
   std::unique_ptr<TdmEditor> dm;
-  std::unique_ptr<EditorForm> form;
+  std::unique_ptr<MainForm> form;
 
   // One value of the first row of `sql` (run on the module's connection, in
   // a transaction of its own).

@@ -56,7 +56,7 @@ struct Escrivao {
   RecordingUi ui;
   RecordingEditorWindow window;
   TdmEditor dm;
-  EditorForm form;
+  MainForm form;
 };
 
 // Where the database is: its settings for the clerks, a login, and a way

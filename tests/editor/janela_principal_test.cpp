@@ -82,7 +82,7 @@ TEST(JanelaPrincipal, TopBarAndPanelsBySystem) {
     RecordingEditorWindow window;
     HostSession s;
     TdmEditor dm(ui, ConnectionRequest{.where = {pasta.path()}, .modo = c.modo});
-    EditorForm form(dm, window, ui, s, c.modo, {pasta.path()});
+    MainForm form(dm, window, ui, s, c.modo, {pasta.path()});
     JanelaPrincipal j(form, {});
     j.abas().rvActionNew1Execute();
     j.FormCreate();
@@ -154,7 +154,7 @@ TEST(BitAcharClick, FileTemplateBecomesTheRowTextAndTheOpenDocumentIsOffered) {
   const std::string antes = d.TextoDocumento(1, "2026", 13);
 
   Document modelo;
-  DocEditor(modelo).InsertText("Modelo guardado em arquivo", 0);
+  DocCursor(modelo).InsertText("Modelo guardado em arquivo", 0);
   const fs::path arquivo = d.demo.path() / "modelos" / "LEI.rtf";
   WriteFile(arquivo, WriteRtf(modelo));
 
@@ -180,7 +180,7 @@ TEST(BitAcharClick, AFileThatCannotBeStoredIsKept) {
   DemoEditor d(SessaoDemo("ZLQ", "xxx", "0"));
   Prepara(d, "xxx", "0");
   Document modelo;
-  DocEditor(modelo).InsertText("Modelo guardado em arquivo", 0);
+  DocCursor(modelo).InsertText("Modelo guardado em arquivo", 0);
   const fs::path arquivo = d.demo.path() / "modelos" / "DECRETO.rtf";
   WriteFile(arquivo, WriteRtf(modelo));
   d.dm->Conexao().ExecuteImmediate("CREATE EXCEPTION E_BLOQUEIO 'modelo bloqueado'");
@@ -324,7 +324,7 @@ TEST(JanelaPrincipal, CloseOffersFileTabsThenTheDocumentAndStopsTheCopies) {
   JanelaPrincipal j(*d.form, std::move(p));
   j.AposFormShow();
   ASSERT_TRUE(j.abas().rvActionOpen1Execute());
-  DocEditor(j.abas().Documento(1)).InsertText("Outra ", 0);
+  DocCursor(j.abas().Documento(1)).InsertText("Outra ", 0);
   j.abas().DocumentoAlterado();
   ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Fulano"));
 

@@ -38,7 +38,7 @@ TEST(ModeloPagina, HeaderAndFooterKeepTheirFormattingAndTheBodyStays) {
   TextStyle italico;
   italico.italic = true;
   doc.styles.FindOrAddTextStyle(italico);  // takes the template's number of the bold style
-  DocEditor(doc).InsertText("Corpo do documento", 0);
+  DocCursor(doc).InsertText("Corpo do documento", 0);
   doc.header = Linhas({{"Cabeçalho antigo", 0}});
   const Story corpo = doc.body;
   const PageSetup pagina = doc.page;
@@ -70,7 +70,7 @@ TEST(ModeloPagina, MarginsTakePaperAndFourMarginsOnly) {
   modelo.page.orientation = Orientation::kLandscape;
 
   Document doc;
-  DocEditor(doc).InsertText("Corpo", 0);
+  DocCursor(doc).InsertText("Corpo", 0);
   const Story corpo = doc.body;
   CopiaMargens(modelo, doc);
   EXPECT_EQ(doc.page.paper(), PaperSize::kA5);

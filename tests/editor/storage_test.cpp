@@ -184,7 +184,7 @@ TEST(CloseSequence, APublicationOnAFailingDiskKeepsTheEarlierCopy) {
   {
     internal::ScopedFileFault fault(internal::FileStep::kWrite, 1, ENOSPC);
     d.ui.answers = {MsgAnswer::kNo};
-    FormClose(*d.form, false);
+    EXPECT_TRUE(FormClose(*d.form, false));
   }
   ASSERT_FALSE(d.ui.messages.empty());
   const std::string aviso = d.ui.messages.back().text;

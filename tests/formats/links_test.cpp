@@ -160,7 +160,7 @@ TEST(RtfLinkWriteTest, TextReplacedInsideAReadLinkIsWrittenInsideIt) {
   Result<Document> doc = ReadRtf(std::string(kHead) +
                                  R"(Ver {\field{\*\fldinst HYPERLINK "http://x/\{\{ANO\}\}"}{\fldrslt lei de \{\{ANO\}\}}}.\par})");
   ASSERT_TRUE(doc.ok());
-  DocEditor editor(*doc);
+  DocCursor editor(*doc);
   auto m = editor.Find("{{ANO}}", FindScope::kWithinItem);
   ASSERT_TRUE(m);
   editor.Replace(*m, "2024");

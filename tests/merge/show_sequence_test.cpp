@@ -3,7 +3,7 @@
 // view-only start.
 #include <gtest/gtest.h>
 
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "editor/close_sequence.h"
 #include "editor/demo_fixture.h"
 #include "formats/text/text_writer.h"

@@ -13,7 +13,7 @@
 
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "render/qtext_to_model.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -37,7 +37,7 @@ enum class Via { kPlain, kFineDevice, kView };
 
 Document RoundTrip(const Document& doc, Via via = Via::kPlain) {
   if (via == Via::kView) {
-    qt::PaginaEditor view;
+    qt::VistaPaginas view;
     view.Mostra(&doc);
     EXPECT_FALSE(view.Modificado());
     return view.Copia();

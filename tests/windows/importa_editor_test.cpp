@@ -32,7 +32,7 @@ TEST(ImportaNoEditorTest, TheEditorShowsTheImportedTextUnsaved) {
   documento.Open();
   ASSERT_EQ(documento.RecordCount(), 1);
   test::RecordingEditorWindow window;
-  BoundEditor editor(window);
+  BoundDocument editor(window);
   editor.Bind(&documento, "TEXTO_RTF");
   const std::string antes = Texto(editor.document());
   ASSERT_EQ(antes.find("Conscientização"), std::string::npos);

@@ -127,7 +127,7 @@ int Substituir(const Args& args, std::ostream& out, std::ostream& err) {
   std::optional<Document> doc = ReadDocument(args[0], err);
   if (!doc) return kBadInput;
 
-  DocEditor editor(*doc);
+  DocCursor editor(*doc);
   for (const auto& [name, value] : pairs) {
     const bool found = SubstituiTexto(editor, name, value);
     out << name << ": " << (found ? "replaced" : "not found") << "\n";

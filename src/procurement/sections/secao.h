@@ -31,7 +31,7 @@ struct SecaoContexto {
   TdmEditor& dm;
   Ui& ui;
   // The document body being merged; table generators insert at its caret.
-  DocEditor& editor;
+  DocCursor& editor;
   // CHAVE, NRO_LICITACAO and whether the document is a contract document.
   LicDocContexto compras;
   // vLayoutPadraoKORV: tables set the tag style to 7 points.

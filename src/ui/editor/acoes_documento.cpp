@@ -14,7 +14,7 @@
 #include "editor/modelo_pagina.h"
 #include "ui/editor/fundo.h"
 #include "ui/editor/icones.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 #include "render/export.h"
@@ -62,7 +62,7 @@ bool ExportaPdfArquivo(const std::filesystem::path& rtf, const std::filesystem::
   return true;
 }
 
-AcoesDocumento::AcoesDocumento(JanelaEditor& janela, EditorForm& form) : janela_(janela), form_(form) {
+AcoesDocumento::AcoesDocumento(JanelaRibbon& janela, MainForm& form) : janela_(janela), form_(form) {
   // The tab bar goes over the view, inside the window's work area.
   tabs_ = new QTabBar(&janela_);
   tabs_->setObjectName(QStringLiteral("SRVTabSet1"));
@@ -104,7 +104,7 @@ DialogosArquivo AcoesDocumento::Dialogos() {
 
 void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
   principal_ = &principal;
-  AbasEditor& abas = principal.abas();
+  AbasDocumento& abas = principal.abas();
   a.importar = [this] { actImportarExecute(); };
   a.pdf = [this] { actPDFExecute(); };
   // The template's page goes to the bound document: its tab comes first.
@@ -148,7 +148,7 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
 
   // The change handler of the active editor: the first edit marks the tab;
   // an edit of the bound text puts its row into edit state.
-  PaginaEditor& view = janela_.editor();
+  VistaPaginas& view = janela_.editor();
   std::function<void()> anterior = view.on_cursor;
   view.on_cursor = [this, &abas, &view, anterior] {
     if (anterior) anterior();
@@ -161,7 +161,7 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
 
 void AcoesDocumento::AtualizaAbas() {
   if (!principal_) return;
-  AbasEditor& abas = principal_->abas();
+  AbasDocumento& abas = principal_->abas();
   atualizando_ = true;
   const std::vector<AbaVisivel> vistas = abas.Abas();
   while (tabs_->count() > static_cast<int>(vistas.size())) tabs_->removeTab(tabs_->count() - 1);
@@ -206,7 +206,7 @@ void AcoesDocumento::Carregando(bool visible, std::string_view titulo) {
 }
 
 Status AcoesDocumento::GravaTextoImportado(const std::string& rtf) {
-  BoundEditor& editor = form_.editor();
+  BoundDocument& editor = form_.editor();
   data::Dataset* ds = editor.dataset();
   // The imported text goes to the bound document: its tab comes to the front.
   if (principal_ && principal_->abas().ActiveEditor() != 0) principal_->abas().SRVTabSet1Change(0);
@@ -254,7 +254,7 @@ void AcoesDocumento::actPDFExecute() {
 std::string AcoesDocumento::DocumentoRtf() {
   // The active tab's document, the view's edits taken first.
   if (principal_ && principal_->abas().ActiveEditor() != 0) {
-    AbasEditor& abas = principal_->abas();
+    AbasDocumento& abas = principal_->abas();
     janela_.FlushDocument();
     return WriteRtf(abas.Documento(abas.ActiveEditor()));
   }

@@ -12,9 +12,9 @@
 
 #include "editor/abas.h"
 #include "convert/importacao.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "editor/exporta_pdf.h"
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 
 class QTabBar;
 
@@ -32,7 +32,7 @@ bool ExportaPdfArquivo(const std::filesystem::path& rtf, const std::filesystem::
 class AcoesDocumento : public JanelaImportacao, public JanelaPdf {
  public:
   // Both must outlive the object.
-  AcoesDocumento(JanelaEditor& janela, EditorForm& form);
+  AcoesDocumento(JanelaRibbon& janela, MainForm& form);
   AcoesDocumento(const AcoesDocumento&) = delete;
   AcoesDocumento& operator=(const AcoesDocumento&) = delete;
 
@@ -73,8 +73,8 @@ class AcoesDocumento : public JanelaImportacao, public JanelaPdf {
  private:
   void AtualizaAbas();
 
-  JanelaEditor& janela_;
-  EditorForm& form_;
+  JanelaRibbon& janela_;
+  MainForm& form_;
   JanelaPrincipal* principal_ = nullptr;
   QTabBar* tabs_ = nullptr;
   bool atualizando_ = false;

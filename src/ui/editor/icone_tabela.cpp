@@ -8,11 +8,11 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace tav::qt {
 
-IconeTabela::IconeTabela(PaginaEditor* view) : view_(view) {
+IconeTabela::IconeTabela(VistaPaginas* view) : view_(view) {
   setZValue(10);  // over the text, which would take the click
   setCursor(Qt::ArrowCursor);
   setToolTip(QStringLiteral("Selecionar Tabela"));

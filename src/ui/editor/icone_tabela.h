@@ -8,14 +8,14 @@ class QTextTable;
 
 namespace tav::qt {
 
-class PaginaEditor;
+class VistaPaginas;
 
 class IconeTabela : public QGraphicsItem {
  public:
   static constexpr double kLado = 11;  // scene pixels
 
   // Adds the icon to `view`'s scene; it follows the caret from then on.
-  explicit IconeTabela(PaginaEditor* view);
+  explicit IconeTabela(VistaPaginas* view);
 
   // Where the icon is for the caret's table; hidden when there is none.
   void Atualiza();
@@ -28,7 +28,7 @@ class IconeTabela : public QGraphicsItem {
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
 
  private:
-  PaginaEditor* view_;
+  VistaPaginas* view_;
   QTextTable* tabela_ = nullptr;
 };
 

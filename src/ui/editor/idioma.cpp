@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/ribbon.h"
 
 namespace tav::qt {
@@ -45,7 +45,7 @@ const char* Em(const Texto& t, const QString& idioma) {
 
 }  // namespace
 
-const std::vector<std::pair<QString, QString>>& JanelaEditor::Idiomas() {
+const std::vector<std::pair<QString, QString>>& JanelaRibbon::Idiomas() {
   static const std::vector<std::pair<QString, QString>> idiomas = {
       {QStringLiteral("pt_BR"), QStringLiteral("Português (Brasil)")},
       {QStringLiteral("en"), QStringLiteral("English")},
@@ -53,13 +53,13 @@ const std::vector<std::pair<QString, QString>>& JanelaEditor::Idiomas() {
   return idiomas;
 }
 
-QString JanelaEditor::Traduz(const char* chave) const {
+QString JanelaRibbon::Traduz(const char* chave) const {
   for (const Texto& t : kTextos)
     if (qstrcmp(t.chave, chave) == 0) return QString::fromUtf8(Em(t, idioma_));
   return QString::fromUtf8(chave);
 }
 
-void JanelaEditor::Localiza(const QString& idioma) {
+void JanelaRibbon::Localiza(const QString& idioma) {
   idioma_ = QStringLiteral("pt_BR");
   for (const auto& [codigo, nome] : Idiomas())
     if (codigo == idioma) idioma_ = codigo;
@@ -86,7 +86,7 @@ void JanelaEditor::Localiza(const QString& idioma) {
   AtualizaStatus();
 }
 
-void JanelaEditor::EscolheIdioma() {
+void JanelaRibbon::EscolheIdioma() {
   QStringList nomes;
   int atual = 0;
   for (const auto& [codigo, nome] : Idiomas()) {

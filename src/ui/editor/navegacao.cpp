@@ -16,7 +16,7 @@
 #include <QTextTable>
 #include <QToolButton>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace tav::qt {
 namespace {
@@ -156,7 +156,7 @@ QTextCursor ProximoObjeto(const QTextDocument& doc, const QTextCursor& from, Obj
   return c;
 }
 
-NavegacaoEditor::NavegacaoEditor(PaginaEditor* view) : QObject(view), view_(view) {
+NavegacaoVista::NavegacaoVista(VistaPaginas* view) : QObject(view), view_(view) {
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -216,7 +216,7 @@ NavegacaoEditor::NavegacaoEditor(PaginaEditor* view) : QObject(view), view_(view
   AtualizaDicas();
 }
 
-QToolButton& NavegacaoEditor::botao_layout(LayoutVista layout) {
+QToolButton& NavegacaoVista::botao_layout(LayoutVista layout) {
   switch (layout) {
     case LayoutVista::kRascunho: return *layouts_[0];
     case LayoutVista::kWeb: return *layouts_[1];
@@ -225,19 +225,19 @@ QToolButton& NavegacaoEditor::botao_layout(LayoutVista layout) {
   return *layouts_[2];
 }
 
-void NavegacaoEditor::SetVToolButtonIndex(ObjetoNavegacao objeto) {
+void NavegacaoVista::SetVToolButtonIndex(ObjetoNavegacao objeto) {
   objeto_ = objeto;
   for (QAction* a : escolha_->actions()) a->setChecked(a->data().toInt() == static_cast<int>(objeto));
   AtualizaDicas();
 }
 
-void NavegacaoEditor::AtualizaDicas() {
+void NavegacaoVista::AtualizaDicas() {
   const Tipo& t = TipoDe(objeto_);
   anterior_->setToolTip(QString::fromUtf8(t.anterior));
   proximo_->setToolTip(QString::fromUtf8(t.proximo));
 }
 
-bool NavegacaoEditor::Vai(bool para_frente) {
+bool NavegacaoVista::Vai(bool para_frente) {
   if (objeto_ == ObjetoNavegacao::kPagina || objeto_ == ObjetoNavegacao::kNenhum) return VaiPagina(para_frente);
   const QTextCursor achado = ProximoObjeto(view_->corpo(), view_->cursor(), objeto_, para_frente, pesquisa);
   if (achado.isNull()) {
@@ -252,7 +252,7 @@ bool NavegacaoEditor::Vai(bool para_frente) {
   return true;
 }
 
-bool NavegacaoEditor::VaiPagina(bool para_frente) {
+bool NavegacaoVista::VaiPagina(bool para_frente) {
   if (view_->layout() != LayoutVista::kImpressao) {
     // Draft and web have no pages: a screenful.
     QScrollBar* bar = view_->verticalScrollBar();

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace tav::qt {
 
-class PaginaEditor;
+class VistaPaginas;
 enum class LayoutVista;
 
 // What the previous / next buttons go to; the numbers are the window's
@@ -37,10 +37,10 @@ enum class ObjetoNavegacao {
 QTextCursor ProximoObjeto(const QTextDocument& doc, const QTextCursor& from, ObjetoNavegacao kind, bool para_frente,
                           const QString& pesquisa = {});
 
-class NavegacaoEditor : public QObject {
+class NavegacaoVista : public QObject {
  public:
   // Puts the buttons on `view`'s scroll bars; they live as long as it.
-  explicit NavegacaoEditor(PaginaEditor* view);
+  explicit NavegacaoVista(VistaPaginas* view);
 
   ObjetoNavegacao VToolButtonIndex() const { return objeto_; }
   void SetVToolButtonIndex(ObjetoNavegacao objeto);
@@ -66,7 +66,7 @@ class NavegacaoEditor : public QObject {
   bool VaiPagina(bool para_frente);
   void AtualizaDicas();
 
-  PaginaEditor* view_;
+  VistaPaginas* view_;
   ObjetoNavegacao objeto_ = ObjetoNavegacao::kNenhum;
   QMenu* escolha_;
   QToolButton* anterior_;

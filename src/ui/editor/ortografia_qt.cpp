@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "spelling/word_walk.h"
 
 namespace tav::qt {
@@ -25,7 +25,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Puts the caret (with the selection) in the view and scrolls it into sight.
-void MostraNaVista(PaginaEditor& editor, const QTextCursor& c) {
+void MostraNaVista(VistaPaginas& editor, const QTextCursor& c) {
   editor.SetCursor(c);
   const QTextBlock b = c.block();
   QRectF r = editor.corpo().documentLayout()->blockBoundingRect(b);
@@ -120,7 +120,7 @@ void RealceOrtografia::highlightBlock(const QString& text) {
 
 // --- The check dialog ------------------------------------------------------------
 
-DialogoOrtografia::DialogoOrtografia(PaginaEditor& editor, Ortografia& ortografia, Ui& ui,
+DialogoOrtografia::DialogoOrtografia(VistaPaginas& editor, Ortografia& ortografia, Ui& ui,
                                      std::function<void()> rechecar, QWidget* parent)
     : QDialog(parent), editor_(editor), ortografia_(ortografia), ui_(ui), rechecar_(std::move(rechecar)) {
   setObjectName(QStringLiteral("frmOrtografia"));
@@ -258,7 +258,7 @@ void DialogoOrtografia::Adicionar() {
 
 // --- The window's spelling --------------------------------------------------------
 
-OrtografiaJanela::OrtografiaJanela(PaginaEditor& editor, Ui& ui, DictionarySettings settings)
+OrtografiaJanela::OrtografiaJanela(VistaPaginas& editor, Ui& ui, DictionarySettings settings)
     : editor_(&editor),
       ui_(ui),
       ortografia_(ui, std::move(settings),

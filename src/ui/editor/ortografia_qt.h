@@ -27,7 +27,7 @@ class QTextEdit;
 
 namespace tav::qt {
 
-class PaginaEditor;
+class VistaPaginas;
 
 // One word of a block's text by the spelling control's word rules: where
 // it lies in UTF-16 units, and the word in UTF-8.
@@ -76,7 +76,7 @@ class DialogoOrtografia : public QDialog {
  public:
   // `rechecar` redraws the underlines after a word was ignored or added.
   // `editor`, `ortografia` and `ui` must outlive the dialog.
-  DialogoOrtografia(PaginaEditor& editor, Ortografia& ortografia, Ui& ui, std::function<void()> rechecar,
+  DialogoOrtografia(VistaPaginas& editor, Ortografia& ortografia, Ui& ui, std::function<void()> rechecar,
                     QWidget* parent);
 
   // Goes to the first misspelled word of the document. False (and the end
@@ -101,7 +101,7 @@ class DialogoOrtografia : public QDialog {
   // The shown word is still where it was (the document may have changed).
   bool AtualValida() const;
 
-  PaginaEditor& editor_;
+  VistaPaginas& editor_;
   Ortografia& ortografia_;
   Ui& ui_;
   std::function<void()> rechecar_;
@@ -125,7 +125,7 @@ inline constexpr const char* kMenuSemSugestoes = "(sem sugestões)";
 class OrtografiaJanela : public QObject {
  public:
   // `editor` and `ui` must outlive this object.
-  OrtografiaJanela(PaginaEditor& editor, Ui& ui, DictionarySettings settings);
+  OrtografiaJanela(VistaPaginas& editor, Ui& ui, DictionarySettings settings);
   ~OrtografiaJanela() override;
 
   // TimerDicionario fired: load the dictionaries (behind the dictionary
@@ -163,7 +163,7 @@ class OrtografiaJanela : public QObject {
   void IgnorarTodas(const std::string& palavra);
   void Adicionar(const std::string& palavra);
 
-  QPointer<PaginaEditor> editor_;
+  QPointer<VistaPaginas> editor_;
   Ui& ui_;
   Ortografia ortografia_;
   bool ativo_ = false;

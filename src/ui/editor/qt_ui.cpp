@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 
 namespace tav::qt {
 
@@ -86,7 +86,7 @@ JanelaProgresso& QtUi::Dicionario() {
 }
 
 MsgAnswer QtUi::ShowMessage(const MessageRequest& request) {
-  if (const auto* janela = dynamic_cast<const JanelaEditor*>(owner_.data()); janela && janela->FechamentoAutomatico()) {
+  if (const auto* janela = dynamic_cast<const JanelaRibbon*>(owner_.data()); janela && janela->FechamentoAutomatico()) {
     QString linha = QStringLiteral("[%1] %2").arg(QString::fromStdString(request.caption), TextoDaCaixa(request.text));
     linha.replace(QChar(u'\n'), QStringLiteral("\\n"));
     std::fprintf(stderr, "%s\n", linha.toUtf8().constData());

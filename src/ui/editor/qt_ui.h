@@ -41,7 +41,7 @@ class QtUi : public Ui {
   ~QtUi() override;
 
   // The application window that owns boxes with `owned` set (null: none).
-  // While that window closes unattended (JanelaEditor::FechaApos), no box
+  // While that window closes unattended (JanelaRibbon::FechaApos), no box
   // is shown: each is written to stderr as "[caption] text" and answered
   // with its first button (OK, Yes), as the editor answers without a
   // screen.

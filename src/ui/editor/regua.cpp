@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QTextBlockFormat>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "render/units.h"
 
 namespace tav::qt {
@@ -20,7 +20,7 @@ constexpr int kEspessura = 22;  // the ruler's height (width when vertical)
 
 }  // namespace
 
-Regua::Regua(Qt::Orientation orientation, PaginaEditor& editor, QWidget* parent)
+Regua::Regua(Qt::Orientation orientation, VistaPaginas& editor, QWidget* parent)
     : QWidget(parent), orientacao_(orientation), editor_(editor) {
   setObjectName(orientation == Qt::Horizontal ? QStringLiteral("RVRulerH") : QStringLiteral("RVRulerV"));
   if (orientation == Qt::Horizontal) setFixedHeight(kEspessura);

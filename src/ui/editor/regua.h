@@ -14,11 +14,11 @@
 
 namespace tav::qt {
 
-class PaginaEditor;
+class VistaPaginas;
 
 class Regua : public QWidget {
  public:
-  Regua(Qt::Orientation orientation, PaginaEditor& editor, QWidget* parent = nullptr);
+  Regua(Qt::Orientation orientation, VistaPaginas& editor, QWidget* parent = nullptr);
 
   Qt::Orientation orientacao() const { return orientacao_; }
   Unidade unidade() const { return unidade_; }
@@ -52,7 +52,7 @@ class Regua : public QWidget {
   double Escala() const;
 
   Qt::Orientation orientacao_;
-  PaginaEditor& editor_;
+  VistaPaginas& editor_;
   Unidade unidade_ = Unidade::kMm;
 };
 

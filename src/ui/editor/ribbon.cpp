@@ -21,8 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon_internal.h"
 
 namespace tav::qt {
@@ -202,7 +202,7 @@ std::vector<Legenda> Monta(QTabWidget& abas, QWidget& janela, const std::vector<
 
 }  // namespace ribbon
 
-ComandosRibbon::ComandosRibbon(JanelaEditor& janela) : j_(janela), ed_(janela.editor()) {}
+ComandosRibbon::ComandosRibbon(JanelaRibbon& janela) : j_(janela), ed_(janela.editor()) {}
 
 ComandosRibbon::~ComandosRibbon() = default;
 

@@ -30,8 +30,8 @@ class QWidget;
 
 namespace tav::qt {
 
-class JanelaEditor;
-class PaginaEditor;
+class JanelaRibbon;
+class VistaPaginas;
 
 namespace ribbon {
 
@@ -43,7 +43,7 @@ struct Texto {
   const char* es = nullptr;
 
   bool Traduzido() const { return en != nullptr; }
-  // The caption in `idioma` (a code of JanelaEditor::Idiomas(); any other
+  // The caption in `idioma` (a code of JanelaRibbon::Idiomas(); any other
   // is Portuguese).
   QString Em(const QString& idioma) const;
 };
@@ -105,7 +105,7 @@ std::vector<Legenda> Monta(QTabWidget& abas, QWidget& janela, const std::vector<
 // Each area's groups are written in their own file.
 class ComandosRibbon {
  public:
-  explicit ComandosRibbon(JanelaEditor& janela);
+  explicit ComandosRibbon(JanelaRibbon& janela);
   ~ComandosRibbon();
   ComandosRibbon(const ComandosRibbon&) = delete;
   ComandosRibbon& operator=(const ComandosRibbon&) = delete;
@@ -183,8 +183,8 @@ class ComandosRibbon {
   ribbon::Grupo Revisao();
   ribbon::Grupo Dicionario();
 
-  JanelaEditor& j_;
-  PaginaEditor& ed_;
+  JanelaRibbon& j_;
+  VistaPaginas& ed_;
   std::vector<ribbon::Legenda> legendas_;
   bool atualizando_combos_ = false;
 };

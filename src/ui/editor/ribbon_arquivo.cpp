@@ -8,8 +8,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "render/page_layout.h"
 #include "render/units.h"

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/miniaturas.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/regua.h"
 #include "ui/editor/ribbon.h"
 
@@ -32,7 +32,7 @@ ribbon::Grupo ComandosRibbon::ModosDeExibicao() {
     j_.MostraReguaVertical(j_.acao(QStringLiteral("actRegua"))->isChecked(), l);
     j_.AtualizaReguas();
   };
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpDocumentViews",
           {"Modos de Exibição", "Document Views", "Vistas de documento"},
           {
@@ -46,7 +46,7 @@ ribbon::Grupo ComandosRibbon::ModosDeExibicao() {
 }
 
 ribbon::Grupo ComandosRibbon::Zoom() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   auto zoom = [this, ed](QWidget* grupo) -> QWidget* {
     cmbZoom = new QComboBox(grupo);
     cmbZoom->setObjectName(QStringLiteral("cmbZoom"));

@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QTextEdit>
 
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "ui/editor/ribbon_internal.h"
 #include "render/page_layout.h"
@@ -123,7 +123,7 @@ void ComandosRibbon::ConfiguraPagina(const std::function<void(PageSetup&)>& chan
   ed_.MarcaModificado();
 }
 
-void JanelaEditor::DefineCorPagina(std::optional<Color> cor) {
+void JanelaRibbon::DefineCorPagina(std::optional<Color> cor) {
   if (!doc_) return;
   FlushDocument();
   if (doc_->page_color == cor) return;

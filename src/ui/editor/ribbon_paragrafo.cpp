@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "render/units.h"
 

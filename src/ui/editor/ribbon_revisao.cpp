@@ -2,7 +2,7 @@
 // switch of the next runs.
 #include <QCheckBox>
 
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/ribbon.h"
 
 namespace tav::qt {

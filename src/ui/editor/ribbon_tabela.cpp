@@ -19,8 +19,8 @@
 
 #include "ui/editor/bordas_tabela.h"
 #include "ui/editor/grade_tabela.h"
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "ui/editor/ribbon_internal.h"
 
@@ -31,7 +31,7 @@ namespace {
 using NaTabela = std::function<void(QTextTable&, const QTextTableCell&, QTextCursor&)>;
 
 // A command on the table at the caret; a beep where there is none.
-std::function<void()> ComTabela(PaginaEditor* ed, NaTabela f) {
+std::function<void()> ComTabela(VistaPaginas* ed, NaTabela f) {
   return [ed, f = std::move(f)] {
     QTextCursor c = ed->cursor();
     QTextTable* t = c.currentTable();
@@ -46,7 +46,7 @@ std::function<void()> ComTabela(PaginaEditor* ed, NaTabela f) {
 
 // Selects the whole table (`partes` 0), the row (1), the column (2) or
 // the cell (3) at the caret.
-std::function<void()> Seleciona(PaginaEditor* ed, int partes) {
+std::function<void()> Seleciona(VistaPaginas* ed, int partes) {
   return ComTabela(ed, [partes](QTextTable& t, const QTextTableCell& cell, QTextCursor& c) {
     QTextTableCell de = cell, ate = cell;
     if (partes == 0) {
@@ -65,7 +65,7 @@ std::function<void()> Seleciona(PaginaEditor* ed, int partes) {
 }
 
 // Where the text sits in the selected cells.
-std::function<void()> AlinhaNasCelulas(PaginaEditor* ed, QTextCharFormat::VerticalAlignment v) {
+std::function<void()> AlinhaNasCelulas(VistaPaginas* ed, QTextCharFormat::VerticalAlignment v) {
   return [ed, v] {
     const QTextCursor c = ed->cursor();
     QTextTable* t = c.currentTable();
@@ -126,7 +126,7 @@ void LargurasDaBorda(QMenu& estilo, QObject& janela, const std::shared_ptr<Traco
 }  // namespace
 
 ribbon::Grupo ComandosRibbon::TabelaInserir() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpTabelaInsert",
           {"Inserir", "Insert", "Insertar"},
           {
@@ -152,7 +152,7 @@ ribbon::Grupo ComandosRibbon::TabelaInserir() {
 }
 
 ribbon::Grupo ComandosRibbon::TabelaExcluir() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpTabelaDelete",
           {"Excluir", "Delete", "Eliminar"},
           {
@@ -178,7 +178,7 @@ ribbon::Grupo ComandosRibbon::TabelaExcluir() {
 
 ribbon::Grupo ComandosRibbon::TabelaBordas() {
   // The pen is the window's: style, width and colour chosen stay for the next command.
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   auto traco = std::make_shared<Traco>();
   auto borda = [ed, traco](Bordas q) {
     return [ed, traco, q] {
@@ -230,7 +230,7 @@ ribbon::Grupo ComandosRibbon::TabelaBordas() {
 }
 
 ribbon::Grupo ComandosRibbon::TabelaOperacoes() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpTabelaOperations",
           {"Operações", "Operations", "Operaciones"},
           {

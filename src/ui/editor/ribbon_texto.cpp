@@ -17,9 +17,9 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/navegacao.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "ui/editor/ribbon_internal.h"
 #include "render/units.h"
@@ -30,7 +30,7 @@ using ribbon::Comando;
 using ribbon::Grupo;
 
 ribbon::Grupo ComandosRibbon::AreaDeTransferencia() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpClipboard",
           {"Área de Transferência", "Clipboard", "Portapapeles"},
           {
@@ -44,7 +44,7 @@ ribbon::Grupo ComandosRibbon::AreaDeTransferencia() {
 }
 
 ribbon::Grupo ComandosRibbon::Fonte() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   // A mark switched on or off from the caret's format.
   auto marca = [this, ed](std::function<void(QTextCharFormat&, const QTextCharFormat&)> set) {
     return [this, ed, set] {
@@ -158,7 +158,7 @@ QWidget* ComandosRibbon::ComboTamanho(QWidget* grupo) {
 }
 
 ribbon::Grupo ComandosRibbon::Edicao() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpEditing",
           {"Edição", "Editing", "Edición"},
           {
@@ -190,7 +190,7 @@ ribbon::Grupo ComandosRibbon::Edicao() {
 }
 
 ribbon::Grupo ComandosRibbon::Inserir() {
-  PaginaEditor* ed = &ed_;
+  VistaPaginas* ed = &ed_;
   return {"grpInsert",
           {"Inserir", "Insert", "Insertar"},
           {

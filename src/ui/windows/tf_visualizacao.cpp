@@ -7,7 +7,7 @@
 
 #include "data/fb/db_error.h"
 #include "data/fb/value.h"
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "text/numbers.h"
 
 namespace tav::windows {

@@ -28,7 +28,7 @@ class SecaoFixture : public LicFixture {
     TextStyle doze;
     doze.size_pt = 12;
     estilo_ = doc_.styles.FindOrAddTextStyle(doze);
-    corpo_ = std::make_unique<DocEditor>(doc_);
+    corpo_ = std::make_unique<DocCursor>(doc_);
   }
 
   // The context of a generator call on process `numlic`.
@@ -46,7 +46,7 @@ class SecaoFixture : public LicFixture {
   }
 
   Document doc_;
-  std::unique_ptr<DocEditor> corpo_;
+  std::unique_ptr<DocCursor> corpo_;
   int estilo_ = 0;
 };
 

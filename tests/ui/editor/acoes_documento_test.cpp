@@ -18,14 +18,14 @@
 
 #include "data/module/dm_editor.h"
 #include "convert/importacao.h"
-#include "editor/editor_form.h"
+#include "editor/main_form.h"
 #include "editor/exporta_pdf.h"
 #include "editor/janela_principal.h"
 #include "editor/modelo_pagina.h"
 #include "ui/editor/acoes_documento.h"
 #include "ui/editor/icones.h"
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 #include "support/file_faults.h"
@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qt::AcoesDocumento;
-using qt::JanelaEditor;
+using qt::JanelaRibbon;
 using test::ReadFile;
 using test::RecordingUi;
 using test::TempDir;
@@ -45,11 +45,11 @@ using test::WriteFile;
 
 std::string Rtf(const std::string& texto) {
   Document d;
-  DocEditor(d).InsertText(texto, 0);
+  DocCursor(d).InsertText(texto, 0);
   return WriteRtf(d);
 }
 
-std::string TextoDaVista(JanelaEditor& j) { return j.editor().corpo().toPlainText().toStdString(); }
+std::string TextoDaVista(JanelaRibbon& j) { return j.editor().corpo().toPlainText().toStdString(); }
 
 bool Tem(const std::string& t, const std::string& p) { return t.find(p) != std::string::npos; }
 
@@ -59,8 +59,8 @@ class Acoes : public ::testing::Test {
   void SetUp() override {
     session_.SessaoModulo = "ZLQ";
     dm_ = std::make_unique<TdmEditor>(ui_, ConnectionRequest{.where = {pasta_.path()}, .modo = "ZLQ"});
-    janela_ = std::make_unique<JanelaEditor>("ZLQ");
-    form_ = std::make_unique<EditorForm>(*dm_, *janela_, ui_, session_, "ZLQ", SettingsLocation{pasta_.path()});
+    janela_ = std::make_unique<JanelaRibbon>("ZLQ");
+    form_ = std::make_unique<MainForm>(*dm_, *janela_, ui_, session_, "ZLQ", SettingsLocation{pasta_.path()});
     acoes_ = std::make_unique<AcoesDocumento>(*janela_, *form_);
     PortasJanela p;
     p.arquivos = acoes_->Dialogos();
@@ -95,8 +95,8 @@ class Acoes : public ::testing::Test {
   RecordingUi ui_;
   HostSession session_;
   std::unique_ptr<TdmEditor> dm_;
-  std::unique_ptr<JanelaEditor> janela_;
-  std::unique_ptr<EditorForm> form_;
+  std::unique_ptr<JanelaRibbon> janela_;
+  std::unique_ptr<MainForm> form_;
   std::unique_ptr<AcoesDocumento> acoes_;
   std::unique_ptr<JanelaPrincipal> principal_;
 };

@@ -12,8 +12,8 @@
 #include <QTextTable>
 
 #include "ui/editor/grade_tabela.h"
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 
@@ -66,7 +66,7 @@ std::string Lados(const CellBorders& b) {
 }
 
 // Selects cells (r0, c0) to (r1, c1) in the view (one cell: the caret in it).
-void Seleciona(qt::PaginaEditor& view, int r0, int c0, int r1, int c1) {
+void Seleciona(qt::VistaPaginas& view, int r0, int c0, int r1, int c1) {
   QTextCursor c = view.cursor();
   c.setPosition(0);
   c.movePosition(QTextCursor::NextBlock);
@@ -95,7 +95,7 @@ TEST(BordasTabela, EachCommandSetsItsEdgesAndTheNeighboursFacingThem) {
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.acao);
-    qt::JanelaEditor w;
+    qt::JanelaRibbon w;
     Document doc = Grade(k.regua);
     w.ShowDocument(&doc);
     Seleciona(w.editor(), k.r0, k.c0, k.r1, k.c1);
@@ -114,7 +114,7 @@ TEST(BordasTabela, EachCommandSetsItsEdgesAndTheNeighboursFacingThem) {
 }
 
 TEST(BordasTabela, ThePenChosenDrawsTheNextBordersAndUndoTakesThemBack) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Grade();
   w.ShowDocument(&doc);
   w.acao(QStringLiteral("actBordaEstiloDupla"))->trigger();
@@ -137,7 +137,7 @@ TEST(BordasTabela, ThePenChosenDrawsTheNextBordersAndUndoTakesThemBack) {
 // Selecting parts of the caret's table, and placing the text of the
 // selected cells; a covered cell of a merge is left to its anchor.
 TEST(TabelaOperacoes, SelectionsCoverTheirPartAndAlignmentReachesTheCells) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Grade();
   w.ShowDocument(&doc);
   struct Caso {
@@ -175,7 +175,7 @@ TEST(TabelaOperacoes, SelectionsCoverTheirPartAndAlignmentReachesTheCells) {
 // A table inserted in the view is ruled inside and out; its rules must
 // survive the way to the document and back, not only its frame.
 TEST(BordasTabela, ATableInsertedInTheViewKeepsItsInnerRules) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Grade();
   doc.body.blocks.pop_back();
   w.ShowDocument(&doc);

@@ -12,8 +12,8 @@
 #include "editor/demo_fixture.h"
 #include "editor/janela_principal.h"
 #include "ui/editor/acoes_documento.h"
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace tav::test {
 namespace {
@@ -27,7 +27,7 @@ void FechaProximaJanelaModal() {
 
 // The Qt window wired to its logic on the demo law 13/2026.
 struct Janela {
-  qt::JanelaEditor janela{"ZLQ"};
+  qt::JanelaRibbon janela{"ZLQ"};
   DemoEditor d{SessaoDemo("ZLQ", "1", "13"), "ZLQ", &janela};
   std::unique_ptr<qt::AcoesDocumento> acoes;
   std::unique_ptr<JanelaPrincipal> principal;

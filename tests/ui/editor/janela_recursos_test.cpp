@@ -27,9 +27,9 @@
 
 #include "ui/editor/fundo.h"
 #include "ui/editor/icones.h"
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/miniaturas.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/qt_ui.h"
 #include "ui/editor/regua.h"
 #include "ui/editor/unidades.h"
@@ -40,7 +40,7 @@
 namespace tav {
 namespace {
 
-using qt::JanelaEditor;
+using qt::JanelaRibbon;
 using qt::LayoutVista;
 using qt::Unidade;
 using render::MmToPx;
@@ -80,11 +80,11 @@ int Linhas(const QTextBlock& b) { return b.layout() ? b.layout()->lineCount() : 
 
 TEST(Layouts, SwitchingKeepsTextCaretAndUndo) {
   Document doc = Longo(60);
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1100, 800);
   w.ShowDocument(&doc);
   w.show();
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const QString original = v.corpo().toPlainText();
   ASSERT_GT(v.Paginas(), 1);
   EXPECT_TRUE(w.acao(QStringLiteral("srvActionLayoutPrint1"))->isChecked()) << "print layout by default";
@@ -133,7 +133,7 @@ TEST(Layouts, SwitchingKeepsTextCaretAndUndo) {
 
 TEST(Layouts, OnlyTheWebLayoutWrapsToTheWindow) {
   Document doc = Longo(3);
-  qt::PaginaEditor v;
+  qt::VistaPaginas v;
   v.Mostra(&doc);
   v.resize(900, 600);
   v.show();
@@ -162,7 +162,7 @@ TEST(Layouts, OnlyTheWebLayoutWrapsToTheWindow) {
 
 TEST(Layouts, PageWidthZoomShowsTheWholeWidth) {
   Document doc = Longo(40);
-  qt::PaginaEditor v;
+  qt::VistaPaginas v;
   v.Mostra(&doc);
   for (int largura : {500, 900, 1500}) {
     SCOPED_TRACE(largura);
@@ -177,8 +177,8 @@ TEST(Layouts, PageWidthZoomShowsTheWholeWidth) {
 }
 
 // Where the first line of the body starts, in `regua`'s pixels.
-QPointF InicioDoTexto(JanelaEditor& w, const qt::Regua& regua) {
-  qt::PaginaEditor& v = w.editor();
+QPointF InicioDoTexto(JanelaRibbon& w, const qt::Regua& regua) {
+  qt::VistaPaginas& v = w.editor();
   const QTextBlock b = v.corpo().begin();
   const QRectF r = v.corpo().documentLayout()->blockBoundingRect(b);
   const QTextLine line = b.layout()->lineAt(0);
@@ -190,7 +190,7 @@ QPointF InicioDoTexto(JanelaEditor& w, const qt::Regua& regua) {
 
 TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
   Document doc = Longo(60);
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1200, 900);
   w.ShowDocument(&doc);
   w.show();
@@ -286,7 +286,7 @@ TEST(Unidades, ConversionsAndMarks) {
 TEST(Reguas, MarginsDialogSpeaksTheUnitAndKeepsUntouchedValues) {
   Document doc = Longo(2);
   doc.page.margin_right_mm = 15.3;  // shown as 1.53 cm
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
   w.show();
   w.SetUnidade(Unidade::kCm);
@@ -311,7 +311,7 @@ TEST(Reguas, MarginsDialogSpeaksTheUnitAndKeepsUntouchedValues) {
 
 TEST(Miniaturas, OnePicturePerPageAndAClickShowsThePage) {
   Document doc = Longo(90);
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1200, 900);
   w.ShowDocument(&doc);
   w.show();
@@ -352,13 +352,13 @@ TEST(Miniaturas, OnePicturePerPageAndAClickShowsThePage) {
 // brings white paper back everywhere.
 TEST(CorPagina, SheetsThumbnailsAndLayoutsTakeTheColour) {
   Document doc = Longo(3);
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1100, 800);
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const QRgb azul = qRgb(222, 235, 247);  // "Azul Claro"
   const QRgb branco = qRgb(255, 255, 255);
 
@@ -400,13 +400,13 @@ TEST(CorPagina, SheetsThumbnailsAndLayoutsTakeTheColour) {
 }
 
 // The characters of `texto` in the body, selected.
-QTextCursor Seleciona(qt::PaginaEditor& v, const QString& texto) {
+QTextCursor Seleciona(qt::VistaPaginas& v, const QString& texto) {
   QTextCursor c = v.corpo().find(texto);
   EXPECT_FALSE(c.isNull()) << texto.toStdString();
   return c;
 }
 
-QPoint NaVista(qt::PaginaEditor& v, int posicao) {
+QPoint NaVista(qt::VistaPaginas& v, int posicao) {
   QTextCursor c(&v.corpo());
   c.setPosition(posicao);
   const QTextBlock b = c.block();
@@ -419,12 +419,12 @@ QPoint NaVista(qt::PaginaEditor& v, int posicao) {
 TEST(Hiperlinks, InsertFollowEditAndRemove) {
   Document doc;
   doc.body.blocks.assign(1, Block(Paragraph{0, {Run::Text("Veja o portal da câmara hoje.")}}));
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1000, 800);
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   std::vector<QUrl> abertos;
   v.abre_link = [&](const QUrl& u) {
     abertos.push_back(u);
@@ -495,13 +495,13 @@ TEST(Hiperlinks, TypedAddressBecomesALinkThatEndsWithTheWord) {
                              "mailto:ouvidoria@camara.example"}}) {
     SCOPED_TRACE(k.digitado);
     Document doc;
-    JanelaEditor w;
+    JanelaRibbon w;
     w.ShowDocument(&doc);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     w.FocusEditor();
-    qt::PaginaEditor& v = w.editor();
+    qt::VistaPaginas& v = w.editor();
     QTest::keyClicks(&v, QString::fromUtf8(k.digitado));
     QTest::keyClick(&v, k.fim);
     QTest::keyClicks(&v, "depois");
@@ -513,7 +513,7 @@ TEST(Hiperlinks, TypedAddressBecomesALinkThatEndsWithTheWord) {
   }
   // Ordinary words stay text.
   Document doc;
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
   w.show();
   w.activateWindow();
@@ -581,7 +581,7 @@ TEST(IconesAba, EachImageIsItsOwnPicture) {
 TEST(FechaApos, AnsweredWithoutAUserAndModalWindowsCancelled) {
   test::TempDir pasta;
   const std::filesystem::path captura = pasta / "janela.png";
-  JanelaEditor w;
+  JanelaRibbon w;
   qt::QtUi ui;
   ui.SetOwner(&w);
   Document doc = Longo(2);
@@ -623,7 +623,7 @@ TEST(FechaApos, AnsweredWithoutAUserAndModalWindowsCancelled) {
 TEST(FechaApos, ACaptureThatCannotBeWrittenEndsTheRunInFailure) {
   test::TempDir pasta;
   test::WriteFile(pasta / "arquivo", "not a folder");
-  JanelaEditor w;
+  JanelaRibbon w;
   Document doc = Longo(1);
   w.ShowDocument(&doc);
   w.FechaApos(50, (pasta / "arquivo" / "janela.png").string());

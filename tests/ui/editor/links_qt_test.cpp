@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "formats/doc_dump.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
@@ -16,13 +16,13 @@ namespace {
 const QString kSite = QStringLiteral("https://camara.example/leis?a=1&b=2");
 
 // The char format at the character after `pos` of the view's body.
-QTextCharFormat FormatAfter(qt::PaginaEditor& view, int pos) {
+QTextCharFormat FormatAfter(qt::VistaPaginas& view, int pos) {
   QTextCursor c(&view.corpo());
   c.setPosition(pos + 1);
   return c.charFormat();
 }
 
-int PositionOf(qt::PaginaEditor& view, const QString& text) {
+int PositionOf(qt::VistaPaginas& view, const QString& text) {
   const QTextCursor found = view.corpo().find(text);
   EXPECT_FALSE(found.isNull()) << text.toStdString();
   return found.isNull() ? 0 : found.selectionStart();
@@ -31,7 +31,7 @@ int PositionOf(qt::PaginaEditor& view, const QString& text) {
 TEST(PaginaEditorLinks, ALinkMadeInTheViewSurvivesSaveAndReload) {
   Document doc;
   doc.body.blocks[0].paragraph().runs = {Run::Text("Veja o portal da câmara.")};
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.Mostra(&doc);
   // A link on selected text, and one inserted at the end with its own text.
   view.SetCursor(view.corpo().find(QStringLiteral("portal")));
@@ -55,7 +55,7 @@ TEST(PaginaEditorLinks, ALinkMadeInTheViewSurvivesSaveAndReload) {
   ASSERT_TRUE(back.ok()) << back.message();
   EXPECT_EQ(test::DumpDocument(*back), test::DumpDocument(saved));
 
-  qt::PaginaEditor again;
+  qt::VistaPaginas again;
   again.Mostra(&*back);
   const int portal = PositionOf(again, QStringLiteral("portal"));
   for (int i = 0; i < 6; ++i) {

@@ -14,9 +14,9 @@
 
 #include "ui/editor/grade_tabela.h"
 #include "ui/editor/icone_tabela.h"
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/navegacao.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace tav {
 namespace {
@@ -137,12 +137,12 @@ Document Paginas(int n) {
 }
 
 TEST(Navegacao, ButtonsGoByPageUntilAKindIsChosenAndSearchesSayNotFound) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Paginas(3);
   w.ShowDocument(&doc);
   w.show();
-  qt::NavegacaoEditor& nav = w.navegacao();
-  qt::PaginaEditor& view = w.editor();
+  qt::NavegacaoVista& nav = w.navegacao();
+  qt::VistaPaginas& view = w.editor();
   ASSERT_EQ(view.Paginas(), 3);
   // Up over choice over down; the layout buttons 0, 1, 2 left to right.
   const auto em = [&](QWidget& b) { return b.mapTo(&view, QPoint(0, 0)); };
@@ -177,10 +177,10 @@ TEST(Navegacao, ButtonsGoByPageUntilAKindIsChosenAndSearchesSayNotFound) {
 }
 
 TEST(Navegacao, LayoutButtonsAndRibbonActionsStayInStep) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Paginas(1);
   w.ShowDocument(&doc);
-  qt::NavegacaoEditor& nav = w.navegacao();
+  qt::NavegacaoVista& nav = w.navegacao();
   EXPECT_TRUE(nav.botao_layout(qt::LayoutVista::kImpressao).isChecked());
   nav.botao_layout(qt::LayoutVista::kRascunho).click();
   EXPECT_EQ(w.editor().layout(), qt::LayoutVista::kRascunho);
@@ -192,7 +192,7 @@ TEST(Navegacao, LayoutButtonsAndRibbonActionsStayInStep) {
 }
 
 // Opens the table button's size picker.
-qt::GradeTabela* AbreGrade(qt::JanelaEditor& w) {
+qt::GradeTabela* AbreGrade(qt::JanelaRibbon& w) {
   w.acao(QStringLiteral("rvActionInsertTable1"))->trigger();
   return w.mnuTabela() ? w.mnuTabela()->findChild<qt::GradeTabela*>() : nullptr;
 }
@@ -200,7 +200,7 @@ qt::GradeTabela* AbreGrade(qt::JanelaEditor& w) {
 // The table button opens the size picker; sweeping it shows the size and
 // a click inserts a table of that size at the caret.
 TEST(GradeTabela, PickerInsertsTheSweptSize) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Paginas(1);
   w.ShowDocument(&doc);
   w.show();
@@ -226,11 +226,11 @@ TEST(GradeTabela, PickerInsertsTheSweptSize) {
 
 // The icon at the corner of the caret's table selects all its rows.
 TEST(IconeTabela, ClickSelectsTheCaretsWholeTable) {
-  qt::JanelaEditor w;
+  qt::JanelaRibbon w;
   Document doc = Paginas(1);
   w.ShowDocument(&doc);
   w.show();
-  qt::PaginaEditor& view = w.editor();
+  qt::VistaPaginas& view = w.editor();
   qt::IconeTabela& icone = w.iconeTabela();
   EXPECT_FALSE(icone.isVisible());
   QTextCursor c = view.cursor();

@@ -24,14 +24,14 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "render/note_marks.h"
 
 namespace tav {
 namespace {
 
-using qt::JanelaEditor;
+using qt::JanelaRibbon;
 
 // The text the next note dialog edits, handed to `edita`; then OK (or
 // cancel).
@@ -95,7 +95,7 @@ std::string TextoDe(const Story& s) {
 
 TEST(NotasQt, RibbonGroupInsertsNotesAtTheCaretIntoTheModel) {
   Document doc = UmParagrafo("Art. 1º Texto da lei.");
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
   w.show();
   auto* grupo = w.ribbon().findChild<QWidget*>(QStringLiteral("grpFootnotes"));
@@ -153,7 +153,7 @@ TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
   doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
   const Note original = *doc.body.blocks[0].paragraph().runs[1].note;
 
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
   QTextDocument& corpo = w.editor().corpo();
   const int marca = static_cast<int>(QString::fromUtf8("Primeiro parágrafo.").size());
@@ -182,9 +182,9 @@ TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
 
 TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
   Document doc = AntesComNota();
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const int fim = v.corpo().characterCount() - 1;
 
   // "Antes" and its reference cut, pasted at the end, then pasted again.
@@ -227,9 +227,9 @@ TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
                         Caso{Qt::MoveAction, true, "Antes depois.", 1}}) {
     SCOPED_TRACE(testing::Message() << k.acao << " " << k.no_proprio);
     Document doc = AntesComNota();
-    JanelaEditor w;
+    JanelaRibbon w;
     w.ShowDocument(&doc);
-    qt::PaginaEditor& v = w.editor();
+    qt::VistaPaginas& v = w.editor();
     QTextCursor c(&v.corpo());
     c.setPosition(0);
     c.setPosition(6, QTextCursor::KeepAnchor);  // "Antes" and its reference
@@ -265,7 +265,7 @@ TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
 
 // The middle of the character at `posicao` of the view's first paragraph,
 // in the text item's coordinates.
-QPointF MeioDoCaractere(qt::PaginaEditor& v, int posicao) {
+QPointF MeioDoCaractere(qt::VistaPaginas& v, int posicao) {
   const QTextBlock block = v.corpo().begin();
   const QTextLine line = block.layout()->lineForTextPosition(posicao);
   const QPointF origem = v.corpo().documentLayout()->blockBoundingRect(block).topLeft();
@@ -279,12 +279,12 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   conteudo.blocks.emplace_back(Paragraph{0, {Run::Text("Texto antigo.")}});
   doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kEndnote, conteudo));
   doc.body.blocks[0].paragraph().runs.push_back(Run::Text(" e mais texto."));
-  JanelaEditor w;
+  JanelaRibbon w;
   w.resize(1000, 700);
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const int marca = static_cast<int>(QString::fromUtf8("Texto com nota").size());
   const QPoint na_vista = v.mapFromScene(v.item().mapToScene(MeioDoCaractere(v, marca)));
 
@@ -304,9 +304,9 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
 
 TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
   Document doc = AntesComNota();
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   auto sobre = [&](int posicao) {
     const QPointF no_texto = MeioDoCaractere(v, posicao);
     // Straight to the item: the mouse's global state may still hold a
@@ -342,9 +342,9 @@ TEST(NotasQt, TheNoteDialogKeepsTheFormattingOfWhatItDidNotChange) {
       Paragraph{0, {Run::Text("Texto "), Run::Text("negrito", s_negrito), Run::Text(" final.")}});
   conteudo.blocks.emplace_back(Paragraph{p_centrado, {Run::Text("Segundo parágrafo.", s_italico)}});
   doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const int indice = v.NotaEm(3);
   ASSERT_GE(indice, 0);
 
@@ -381,9 +381,9 @@ TEST(NotasQt, AFormatANoteTakesBecomesAStyleOfTheDocument) {
   // the document had no style for gets one there as well.
   Document doc = AntesComNota();
   const size_t estilos = doc.styles.text_styles.size();
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::PaginaEditor& v = w.editor();
+  qt::VistaPaginas& v = w.editor();
   const int indice = v.NotaEm(5);
   ASSERT_GE(indice, 0);
   QTextDocument texto;

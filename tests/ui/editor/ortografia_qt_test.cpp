@@ -18,7 +18,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
 
@@ -26,7 +26,7 @@ namespace tav {
 namespace {
 
 using qt::OrtografiaJanela;
-using qt::PaginaEditor;
+using qt::VistaPaginas;
 using test::ReadFile;
 using test::RecordingUi;
 using test::TempDir;
@@ -51,7 +51,7 @@ void EscreveDicionario(const std::filesystem::path& pasta, const std::string& pa
 }
 
 // The underlined stretches of block `n` of the view's body, as text.
-std::vector<QString> Sublinhadas(PaginaEditor& ed, int n) {
+std::vector<QString> Sublinhadas(VistaPaginas& ed, int n) {
   const QTextBlock b = ed.corpo().findBlockByNumber(n);
   std::vector<QString> out;
   for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
@@ -62,7 +62,7 @@ std::vector<QString> Sublinhadas(PaginaEditor& ed, int n) {
   return out;
 }
 
-int Posicao(PaginaEditor& ed, const QString& palavra, int ocorrencia = 0) {
+int Posicao(VistaPaginas& ed, const QString& palavra, int ocorrencia = 0) {
   int at = -1;
   for (int i = 0; i <= ocorrencia; ++i) at = ed.corpo().toPlainText().indexOf(palavra, at + 1);
   return at;
@@ -88,7 +88,7 @@ QAction* Acao(QMenu& menu, const QString& texto) {
 struct Janela {
   TempDir pasta;
   RecordingUi ui;
-  PaginaEditor ed;
+  VistaPaginas ed;
   Document doc;
   std::unique_ptr<OrtografiaJanela> ortografia;
 

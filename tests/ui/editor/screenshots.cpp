@@ -24,8 +24,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/qt_ui.h"
 #include "formats/rtf/rtf_reader.h"
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       doc.body.blocks.insert(doc.body.blocks.end(), body.blocks.begin(), body.blocks.end());
   }
 
-  tav::qt::JanelaEditor w("ZLQ");
+  tav::qt::JanelaRibbon w("ZLQ");
   tav::qt::AcoesJanela acoes;
   acoes.numeracao = [] {
     tav::render::PageNumbering n;

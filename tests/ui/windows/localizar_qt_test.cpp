@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "qt_app.h"
 #include "support/recording_editor_window.h"
 #include "support/recording_ui.h"
@@ -159,7 +159,7 @@ TEST_F(LocalizarQtTest, DoubleClickImportsTheRowAndCloses) {
   documento.Open();
   ASSERT_EQ(documento.RecordCount(), 1);
   tav::test::RecordingEditorWindow window;
-  BoundEditor editor(window);
+  BoundDocument editor(window);
   editor.Bind(&documento, "TEXTO_RTF");
   documento.Edit();
   ASSERT_EQ(Corpo(editor.document()).find("Conscientização"), std::string::npos);

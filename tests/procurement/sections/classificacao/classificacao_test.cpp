@@ -30,7 +30,7 @@ class ClassificacaoTest : public test::LicFixture {
     doc_.styles.text_styles.push_back(tag);
     estilo_ = static_cast<int>(doc_.styles.text_styles.size()) - 1;
     doc_.body.blocks[0].paragraph().runs.push_back(tav::Run::Text("Classificação:", estilo_));
-    editor_doc_ = std::make_unique<DocEditor>(doc_);
+    editor_doc_ = std::make_unique<DocCursor>(doc_);
     Position fim = editor_doc_->caret();
     fim.offset = doc_.body.blocks[0].paragraph().PlainText().size();
     editor_doc_->SetCaret(fim);
@@ -116,7 +116,7 @@ class ClassificacaoTest : public test::LicFixture {
   }
 
   Document doc_;
-  std::unique_ptr<DocEditor> editor_doc_;
+  std::unique_ptr<DocCursor> editor_doc_;
   int estilo_ = 0;
 };
 

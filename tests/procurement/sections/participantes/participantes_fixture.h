@@ -115,7 +115,7 @@ class ParticipantesFixture : public LicFixture {
   }
 
   Document doc_;
-  DocEditor ed_{doc_};
+  DocCursor ed_{doc_};
   bool layout_padrao_ = false;
   int estilo_ = 0;
 };

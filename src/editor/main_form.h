@@ -2,7 +2,7 @@
 // the bound editor, and the storage operations of each system (where a
 // document's row lies, opening it, giving it its type's template, saving
 // it). The show-time sequence, the batch runs and the close sequence work
-// on one EditorForm; the Qt window draws it through `EditorWindow`.
+// on one MainForm; the Qt window draws it through `EditorWindow`.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include "common/editor_window.h"
 #include "common/ui.h"
 #include "data/module/dm_editor.h"
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "editor/document_state.h"
 #include "startup/host_session.h"
 
@@ -34,14 +34,14 @@ std::string MensagemMenproAusente(std::string_view caminho);
 // Throws ConversionError "'x' is not a valid integer value" otherwise.
 int ParaInteiro(std::string_view text);
 
-class EditorForm {
+class MainForm {
  public:
   // `modo` is the command-line run mode; `session` the host's values. All
   // references must outlive the form.
-  EditorForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
+  MainForm(TdmEditor& dm, EditorWindow& window, Ui& ui, const HostSession& session, std::string modo,
              SettingsLocation where);
-  EditorForm(const EditorForm&) = delete;
-  EditorForm& operator=(const EditorForm&) = delete;
+  MainForm(const MainForm&) = delete;
+  MainForm& operator=(const MainForm&) = delete;
 
   TdmEditor& dm() { return dm_; }
   EditorWindow& window() { return window_; }
@@ -54,7 +54,7 @@ class EditorForm {
   bool Secretaria() const { return !Gestao(); }
 
   DocumentoAtual estado;
-  BoundEditor& editor() { return editor_; }
+  BoundDocument& editor() { return editor_; }
   // The dataset the editor is bound to in this system (cdsRTF / cdsEDITOR).
   data::Dataset& DatasetDocumento();
 
@@ -99,7 +99,7 @@ class EditorForm {
   const HostSession& session_;
   std::string modo_;
   SettingsLocation where_;
-  BoundEditor editor_;
+  BoundDocument editor_;
   std::string ultima_falha_;
   bool salvamento_falhou_ = false;
 };

@@ -50,10 +50,10 @@ namespace tav::qt {
 // The view's layouts, as the ribbon's "Exibir" page offers them.
 enum class LayoutVista { kImpressao, kRascunho, kWeb };
 
-class PaginaEditor : public QGraphicsView {
+class VistaPaginas : public QGraphicsView {
  public:
-  explicit PaginaEditor(QWidget* parent = nullptr);
-  ~PaginaEditor() override;
+  explicit VistaPaginas(QWidget* parent = nullptr);
+  ~VistaPaginas() override;
 
   // Shows `doc` for editing (null: one empty A4 page, read-only). The view
   // keeps no pointer to `doc`; the edit history starts empty.

@@ -27,11 +27,11 @@ PageSetup PaginaPadrao();
 // the text does not say of its page comes from PaginaPadrao().
 Document DocumentFromStoredText(std::string_view text);
 
-class BoundEditor {
+class BoundDocument {
  public:
-  explicit BoundEditor(EditorWindow& window);
-  BoundEditor(const BoundEditor&) = delete;
-  BoundEditor& operator=(const BoundEditor&) = delete;
+  explicit BoundDocument(EditorWindow& window);
+  BoundDocument(const BoundDocument&) = delete;
+  BoundDocument& operator=(const BoundDocument&) = delete;
 
   // Binds to `field` of `dataset` (null: unbound, an empty document).
   void Bind(data::Dataset* dataset, std::string field);
@@ -55,7 +55,7 @@ class BoundEditor {
 
   // The shown document and its caret. After changing it, call Changed().
   Document& document() { return doc_; }
-  DocEditor& editor() { return *editor_; }
+  DocCursor& editor() { return *editor_; }
   void Changed();
 
   // The document as RTF (the view's edits taken first).
@@ -68,7 +68,7 @@ class BoundEditor {
   data::Dataset* dataset_ = nullptr;
   std::string field_;
   Document doc_;
-  std::unique_ptr<DocEditor> editor_;
+  std::unique_ptr<DocCursor> editor_;
   std::string baseline_;  // RTF of the document as loaded or last written
 };
 

@@ -38,8 +38,8 @@
 #include <QWheelEvent>
 
 #include "editor/close_sequence.h"
-#include "ui/editor/janela_editor.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/qt_ui.h"
 #include "formats/rtf/rtf_reader.h"
 #include "render/page_layout.h"
@@ -49,7 +49,7 @@
 namespace tav {
 namespace {
 
-using qt::JanelaEditor;
+using qt::JanelaRibbon;
 using qt::QtUi;
 
 Document Paragraphs(std::initializer_list<const char*> texts) {
@@ -59,8 +59,8 @@ Document Paragraphs(std::initializer_list<const char*> texts) {
   return doc;
 }
 
-TEST(JanelaEditor, TypingAndUndoReachTheShownDocument) {
-  JanelaEditor w;
+TEST(JanelaRibbon, TypingAndUndoReachTheShownDocument) {
+  JanelaRibbon w;
   Document doc = Paragraphs({"Primeiro parágrafo", "Segundo"});
   w.ShowDocument(&doc);
   w.show();
@@ -84,8 +84,8 @@ TEST(JanelaEditor, TypingAndUndoReachTheShownDocument) {
   EXPECT_EQ(w.painel(3).text(), QStringLiteral("Coluna: 8"));
 }
 
-TEST(JanelaEditor, SaveShortcutAndFieldInsertGoToTheLogic) {
-  JanelaEditor w;
+TEST(JanelaRibbon, SaveShortcutAndFieldInsertGoToTheLogic) {
+  JanelaRibbon w;
   Document doc = Paragraphs({"Texto do documento"});
   int saves = 0;
   std::string item;
@@ -115,8 +115,8 @@ TEST(JanelaEditor, SaveShortcutAndFieldInsertGoToTheLogic) {
   EXPECT_EQ(caret.offset, 2u);
 }
 
-TEST(JanelaEditor, CtrlWheelZoomsWithinItsLimits) {
-  JanelaEditor w;
+TEST(JanelaRibbon, CtrlWheelZoomsWithinItsLimits) {
+  JanelaRibbon w;
   Document doc = Paragraphs({"Texto"});
   w.ShowDocument(&doc);
   w.show();
@@ -136,7 +136,7 @@ TEST(JanelaEditor, CtrlWheelZoomsWithinItsLimits) {
   EXPECT_EQ(w.editor().zoom(), 10);
 }
 
-TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
+TEST(JanelaRibbon, PagesBreakAsTheRenderedPagesDo) {
   Document doc;
   doc.body.blocks.clear();
   for (int i = 0; i < 120; ++i)
@@ -144,7 +144,7 @@ TEST(JanelaEditor, PagesBreakAsTheRenderedPagesDo) {
         Paragraph{0, {Run::Text("Parágrafo " + std::to_string(i) + " de um documento longo, com texto bastante para "
                                 "ocupar mais de uma linha na largura da página A4.")}});
   doc.header.blocks.emplace_back(Paragraph{1, {Run::Text("CÂMARA MUNICIPAL")}});
-  JanelaEditor w;
+  JanelaRibbon w;
   w.ShowDocument(&doc);
   const render::PageLayout layout(doc);
   ASSERT_GT(layout.page_count(), 2);
@@ -182,7 +182,7 @@ std::vector<std::pair<int, int>> FirstLineOfEachPage(const QTextDocument& body) 
   return first;
 }
 
-TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
+TEST(VistaPaginas, PagesHoldTheParagraphsTheRenderedPagesHold) {
   // 10 pt Arial has a pitch of 11.5 pt; laid out at screen resolution it
   // shrinks to 9.75 pt with 11.25 pt lines, and pages take more lines.
   Document one_liners;
@@ -250,7 +250,7 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
     SCOPED_TRACE(c.name);
     const render::PageLayout layout(c.doc);
     ASSERT_GT(layout.page_count(), 3);
-    qt::PaginaEditor view;
+    qt::VistaPaginas view;
     view.Mostra(&c.doc);
     EXPECT_EQ(view.Paginas(), layout.page_count());
     const auto expected = FirstLineOfEachPage(layout.body());
@@ -261,9 +261,9 @@ TEST(PaginaEditor, PagesHoldTheParagraphsTheRenderedPagesHold) {
 
 // Other programs give indents in screen pixels; the body keeps them in its
 // device pixels. Through the keys and the ribbon alike.
-TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
+TEST(VistaPaginas, ClipboardIndentsAreInScreenPixelsOutside) {
   Document doc = Paragraphs({"Primeiro"});
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.Mostra(&doc);
   view.Foca();
   const double k = view.EscalaCorpo();
@@ -298,7 +298,7 @@ TEST(PaginaEditor, ClipboardIndentsAreInScreenPixelsOutside) {
 
 // Drops `mime` at the end of the view's text as a copy from `source` (null:
 // another program).
-void SoltaNoFim(qt::PaginaEditor& view, QMimeData& mime, QWidget* source) {
+void SoltaNoFim(qt::VistaPaginas& view, QMimeData& mime, QWidget* source) {
   QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
   drop.setMimeData(&mime);
   drop.setSource(source);
@@ -311,9 +311,9 @@ void SoltaNoFim(qt::PaginaEditor& view, QMimeData& mime, QWidget* source) {
 
 // Dropped HTML lands with its indents scaled like pasted HTML: other
 // programs' drags and the view's own carry screen pixels alike.
-TEST(PaginaEditor, DroppedIndentsAreScaledFromScreenPixels) {
+TEST(VistaPaginas, DroppedIndentsAreScaledFromScreenPixels) {
   Document doc = Paragraphs({"Primeiro"});
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.Mostra(&doc);
   view.Foca();
   const double k = view.EscalaCorpo();
@@ -332,13 +332,13 @@ TEST(PaginaEditor, DroppedIndentsAreScaledFromScreenPixels) {
 
 // A drag of the selection carries what a copy does, screen pixels; a move
 // out removes the text. Pressing outside the selection starts no drag.
-TEST(PaginaEditor, DraggedSelectionSpeaksScreenPixels) {
+TEST(VistaPaginas, DraggedSelectionSpeaksScreenPixels) {
   Document doc = Paragraphs({"Primeiro", "Recuado", "Fica"});
   ParaStyle recuo;
   recuo.left_indent = 1440;  // an inch: 96 screen pixels
   doc.styles.para_styles.push_back(recuo);
   doc.body.blocks[1].paragraph().style = static_cast<int>(doc.styles.para_styles.size()) - 1;
-  qt::PaginaEditor view;
+  qt::VistaPaginas view;
   view.Mostra(&doc);
   view.Foca();
   const double k = view.EscalaCorpo();
@@ -404,8 +404,8 @@ TEST(PaginaEditor, DraggedSelectionSpeaksScreenPixels) {
 }
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.
-int TintaNaMargemInferior(JanelaEditor& w, const Document& doc) {
-  qt::PaginaEditor& v = w.editor();
+int TintaNaMargemInferior(JanelaRibbon& w, const Document& doc) {
+  qt::VistaPaginas& v = w.editor();
   const QRectF sheet = v.FolhaNaCena(0);
   const QRectF band(sheet.left(), sheet.bottom() - render::MmToPx(doc.page.margin_bottom_mm), sheet.width(),
                     render::MmToPx(doc.page.margin_bottom_mm));
@@ -418,7 +418,7 @@ int TintaNaMargemInferior(JanelaEditor& w, const Document& doc) {
   return dark;
 }
 
-TEST(JanelaEditor, PageNumbersFollowTheTypeSettings) {
+TEST(JanelaRibbon, PageNumbersFollowTheTypeSettings) {
   Document doc = Paragraphs({"Uma página"});
   std::string numero = "0";
   qt::AcoesJanela acoes;
@@ -427,7 +427,7 @@ TEST(JanelaEditor, PageNumbersFollowTheTypeSettings) {
     n.numero_pagina = numero;
     return n;
   };
-  JanelaEditor w;
+  JanelaRibbon w;
   w.SetAcoes(acoes);
   w.resize(1000, 1000);
   w.ShowDocument(&doc);
@@ -444,8 +444,8 @@ TEST(JanelaEditor, PageNumbersFollowTheTypeSettings) {
   EXPECT_GT(TintaNaMargemInferior(w, doc), 0) << "\"1 de 1\" in the bottom margin";
 }
 
-TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
-  JanelaEditor w;
+TEST(JanelaRibbon, StatusBarPanelsAndCoverFollowThePortCalls) {
+  JanelaRibbon w;
   w.show();
   w.SetStatusPanel(5, "Exercício: 2026");
   w.SetStatusPanel(6, "ADMIN");
@@ -501,8 +501,8 @@ TEST(JanelaEditor, StatusBarPanelsAndCoverFollowThePortCalls) {
 
 // A+ and A− take each run of the selection one step along the size list;
 // beyond its ends, one point.
-TEST(JanelaEditor, GrowAndShrinkStepEachRunAlongTheSizeList) {
-  JanelaEditor w;
+TEST(JanelaRibbon, GrowAndShrinkStepEachRunAlongTheSizeList) {
+  JanelaRibbon w;
   Document doc;
   doc.body.blocks.clear();
   auto estilo = [&doc](double pt) {
@@ -532,8 +532,8 @@ TEST(JanelaEditor, GrowAndShrinkStepEachRunAlongTheSizeList) {
 }
 
 // The standard captions follow the chosen language; the window's own stay.
-TEST(JanelaEditor, LanguageChangesTheStandardCaptionsOnly) {
-  JanelaEditor w;
+TEST(JanelaRibbon, LanguageChangesTheStandardCaptionsOnly) {
+  JanelaRibbon w;
   Document doc = Paragraphs({"um", "dois"});
   w.ShowDocument(&doc);
   auto* ribbon = w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"));
@@ -578,8 +578,8 @@ TEST(JanelaEditor, LanguageChangesTheStandardCaptionsOnly) {
 // The menus' commands and the buttons that open them follow the language
 // too; the window's own (the pen's styles, save, the template's commands)
 // stay Portuguese, and back in Portuguese all read as they did.
-TEST(JanelaEditor, LanguageRecaptionsMenusAndKeepsTheWindowsOwn) {
-  JanelaEditor w;
+TEST(JanelaRibbon, LanguageRecaptionsMenusAndKeepsTheWindowsOwn) {
+  JanelaRibbon w;
   auto texto = [&](const char* nome) {
     if (QAction* a = w.acao(QString::fromLatin1(nome))) return a->text();
     auto* b = w.findChild<QToolButton*>(QString::fromLatin1(nome));
@@ -613,12 +613,12 @@ TEST(JanelaEditor, LanguageRecaptionsMenusAndKeepsTheWindowsOwn) {
   EXPECT_EQ(w.acao(QStringLiteral("actBordaCor"))->statusTip(), QStringLiteral("Cor da Borda..."));
 }
 
-TEST(JanelaEditor, ManagementModesShowTheDataPanelAndHideTheFieldGroup) {
-  JanelaEditor compras("KORV_COMPRAS");
+TEST(JanelaRibbon, ManagementModesShowTheDataPanelAndHideTheFieldGroup) {
+  JanelaRibbon compras("KORV_COMPRAS");
   compras.show();
   EXPECT_TRUE(compras.PnlDados().isVisible());
   EXPECT_FALSE(compras.GroupBoxInserir().isVisible());
-  JanelaEditor secretaria("ZLQ");
+  JanelaRibbon secretaria("ZLQ");
   secretaria.show();
   EXPECT_TRUE(secretaria.GroupBoxInserir().isVisible());
 }
@@ -701,9 +701,9 @@ TEST(QtUi, ProgressWindowsShowTitleAndPercentage) {
   EXPECT_FALSE(ui.Dicionario().isVisible());
 }
 
-TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
+TEST(JanelaRibbon, RunShowsFiresTimersAndEndsWhenAsked) {
   {
-    JanelaEditor w;
+    JanelaRibbon w;
     std::vector<std::string> seen;
     w.SetFormHandlers(
         [&] {
@@ -722,7 +722,7 @@ TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
   }
   {
     // Closed by the user: the close handler runs once.
-    JanelaEditor w;
+    JanelaRibbon w;
     int closes = 0;
     w.SetFormHandlers([&] { QTimer::singleShot(10, &w, [&] { w.close(); }); },
                       [&] {
@@ -734,7 +734,7 @@ TEST(JanelaEditor, RunShowsFiresTimersAndEndsWhenAsked) {
   }
   {
     // A close the user cancels keeps the window open; the next one asks again.
-    JanelaEditor w;
+    JanelaRibbon w;
     int closes = 0;
     bool aberta_apos_cancelar = false;
     w.SetFormHandlers(

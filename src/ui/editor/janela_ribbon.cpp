@@ -1,4 +1,4 @@
-#include "ui/editor/janela_editor.h"
+#include "ui/editor/janela_ribbon.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +40,7 @@
 #include "ui/editor/icone_tabela.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 #include "ui/editor/regua.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
@@ -62,14 +62,14 @@ bool ModoGestao(const std::string& modo) {
 
 }  // namespace
 
-JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWindow(parent), modo_(modo) {
+JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWindow(parent), modo_(modo) {
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
   MontaJanela();
   comandos_ = std::make_unique<ComandosRibbon>(*this);
   comandos_->Monta(*ribbon_);
   // After the ribbon: the layout buttons follow its layout actions.
-  navegacao_ = new NavegacaoEditor(editor_);
+  navegacao_ = new NavegacaoVista(editor_);
   navegacao_->on_localizar = [this] { comandos_->Localizar(); };
   navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
   iconeTabela_ = new IconeTabela(editor_);
@@ -83,9 +83,9 @@ JanelaEditor::JanelaEditor(const std::string& modo, QWidget* parent) : QMainWind
   AtualizaStatus();
 }
 
-JanelaEditor::~JanelaEditor() = default;
+JanelaRibbon::~JanelaRibbon() = default;
 
-void JanelaEditor::SetAcoes(AcoesJanela acoes) {
+void JanelaRibbon::SetAcoes(AcoesJanela acoes) {
   acoes_ = std::move(acoes);
   menu_.BitAchar->setEnabled(static_cast<bool>(acoes_.escolher_modelo));
   menu_.BitCopiar->setEnabled(static_cast<bool>(acoes_.inserir_campo));
@@ -103,7 +103,7 @@ void JanelaEditor::SetAcoes(AcoesJanela acoes) {
   editor_->SetNumeracao(Numeracao());
 }
 
-void JanelaEditor::MontaJanela() {
+void JanelaRibbon::MontaJanela() {
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Central"));
   auto* stack = new QStackedLayout(central);
@@ -147,7 +147,7 @@ void JanelaEditor::MontaJanela() {
 }
 
 // The top bar: template, field to insert, help link.
-void JanelaEditor::MontaBarraMenu(QWidget* trabalho) {
+void JanelaRibbon::MontaBarraMenu(QWidget* trabalho) {
   menu_.pnMenu = new QFrame(trabalho);
   menu_.pnMenu->setObjectName(QStringLiteral("pnMenu"));
   menu_.pnMenu->setFrameShape(QFrame::StyledPanel);
@@ -205,7 +205,7 @@ void JanelaEditor::MontaBarraMenu(QWidget* trabalho) {
 
 // The thumbnail strip, the paginated editor with its rulers, and the data
 // panel.
-void JanelaEditor::MontaPaineis(QWidget* trabalho) {
+void JanelaRibbon::MontaPaineis(QWidget* trabalho) {
   lateral_.Splitter2 = new QSplitter(Qt::Horizontal, trabalho);
   lateral_.Splitter2->setObjectName(QStringLiteral("Splitter2"));
   lateral_.miniaturas = new Miniaturas(lateral_.Splitter2);
@@ -215,7 +215,7 @@ void JanelaEditor::MontaPaineis(QWidget* trabalho) {
   auto* grade = new QGridLayout(area);
   grade->setContentsMargins(0, 0, 0, 0);
   grade->setSpacing(0);
-  editor_ = new PaginaEditor(area);
+  editor_ = new VistaPaginas(area);
   lateral_.reguaH = new Regua(Qt::Horizontal, *editor_, area);
   lateral_.reguaV = new Regua(Qt::Vertical, *editor_, area);
   lateral_.cantoReguas = new QWidget(area);
@@ -265,7 +265,7 @@ void JanelaEditor::MontaPaineis(QWidget* trabalho) {
 }
 
 // The cover of view-only and batch runs.
-void JanelaEditor::MontaCapa(QWidget* central) {
+void JanelaRibbon::MontaCapa(QWidget* central) {
   capa_.pnlEsconde = new QFrame(central);
   capa_.pnlEsconde->setObjectName(QStringLiteral("pnlEsconde"));
   capa_.pnlEsconde->setAutoFillBackground(true);
@@ -327,7 +327,7 @@ void JanelaEditor::MontaCapa(QWidget* central) {
 }
 
 // The status bar: ten panels; a hint replaces them while it shows.
-void JanelaEditor::MontaStatus() {
+void JanelaRibbon::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
@@ -341,19 +341,19 @@ void JanelaEditor::MontaStatus() {
   }
 }
 
-void JanelaEditor::AtualizaReguas() {
+void JanelaRibbon::AtualizaReguas() {
   lateral_.reguaH->update();
   lateral_.reguaV->update();
   if (lateral_.miniaturas->isVisible() && editor_->layout() == LayoutVista::kImpressao)
     lateral_.miniaturas->MarcaPagina(editor_->PaginaVisivel() - 1);
 }
 
-void JanelaEditor::AtualizaMiniaturas() {
+void JanelaRibbon::AtualizaMiniaturas() {
   lateral_.timerMiniaturas->stop();
   lateral_.miniaturas->Atualiza(editor_->Copia(), Numeracao());
 }
 
-void JanelaEditor::SetUnidade(Unidade u) {
+void JanelaRibbon::SetUnidade(Unidade u) {
   unidade_ = u;
   lateral_.reguaH->SetUnidade(u);
   lateral_.reguaV->SetUnidade(u);
@@ -363,37 +363,37 @@ void JanelaEditor::SetUnidade(Unidade u) {
   }
 }
 
-QAction* JanelaEditor::acao(const QString& object_name) const {
+QAction* JanelaRibbon::acao(const QString& object_name) const {
   return findChild<QAction*>(object_name);
 }
 
-QCheckBox& JanelaEditor::chDicionario() { return *comandos_->chDicionario; }
+QCheckBox& JanelaRibbon::chDicionario() { return *comandos_->chDicionario; }
 
-QMenu* JanelaEditor::mnuTabela() { return comandos_->mnuTabela; }
+QMenu* JanelaRibbon::mnuTabela() { return comandos_->mnuTabela; }
 
-QComboBox& JanelaEditor::cmbUnits() { return *comandos_->cmbUnits; }
+QComboBox& JanelaRibbon::cmbUnits() { return *comandos_->cmbUnits; }
 
-void JanelaEditor::MostraReguaVertical(bool reguas, LayoutVista layout) {
+void JanelaRibbon::MostraReguaVertical(bool reguas, LayoutVista layout) {
   lateral_.reguaV->setVisible(reguas && layout == LayoutVista::kImpressao);
   lateral_.cantoReguas->setVisible(lateral_.reguaV->isVisibleTo(this));
 }
 
-void JanelaEditor::SetStatusPanel(int index, const std::string& text) {
+void JanelaRibbon::SetStatusPanel(int index, const std::string& text) {
   if (index < 0 || index >= 10) return;
   paineis_[index]->setText(QString::fromStdString(text));
 }
 
-void JanelaEditor::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void JanelaRibbon::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void JanelaEditor::SetSidePanelsVisible(bool visible) { lateral_.PnlDados->setVisible(visible); }
+void JanelaRibbon::SetSidePanelsVisible(bool visible) { lateral_.PnlDados->setVisible(visible); }
 
-void JanelaEditor::SetCoverVisible(bool visible) {
+void JanelaRibbon::SetCoverVisible(bool visible) {
   CoverState c;
   c.visible = visible;
   SetCover(c);
 }
 
-void JanelaEditor::SetCover(const CoverState& cover) {
+void JanelaRibbon::SetCover(const CoverState& cover) {
   capa_.lblCapa->setText(QString::fromStdString(cover.caption));
   capa_.lblCapa->setVisible(!cover.caption.empty());
   capa_.pnlBarras->setVisible(cover.bars);
@@ -410,13 +410,13 @@ void JanelaEditor::SetCover(const CoverState& cover) {
   capa_.pnlEsconde->repaint();
 }
 
-void JanelaEditor::FocusEditor() { editor_->Foca(); }
+void JanelaRibbon::FocusEditor() { editor_->Foca(); }
 
-void JanelaEditor::StartOneShotTimer(int interval_ms, std::function<void()> on_fire) {
+void JanelaRibbon::StartOneShotTimer(int interval_ms, std::function<void()> on_fire) {
   QTimer::singleShot(std::max(0, interval_ms), this, [fire = std::move(on_fire)] { fire(); });
 }
 
-Status JanelaEditor::LoadFile(const std::filesystem::path& path) {
+Status JanelaRibbon::LoadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status::Error("Não foi possível abrir o arquivo " + path.string());
   std::ostringstream bytes;
@@ -430,18 +430,18 @@ Status JanelaEditor::LoadFile(const std::filesystem::path& path) {
   return Status::Ok();
 }
 
-void JanelaEditor::ShowDocument(Document* document) {
+void JanelaRibbon::ShowDocument(Document* document) {
   doc_ = document;
   editor_->Mostra(document);
   editor_->SetNumeracao(Numeracao());
   AtualizaStatus();
 }
 
-void JanelaEditor::FlushDocument() {
+void JanelaRibbon::FlushDocument() {
   if (doc_) editor_->Recolhe(*doc_);
 }
 
-void JanelaEditor::DocumentChanged() {
+void JanelaRibbon::DocumentChanged() {
   // Keep the caret and the scroll position where the user was.
   const int pos = editor_->cursor().position();
   const int scroll = editor_->verticalScrollBar()->value();
@@ -453,7 +453,7 @@ void JanelaEditor::DocumentChanged() {
   editor_->verticalScrollBar()->setValue(scroll);
 }
 
-void JanelaEditor::SetPanelVisible(WindowPanel panel, bool visible) {
+void JanelaRibbon::SetPanelVisible(WindowPanel panel, bool visible) {
   switch (panel) {
     case WindowPanel::kMenu: menu_.pnMenu->setVisible(visible); break;
     case WindowPanel::kFieldInsert: menu_.GroupBoxInserir->setVisible(visible); break;
@@ -461,12 +461,12 @@ void JanelaEditor::SetPanelVisible(WindowPanel panel, bool visible) {
   }
 }
 
-void JanelaEditor::SetFieldList(const std::vector<std::string>& items) {
+void JanelaRibbon::SetFieldList(const std::vector<std::string>& items) {
   menu_.cboInserte->clear();
   for (const std::string& s : items) menu_.cboInserte->addItem(QString::fromStdString(s));
 }
 
-void JanelaEditor::SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
+void JanelaRibbon::SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) {
   lateral_.TreeView1->clear();
   for (const auto& [node, children] : nodes) {
     auto* top = new QTreeWidgetItem(lateral_.TreeView1, QStringList{QString::fromStdString(node)});
@@ -475,21 +475,21 @@ void JanelaEditor::SetDataTree(const std::vector<std::pair<std::string, std::vec
   if (lateral_.TreeView1->topLevelItemCount() > 0) lateral_.TreeView1->topLevelItem(0)->setExpanded(true);
 }
 
-void JanelaEditor::SetDictionaryChecked(bool checked) { comandos_->chDicionario->setChecked(checked); }
+void JanelaRibbon::SetDictionaryChecked(bool checked) { comandos_->chDicionario->setChecked(checked); }
 
-bool JanelaEditor::NaoCarregarDicionario() const { return comandos_->chDicionario->isChecked(); }
+bool JanelaRibbon::NaoCarregarDicionario() const { return comandos_->chDicionario->isChecked(); }
 
-void JanelaEditor::SetTemplateGroup(const std::string& caption, bool button_visible) {
+void JanelaRibbon::SetTemplateGroup(const std::string& caption, bool button_visible) {
   menu_.GroupBoxModelo->setTitle(QString::fromStdString(caption));
   menu_.BitAchar->setVisible(button_visible);
 }
 
-void JanelaEditor::SetTemplateLabel(const std::string& title) {
+void JanelaRibbon::SetTemplateLabel(const std::string& title) {
   menu_.lblModelo->setText(QString::fromStdString(title));
   menu_.edTitulo->setText(QString::fromStdString(title));
 }
 
-void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& margins) {
+void JanelaRibbon::ShowPreview(const Document& document, const PreviewMargins& margins) {
 #ifdef TAV_HAS_PREVIEW_IMPRESSAO
   MostraPreviewImpressao(this, document, margins);
 #else
@@ -520,36 +520,36 @@ void JanelaEditor::ShowPreview(const Document& document, const PreviewMargins& m
 #endif
 }
 
-void JanelaEditor::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
+void JanelaRibbon::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
   execucao_.on_show = std::move(on_show);
   execucao_.on_close = std::move(on_close);
 }
 
-void JanelaEditor::Raise() {
+void JanelaRibbon::Raise() {
   if (isMinimized()) showMaximized();
   else show();
   raise();
   activateWindow();
 }
 
-void JanelaEditor::WatchReadable(int fd, std::function<void()> on_readable) {
+void JanelaRibbon::WatchReadable(int fd, std::function<void()> on_readable) {
   auto* n = new QSocketNotifier(fd, QSocketNotifier::Read, this);
   connect(n, &QSocketNotifier::activated, this, [fire = std::move(on_readable)] { fire(); });
   execucao_.notifiers.push_back(n);
 }
 
-void JanelaEditor::EndProgram(int exit_code) {
+void JanelaRibbon::EndProgram(int exit_code) {
   execucao_.ended = true;
   execucao_.exit_code = exit_code;
   if (execucao_.in_loop) QCoreApplication::exit(exit_code);
 }
 
-void JanelaEditor::FechaApos(int ms, std::string captura) {
+void JanelaRibbon::FechaApos(int ms, std::string captura) {
   execucao_.fecha_apos_ms = ms;
   execucao_.captura = std::move(captura);
 }
 
-void JanelaEditor::FechaSemUsuario() {
+void JanelaRibbon::FechaSemUsuario() {
   execucao_.fechamento_automatico = true;
   // A modal window left open (a dialog, a box) is cancelled first; the
   // window closes once its loop has ended.
@@ -580,7 +580,7 @@ void JanelaEditor::FechaSemUsuario() {
   close();
 }
 
-int JanelaEditor::Run() {
+int JanelaRibbon::Run() {
   // The work area's size also where no window manager maximises it.
   if (QScreen* s = screen()) resize(s->availableGeometry().size());
   showMaximized();
@@ -599,7 +599,7 @@ int JanelaEditor::Run() {
   return execucao_.exit_code;
 }
 
-void JanelaEditor::closeEvent(QCloseEvent* event) {
+void JanelaRibbon::closeEvent(QCloseEvent* event) {
   if (!execucao_.ended && !execucao_.closing) {
     execucao_.closing = true;
     // The user cancelled a question of the close: the window stays, and a
@@ -614,7 +614,7 @@ void JanelaEditor::closeEvent(QCloseEvent* event) {
   if (execucao_.in_loop) QCoreApplication::exit(execucao_.exit_code);
 }
 
-void JanelaEditor::AtualizaStatus() {
+void JanelaRibbon::AtualizaStatus() {
   const int n = editor_->Paginas();
   paineis_[0]->setText(Traduz("stat:0").arg(editor_->PaginaVisivel()));
   paineis_[1]->setText(Traduz("stat:1").arg(editor_->PaginaDoCursor()).arg(n));
@@ -622,14 +622,14 @@ void JanelaEditor::AtualizaStatus() {
   paineis_[3]->setText(Traduz("stat:3").arg(editor_->ColunaDoCursor()));
 }
 
-render::PageNumbering JanelaEditor::Numeracao() const {
+render::PageNumbering JanelaRibbon::Numeracao() const {
   if (acoes_.numeracao) return acoes_.numeracao();
   render::PageNumbering n;
   n.procurement = modo_ == "KORV_COMPRAS";
   return n;
 }
 
-void JanelaEditor::Inserir(const std::string& texto, bool no_da_arvore) {
+void JanelaRibbon::Inserir(const std::string& texto, bool no_da_arvore) {
   const auto& acao = no_da_arvore ? acoes_.inserir_no : acoes_.inserir_campo;
   if (!acao || !doc_) return;
   Position caret;
@@ -638,7 +638,7 @@ void JanelaEditor::Inserir(const std::string& texto, bool no_da_arvore) {
   editor_->Foca();
 }
 
-void JanelaEditor::Informa(const QString& text) {
+void JanelaRibbon::Informa(const QString& text) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Atenção"), text, QMessageBox::Ok, this);
   box.exec();
 }

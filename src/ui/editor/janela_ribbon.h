@@ -44,8 +44,8 @@ namespace tav::qt {
 class ComandosRibbon;
 class IconeTabela;
 class Miniaturas;
-class NavegacaoEditor;
-class PaginaEditor;
+class NavegacaoVista;
+class VistaPaginas;
 class Regua;
 enum class LayoutVista;
 
@@ -90,12 +90,12 @@ struct AcoesJanela {
 // The online help page on template header and footer configuration.
 inline constexpr const char* kAjudaCabecalhoUrl = "https://ajuda.tavernel.com.br/editor/cabecalho-e-rodape";
 
-class JanelaEditor : public QMainWindow, public EditorWindow {
+class JanelaRibbon : public QMainWindow, public EditorWindow {
  public:
   // `modo` is the command-line run mode: the management modes show the data
   // panel and hide the field group (FormCreate).
-  explicit JanelaEditor(const std::string& modo = {}, QWidget* parent = nullptr);
-  ~JanelaEditor() override;
+  explicit JanelaRibbon(const std::string& modo = {}, QWidget* parent = nullptr);
+  ~JanelaRibbon() override;
 
   void SetAcoes(AcoesJanela acoes);
 
@@ -147,7 +147,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
   // Widgets, for the program's tests and screenshots.
-  PaginaEditor& editor() { return *editor_; }
+  VistaPaginas& editor() { return *editor_; }
   QTabWidget& ribbon() { return *ribbon_; }
   QLabel& painel(int index) { return *paineis_[index]; }
   QFrame& pnMenu() { return *menu_.pnMenu; }
@@ -166,7 +166,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Regua& reguaV() { return *lateral_.reguaV; }
   Miniaturas& miniaturas() { return *lateral_.miniaturas; }
   // The view's scroll-bar buttons (layouts; previous / next object).
-  NavegacaoEditor& navegacao() { return *navegacao_; }
+  NavegacaoVista& navegacao() { return *navegacao_; }
   // The table-size picker (made at the first click on the table button).
   QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
@@ -271,7 +271,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   AcoesJanela acoes_;
   Document* doc_ = nullptr;
 
-  PaginaEditor* editor_ = nullptr;
+  VistaPaginas* editor_ = nullptr;
   QTabWidget* ribbon_ = nullptr;
   std::unique_ptr<ComandosRibbon> comandos_;
   BarraMenu menu_;
@@ -279,7 +279,7 @@ class JanelaEditor : public QMainWindow, public EditorWindow {
   Capa capa_;
   // The status bar stat1's ten panels.
   QLabel* paineis_[10] = {};
-  NavegacaoEditor* navegacao_ = nullptr;
+  NavegacaoVista* navegacao_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   Unidade unidade_ = Unidade::kMm;
   Execucao execucao_;

@@ -1,4 +1,4 @@
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 
 #include <fstream>
 #include <sstream>
@@ -34,29 +34,29 @@ Document DocumentFromStoredText(std::string_view text) {
   Document doc;
   doc.page = PaginaPadrao();
   if (!text.empty()) {
-    DocEditor ed(doc);
+    DocCursor ed(doc);
     ed.InsertText(text, 0);
   }
   return doc;
 }
 
-BoundEditor::BoundEditor(EditorWindow& window)
-    : window_(window), editor_(std::make_unique<DocEditor>(doc_)) {}
+BoundDocument::BoundDocument(EditorWindow& window)
+    : window_(window), editor_(std::make_unique<DocCursor>(doc_)) {}
 
-void BoundEditor::Bind(data::Dataset* dataset, std::string field) {
+void BoundDocument::Bind(data::Dataset* dataset, std::string field) {
   dataset_ = dataset;
   field_ = std::move(field);
   Refresh();
 }
 
-void BoundEditor::Show(Document doc) {
+void BoundDocument::Show(Document doc) {
   doc_ = std::move(doc);
-  editor_ = std::make_unique<DocEditor>(doc_);
+  editor_ = std::make_unique<DocCursor>(doc_);
   baseline_ = WriteRtf(doc_);
   window_.ShowDocument(&doc_);
 }
 
-void BoundEditor::Refresh() {
+void BoundDocument::Refresh() {
   if (!dataset_ || !dataset_->Active() || dataset_->IsEmpty() || dataset_->FieldIndex(field_) < 0) {
     Show(DocumentFromStoredText({}));
     return;
@@ -64,9 +64,9 @@ void BoundEditor::Refresh() {
   Show(DocumentFromStoredText(dataset_->Get(field_).AsString()));
 }
 
-void BoundEditor::Changed() { window_.DocumentChanged(); }
+void BoundDocument::Changed() { window_.DocumentChanged(); }
 
-std::string BoundEditor::CurrentRtf() {
+std::string BoundDocument::CurrentRtf() {
   window_.FlushDocument();
   // The view may have rewritten the paragraphs: the caret editor's
   // summaries must follow, or later searches miss the user's text.
@@ -74,7 +74,7 @@ std::string BoundEditor::CurrentRtf() {
   return WriteRtf(doc_);
 }
 
-void BoundEditor::WriteBack() {
+void BoundDocument::WriteBack() {
   if (!dataset_ || !dataset_->Active()) return;
   const data::DatasetState st = dataset_->State();
   if (st != data::DatasetState::kEdit && st != data::DatasetState::kInsert) return;
@@ -84,7 +84,7 @@ void BoundEditor::WriteBack() {
   baseline_ = std::move(rtf);
 }
 
-Status BoundEditor::LoadFile(const std::filesystem::path& path) {
+Status BoundDocument::LoadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status::Error("Não foi possível abrir o arquivo " + path.string());
   std::ostringstream bytes;
@@ -94,7 +94,7 @@ Status BoundEditor::LoadFile(const std::filesystem::path& path) {
   if (dataset_ && dataset_->Active() && !dataset_->IsEmpty() && dataset_->State() == data::DatasetState::kBrowse)
     dataset_->Edit();
   doc_ = std::move(doc).value();
-  editor_ = std::make_unique<DocEditor>(doc_);
+  editor_ = std::make_unique<DocCursor>(doc_);
   // Unlike a row's text, a loaded file counts as a change.
   baseline_.clear();
   window_.ShowDocument(&doc_);

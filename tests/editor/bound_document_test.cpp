@@ -1,7 +1,7 @@
 // The bound editor after the view handed back the user's edits.
 #include <gtest/gtest.h>
 
-#include "editor/bound_editor.h"
+#include "editor/bound_document.h"
 #include "support/recording_editor_window.h"
 
 namespace tav::test {
@@ -20,9 +20,9 @@ class JanelaComEdicao : public RecordingEditorWindow {
   }
 };
 
-TEST(BoundEditor, SearchFindsTextTypedBeforeTheDocumentWasTaken) {
+TEST(BoundDocument, SearchFindsTextTypedBeforeTheDocumentWasTaken) {
   JanelaComEdicao janela;
-  BoundEditor ed(janela);
+  BoundDocument ed(janela);
   ed.Bind(nullptr, "TEXTO_RTF");
   ed.editor().InsertText("texto antigo", 0);
   ed.Changed();
@@ -41,7 +41,7 @@ TEST(BoundEditor, SearchFindsTextTypedBeforeTheDocumentWasTaken) {
 
 // A stored text that says nothing of its page is shown on the editor's own
 // page; what an RTF text does say stays.
-TEST(BoundEditor, StoredTextsWithoutAPageTakeTheEditorsPage) {
+TEST(BoundDocument, StoredTextsWithoutAPageTakeTheEditorsPage) {
   const PageSetup padrao = PaginaPadrao();
   EXPECT_EQ(DocumentFromStoredText("Escreva Aqui...").page, padrao);
   EXPECT_EQ(DocumentFromStoredText("").page, padrao);
@@ -60,7 +60,7 @@ TEST(BoundEditor, StoredTextsWithoutAPageTakeTheEditorsPage) {
 
   // An unbound editor shows an empty document on that page too.
   RecordingEditorWindow janela;
-  BoundEditor ed(janela);
+  BoundDocument ed(janela);
   ed.Bind(nullptr, "TEXTO_RTF");
   ASSERT_NE(janela.shown, nullptr);
   EXPECT_EQ(janela.shown->page, padrao);

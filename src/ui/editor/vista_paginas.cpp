@@ -1,4 +1,4 @@
-#include "ui/editor/pagina_editor.h"
+#include "ui/editor/vista_paginas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,7 @@ QTextDocumentFragment EscalaRecuos(const QTextDocumentFragment& fragment, double
 // item: the sheets already show where the text is.
 class TextoCorpo : public QGraphicsTextItem {
  public:
-  explicit TextoCorpo(PaginaEditor& vista, double escala) : vista_(vista), escala_(escala) {
+  explicit TextoCorpo(VistaPaginas& vista, double escala) : vista_(vista), escala_(escala) {
     setAcceptHoverEvents(true);
   }
 
@@ -171,7 +171,7 @@ class TextoCorpo : public QGraphicsTextItem {
   }
 
  private:
-  PaginaEditor& vista_;
+  VistaPaginas& vista_;
   double escala_;
   bool arrasto_ = false;  // pressed inside the selection
 };
@@ -182,7 +182,7 @@ constexpr int kCorAntesDoLink = QTextFormat::UserProperty + 1;
 constexpr int kSublinhadoAntesDoLink = QTextFormat::UserProperty + 2;
 const QColor kCorDoLink(0x00, 0x00, 0xFF);
 
-// The clipboard format of PaginaEditor's copies that hold note references.
+// The clipboard format of VistaPaginas's copies that hold note references.
 constexpr char kFormatoNotas[] = "application/x-tavernel-notas";
 
 // Room around the text in the draft and web layouts, in layout pixels.
@@ -259,7 +259,7 @@ QString HrefEm(QTextDocument& d, int pos) {
 
 }  // namespace
 
-PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
+VistaPaginas::VistaPaginas(QWidget* parent) : QGraphicsView(parent) {
   setObjectName(QStringLiteral("SRichViewEdit1"));
   cena_ = new QGraphicsScene(this);
   setScene(cena_);
@@ -278,9 +278,9 @@ PaginaEditor::PaginaEditor(QWidget* parent) : QGraphicsView(parent) {
   Mostra(nullptr);
 }
 
-PaginaEditor::~PaginaEditor() = default;
+VistaPaginas::~VistaPaginas() = default;
 
-void PaginaEditor::Configura(const PageSetup& page) {
+void VistaPaginas::Configura(const PageSetup& page) {
   page_ = page;
   // The body's text area must be render::PageLayout's to the 1/64 device
   // pixel the layout keeps lengths in, or the pages break elsewhere: the
@@ -307,11 +307,11 @@ void PaginaEditor::Configura(const PageSetup& page) {
   corpo_->setPageSize(QSizeF(margem_esquerda_ + largura_texto_ + margem_direita_, altura_pagina_));
 }
 
-double PaginaEditor::LarguraFolha() const { return corpo_->pageSize().width() / escala_; }
+double VistaPaginas::LarguraFolha() const { return corpo_->pageSize().width() / escala_; }
 
-double PaginaEditor::Passo() const { return altura_pagina_ / escala_; }
+double VistaPaginas::Passo() const { return altura_pagina_ / escala_; }
 
-void PaginaEditor::AplicaLayout() {
+void VistaPaginas::AplicaLayout() {
   const double margens = margem_esquerda_ + margem_direita_;
   QSizeF page(margens + largura_texto_, altura_pagina_);
   if (layout_ == LayoutVista::kRascunho) {
@@ -327,7 +327,7 @@ void PaginaEditor::AplicaLayout() {
   AtualizaCena();
 }
 
-void PaginaEditor::SetLayout(LayoutVista layout) {
+void VistaPaginas::SetLayout(LayoutVista layout) {
   if (layout == layout_) return;
   const int scroll_pos = cursor().position();
   layout_ = layout;
@@ -342,7 +342,7 @@ void PaginaEditor::SetLayout(LayoutVista layout) {
   Avisa();
 }
 
-void PaginaEditor::Mostra(const Document* doc) {
+void VistaPaginas::Mostra(const Document* doc) {
   // A copy from the body shown before refers to notes this one lacks.
   ++corpo_serial_;
   marca_copia_.clear();
@@ -395,16 +395,16 @@ void PaginaEditor::Mostra(const Document* doc) {
   if (on_alterado) on_alterado();
 }
 
-Document PaginaEditor::Copia() const { return render::DocumentWithBody(base_, *corpo_, binding_); }
+Document VistaPaginas::Copia() const { return render::DocumentWithBody(base_, *corpo_, binding_); }
 
-bool PaginaEditor::Modificado() const { return corpo_->isModified(); }
+bool VistaPaginas::Modificado() const { return corpo_->isModified(); }
 
-void PaginaEditor::MarcaModificado() {
+void VistaPaginas::MarcaModificado() {
   corpo_->setModified(true);
   Avisa();
 }
 
-bool PaginaEditor::Recolhe(Document& doc, Position* caret) {
+bool VistaPaginas::Recolhe(Document& doc, Position* caret) {
   const bool modified = Modificado();
   if (!modified && !caret) return false;
   StyleSheet styles = doc.styles;
@@ -418,7 +418,7 @@ bool PaginaEditor::Recolhe(Document& doc, Position* caret) {
   return true;
 }
 
-QTextCursor PaginaEditor::cursor() const { return item_->textCursor(); }
+QTextCursor VistaPaginas::cursor() const { return item_->textCursor(); }
 
 namespace {
 
@@ -450,15 +450,15 @@ void LinhasDe(const Story& story, QStringList& linhas) {
 
 }  // namespace
 
-void PaginaEditor::InsereNota(NoteKind kind, const QString& texto) {
+void VistaPaginas::InsereNota(NoteKind kind, const QString& texto) {
   InsereReferencia(binding_.AddNote(Note{kind, StoryDeTexto(texto, 0, 0)}), kind);
 }
 
-void PaginaEditor::InsereNota(NoteKind kind, const QTextDocument& texto) {
+void VistaPaginas::InsereNota(NoteKind kind, const QTextDocument& texto) {
   InsereReferencia(binding_.AddNote(Note{kind, nota_.ToStory(texto, binding_.note_styles())}), kind);
 }
 
-void PaginaEditor::InsereReferencia(int indice, NoteKind kind) {
+void VistaPaginas::InsereReferencia(int indice, NoteKind kind) {
   QTextCursor c = cursor();
   // The reference takes the look of the text it goes into, not of a
   // picture or another mark next to it.
@@ -470,7 +470,7 @@ void PaginaEditor::InsereReferencia(int indice, NoteKind kind) {
   item_->update();
 }
 
-int PaginaEditor::NotaEm(int posicao) const {
+int VistaPaginas::NotaEm(int posicao) const {
   if (posicao < 0 || posicao + 1 >= corpo_->characterCount()) return -1;
   QTextCursor c(corpo_);
   c.setPosition(posicao + 1);  // the format of the character before the cursor
@@ -480,12 +480,12 @@ int PaginaEditor::NotaEm(int posicao) const {
   return binding_.NoteAt(indice) ? indice : -1;
 }
 
-NoteKind PaginaEditor::TipoDaNota(int indice) const {
+NoteKind VistaPaginas::TipoDaNota(int indice) const {
   const Note* n = binding_.NoteAt(indice);
   return n ? n->kind : NoteKind::kFootnote;
 }
 
-QString PaginaEditor::TextoDaNota(int indice) const {
+QString VistaPaginas::TextoDaNota(int indice) const {
   const Note* n = binding_.NoteAt(indice);
   if (!n) return {};
   QStringList linhas;
@@ -493,7 +493,7 @@ QString PaginaEditor::TextoDaNota(int indice) const {
   return linhas.join(QChar(u'\n'));
 }
 
-bool PaginaEditor::AlteraNota(int indice, const QString& texto) {
+bool VistaPaginas::AlteraNota(int indice, const QString& texto) {
   const Note* n = binding_.NoteAt(indice);
   if (!n || texto == TextoDaNota(indice)) return false;
   int estilo_texto = 0, estilo_paragrafo = 0;
@@ -508,14 +508,14 @@ bool PaginaEditor::AlteraNota(int indice, const QString& texto) {
   return true;
 }
 
-void PaginaEditor::PreencheNota(int indice, QTextDocument& alvo) {
+void VistaPaginas::PreencheNota(int indice, QTextDocument& alvo) {
   Document nota;
   nota.styles = binding_.note_styles();
   if (const Note* n = binding_.NoteAt(indice)) nota.body = n->content;
   nota_.Fill(alvo, nota);
 }
 
-bool PaginaEditor::AlteraNota(int indice, const QTextDocument& texto) {
+bool VistaPaginas::AlteraNota(int indice, const QTextDocument& texto) {
   const Note* n = binding_.NoteAt(indice);
   if (!n) return false;
   StyleSheet estilos = binding_.note_styles();
@@ -527,29 +527,29 @@ bool PaginaEditor::AlteraNota(int indice, const QTextDocument& texto) {
   return true;
 }
 
-void PaginaEditor::NotaAlterada() {
+void VistaPaginas::NotaAlterada() {
   // The text item knows nothing of it: the body counts as edited.
   corpo_->setModified(true);
   Avisa();
   if (on_alterado) on_alterado();
 }
 
-void PaginaEditor::SetCursor(const QTextCursor& c) {
+void VistaPaginas::SetCursor(const QTextCursor& c) {
   item_->setTextCursor(c);
   Avisa();
 }
 
-void PaginaEditor::Foca() {
+void VistaPaginas::Foca() {
   setFocus(Qt::OtherFocusReason);
   cena_->setFocusItem(item_, Qt::OtherFocusReason);
 }
 
-void PaginaEditor::SetNumeracao(const render::PageNumbering& numbering) {
+void VistaPaginas::SetNumeracao(const render::PageNumbering& numbering) {
   numeracao_ = numbering;
   viewport()->update();
 }
 
-void PaginaEditor::SetZoom(int percent) {
+void VistaPaginas::SetZoom(int percent) {
   percent = std::clamp(percent, 10, 500);
   zoom_ = percent;
   setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
@@ -558,7 +558,7 @@ void PaginaEditor::SetZoom(int percent) {
   Avisa();
 }
 
-int PaginaEditor::ZoomLarguraPagina() const {
+int VistaPaginas::ZoomLarguraPagina() const {
   // The scene holds the sheet and twice the gap on each side; a scroll bar
   // that will appear takes its width.
   const double w = MmToPx(page_.page_width_mm()) + 4 * kGap;
@@ -566,20 +566,20 @@ int PaginaEditor::ZoomLarguraPagina() const {
   return std::clamp(static_cast<int>((viewport()->width() - barra) * 100.0 / w), 10, 500);
 }
 
-int PaginaEditor::ZoomPaginaInteira() const {
+int VistaPaginas::ZoomPaginaInteira() const {
   const double h = MmToPx(page_.page_height_mm()) + 2 * kGap;
   return std::min(ZoomLarguraPagina(), std::clamp(static_cast<int>(viewport()->height() * 100.0 / h), 10, 500));
 }
 
-int PaginaEditor::Paginas() const { return paginas_; }
+int VistaPaginas::Paginas() const { return paginas_; }
 
-QRectF PaginaEditor::FolhaNaCena(int index) const {
+QRectF VistaPaginas::FolhaNaCena(int index) const {
   const double w = MmToPx(page_.page_width_mm());
   const double h = MmToPx(page_.page_height_mm());
   return QRectF(0, index * Passo() + kGap, w, h);
 }
 
-void PaginaEditor::MostraPagina(int index, int total) {
+void VistaPaginas::MostraPagina(int index, int total) {
   double top = 0;
   if (layout_ == LayoutVista::kImpressao) {
     top = FolhaNaCena(std::clamp(index, 0, paginas_ - 1)).top() - kGap / 2;
@@ -592,7 +592,7 @@ void PaginaEditor::MostraPagina(int index, int total) {
   bar->setValue(bar->value() + mapFromScene(QPointF(0, top)).y());
 }
 
-int PaginaEditor::PaginaDoCursor() const {
+int VistaPaginas::PaginaDoCursor() const {
   const QTextCursor c = cursor();
   const QTextBlock b = c.block();
   double y = corpo_->documentLayout()->blockBoundingRect(b).top();
@@ -603,12 +603,12 @@ int PaginaEditor::PaginaDoCursor() const {
   return std::clamp(static_cast<int>(y / altura_pagina_) + 1, 1, paginas_);
 }
 
-int PaginaEditor::PaginaVisivel() const {
+int VistaPaginas::PaginaVisivel() const {
   const QPointF centre = mapToScene(viewport()->rect().center());
   return std::clamp(static_cast<int>(centre.y() / Passo()) + 1, 1, paginas_);
 }
 
-int PaginaEditor::LinhaDoCursor() const {
+int VistaPaginas::LinhaDoCursor() const {
   const QTextCursor c = cursor();
   const QTextBlock b = c.block();
   int line = 0;
@@ -619,9 +619,9 @@ int PaginaEditor::LinhaDoCursor() const {
   return b.firstLineNumber() + line + 1;
 }
 
-int PaginaEditor::ColunaDoCursor() const { return cursor().positionInBlock() + 1; }
+int VistaPaginas::ColunaDoCursor() const { return cursor().positionInBlock() + 1; }
 
-void PaginaEditor::AtualizaCena() {
+void VistaPaginas::AtualizaCena() {
   paginas_ = std::max(1, corpo_->pageCount());
   if (layout_ == LayoutVista::kImpressao) {
     const double w = MmToPx(page_.page_width_mm());
@@ -638,11 +638,11 @@ void PaginaEditor::AtualizaCena() {
   viewport()->update();
 }
 
-void PaginaEditor::Avisa() {
+void VistaPaginas::Avisa() {
   if (on_cursor) on_cursor();
 }
 
-void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
+void VistaPaginas::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0x80, 0x80, 0x80));
   const QColor folha = margens_ ? margens_->SheetColor() : QColor(Qt::white);
   if (layout_ != LayoutVista::kImpressao) {
@@ -665,7 +665,7 @@ void PaginaEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   }
 }
 
-void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
+void VistaPaginas::drawForeground(QPainter* painter, const QRectF& rect) {
   // Header, footer and page numbers belong to the print layout.
   if (!margens_ || layout_ != LayoutVista::kImpressao) return;
   const double ml = MmToPx(page_.margin_left_mm);
@@ -687,7 +687,7 @@ void PaginaEditor::drawForeground(QPainter* painter, const QRectF& rect) {
   }
 }
 
-void PaginaEditor::wheelEvent(QWheelEvent* event) {
+void VistaPaginas::wheelEvent(QWheelEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) {
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0) SetZoom(static_cast<int>(std::lround(zoom_ * std::pow(1.1, steps))));
@@ -697,7 +697,7 @@ void PaginaEditor::wheelEvent(QWheelEvent* event) {
   QGraphicsView::wheelEvent(event);
 }
 
-bool PaginaEditor::event(QEvent* event) {
+bool VistaPaginas::event(QEvent* event) {
   // Tab goes to the scene before keyPressEvent sees it, so the end of a
   // typed address is caught here.
   if (event->type() == QEvent::KeyPress && item_->textInteractionFlags() != Qt::NoTextInteraction) {
@@ -726,7 +726,7 @@ bool PaginaEditor::event(QEvent* event) {
   return QGraphicsView::event(event);
 }
 
-void PaginaEditor::Colar() {
+void VistaPaginas::Colar() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (!mime) return;
   QTextCursor c = cursor();
@@ -745,11 +745,11 @@ void PaginaEditor::Colar() {
   SetCursor(c);
 }
 
-bool PaginaEditor::CopiaComNotas(const QMimeData& mime) const {
+bool VistaPaginas::CopiaComNotas(const QMimeData& mime) const {
   return !marca_copia_.isEmpty() && mime.data(QString::fromLatin1(kFormatoNotas)) == marca_copia_;
 }
 
-void PaginaEditor::InsereCopiaComNotas(QTextCursor& c) {
+void VistaPaginas::InsereCopiaComNotas(QTextCursor& c) {
   // As it was copied, in device pixels. Each reference gets a note of its
   // own (a copy pasted twice is two).
   const int inicio = c.position();
@@ -778,7 +778,7 @@ void PaginaEditor::InsereCopiaComNotas(QTextCursor& c) {
   }
 }
 
-std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {
+std::unique_ptr<QMimeData> VistaPaginas::DadosDaSelecao() const {
   const QTextCursor c = cursor();
   if (!c.hasSelection()) return nullptr;
   auto mime = std::make_unique<QMimeData>();
@@ -805,11 +805,11 @@ std::unique_ptr<QMimeData> PaginaEditor::DadosDaSelecao() const {
   return mime;
 }
 
-void PaginaEditor::Copiar() {
+void VistaPaginas::Copiar() {
   if (auto mime = DadosDaSelecao()) QApplication::clipboard()->setMimeData(mime.release());
 }
 
-void PaginaEditor::ArrastaSelecao(QWidget* origem) {
+void VistaPaginas::ArrastaSelecao(QWidget* origem) {
   QTextCursor c = cursor();
   auto mime = DadosDaSelecao();
   if (!mime) return;
@@ -826,7 +826,7 @@ void PaginaEditor::ArrastaSelecao(QWidget* origem) {
   drag->deleteLater();
 }
 
-void PaginaEditor::Recortar() {
+void VistaPaginas::Recortar() {
   QTextCursor c = cursor();
   if (!c.hasSelection()) return;
   Copiar();
@@ -834,12 +834,12 @@ void PaginaEditor::Recortar() {
   SetCursor(c);
 }
 
-void PaginaEditor::keyPressEvent(QKeyEvent* event) {
+void VistaPaginas::keyPressEvent(QKeyEvent* event) {
   QGraphicsView::keyPressEvent(event);
   Avisa();
 }
 
-void PaginaEditor::DetectaEndereco() {
+void VistaPaginas::DetectaEndereco() {
   QTextCursor c = cursor();
   if (c.hasSelection()) return;
   const int pos = c.position();
@@ -871,7 +871,7 @@ void PaginaEditor::DetectaEndereco() {
   item_->setTextCursor(k);
 }
 
-void PaginaEditor::InsereLink(const QString& url, const QString& texto) {
+void VistaPaginas::InsereLink(const QString& url, const QString& texto) {
   if (url.trimmed().isEmpty()) {
     RemoveLink();
     return;
@@ -891,7 +891,7 @@ void PaginaEditor::InsereLink(const QString& url, const QString& texto) {
   SetCursor(c);
 }
 
-std::pair<int, int> PaginaEditor::FaixaDoLink() const {
+std::pair<int, int> VistaPaginas::FaixaDoLink() const {
   const int pos = cursor().position();
   QString href = HrefEm(*corpo_, pos + 1);
   if (href.isEmpty()) href = HrefEm(*corpo_, pos);
@@ -903,7 +903,7 @@ std::pair<int, int> PaginaEditor::FaixaDoLink() const {
   return {de, ate};
 }
 
-void PaginaEditor::RemoveLink() {
+void VistaPaginas::RemoveLink() {
   const QTextCursor c = cursor();
   const auto [de, ate] = c.hasSelection() ? std::pair(c.selectionStart(), c.selectionEnd()) : FaixaDoLink();
   if (de >= ate) return;
@@ -911,7 +911,7 @@ void PaginaEditor::RemoveLink() {
   SetCursor(cursor());
 }
 
-bool PaginaEditor::AlteraLink(const QString& url) {
+bool VistaPaginas::AlteraLink(const QString& url) {
   const auto [de, ate] = FaixaDoLink();
   if (de >= ate) return false;
   const QString alvo = url.trimmed();
@@ -923,19 +923,19 @@ bool PaginaEditor::AlteraLink(const QString& url) {
   return true;
 }
 
-QString PaginaEditor::LinkNoCursor() const {
+QString VistaPaginas::LinkNoCursor() const {
   const QTextCursor c = cursor();
   if (c.hasSelection()) return HrefEm(*corpo_, c.selectionStart() + 1);
   const QString depois = HrefEm(*corpo_, c.position() + 1);
   return depois.isEmpty() ? HrefEm(*corpo_, c.position()) : depois;
 }
 
-QString PaginaEditor::LinkEm(const QPoint& viewport_pos) const {
+QString VistaPaginas::LinkEm(const QPoint& viewport_pos) const {
   const QPointF at = item_->mapFromScene(mapToScene(viewport_pos));
   return corpo_->documentLayout()->anchorAt(at);
 }
 
-void PaginaEditor::mousePressEvent(QMouseEvent* event) {
+void VistaPaginas::mousePressEvent(QMouseEvent* event) {
   // Ctrl+click follows a link; a plain click edits it as text.
   if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
     const QString href = LinkEm(event->position().toPoint());
@@ -964,17 +964,17 @@ void PaginaEditor::mousePressEvent(QMouseEvent* event) {
   Avisa();
 }
 
-void PaginaEditor::mouseReleaseEvent(QMouseEvent* event) {
+void VistaPaginas::mouseReleaseEvent(QMouseEvent* event) {
   QGraphicsView::mouseReleaseEvent(event);
   Avisa();
 }
 
-void PaginaEditor::scrollContentsBy(int dx, int dy) {
+void VistaPaginas::scrollContentsBy(int dx, int dy) {
   QGraphicsView::scrollContentsBy(dx, dy);
   Avisa();
 }
 
-void PaginaEditor::resizeEvent(QResizeEvent* event) {
+void VistaPaginas::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   // The web layout wraps the text to the window.
   if (layout_ == LayoutVista::kWeb) AplicaLayout();
