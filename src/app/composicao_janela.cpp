@@ -135,13 +135,13 @@ std::unique_ptr<EditorWindow> ComposicaoJanela::CriaJanelaQt(StartupState& s) {
   qt::AcoesJanela a;
   // The view's edits are in the document; the field goes where the caret is.
   a.inserir_campo = [&form, &show](const std::string& item, const Position& caret) {
-    form.editor().editor().Refresh();
-    form.editor().editor().SetCaret(caret);
+    form.bound().cursor().Refresh();
+    form.bound().cursor().SetCaret(caret);
     show.BitCopiarClick(item);
   };
   a.inserir_no = [&form, &show](const std::string& node, const Position& caret) {
-    form.editor().editor().Refresh();
-    form.editor().editor().SetCaret(caret);
+    form.bound().cursor().Refresh();
+    form.bound().cursor().SetCaret(caret);
     show.TreeView1DblClick(node);
   };
   if (form.Secretaria()) {
@@ -150,7 +150,7 @@ std::unique_ptr<EditorWindow> ComposicaoJanela::CriaJanelaQt(StartupState& s) {
 #ifdef TAV_HAS_ORTOGRAFIA
   DictionarySettings dicionarios;
   dicionarios.program_folder = form.where().program_folder;
-  ortografia_ = std::make_unique<qt::OrtografiaJanela>(j.editor(), form.ui(), std::move(dicionarios));
+  ortografia_ = std::make_unique<qt::OrtografiaJanela>(j.vista(), form.ui(), std::move(dicionarios));
   a.ortografia = [this] { ortografia_->actOrtografiaExecute(); };
   a.desativa_ortografia = [this] { ortografia_->Desativa(); };
 #endif

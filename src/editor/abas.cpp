@@ -111,7 +111,7 @@ void AbasDocumento::Reinicia() {
 
 Document& AbasDocumento::Documento(size_t i) {
   Aba& a = *abas_.at(i);
-  return a.documento ? *a.documento : form_.editor().document();
+  return a.documento ? *a.documento : form_.bound().document();
 }
 
 std::string AbasDocumento::Nome(size_t i) const {
@@ -206,11 +206,11 @@ bool AbasDocumento::Ribbon1RecentItemClick(size_t indice) {
   if (!PodeFechar(ativa_)) return false;
   if (Vinculada(ativa_)) {
     // The bound editor takes the file as its text; the next save stores it.
-    BoundDocument& editor = form_.editor();
+    BoundDocument& editor = form_.bound();
     form_.EditaDocumento();
     editor.document() = std::move(lido.value().documento);
-    editor.editor().Refresh();
-    editor.editor().MoveToStart();
+    editor.cursor().Refresh();
+    editor.cursor().MoveToStart();
     form_.window().ShowDocument(&editor.document());
     editor.Changed();
     abas_[0]->modificado = true;

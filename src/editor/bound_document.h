@@ -55,7 +55,7 @@ class BoundDocument {
 
   // The shown document and its caret. After changing it, call Changed().
   Document& document() { return doc_; }
-  DocCursor& editor() { return *editor_; }
+  DocCursor& cursor() { return *editor_; }
   void Changed();
 
   // The document as RTF (the view's edits taken first).

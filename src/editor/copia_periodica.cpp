@@ -37,7 +37,7 @@ int MinutosCopiaRecuperacao(const MainForm& form, std::string* aviso) {
 }
 
 bool DocumentoNaoGravado(MainForm& form) {
-  BoundDocument& editor = form.editor();
+  BoundDocument& editor = form.bound();
   data::Dataset* ds = editor.dataset();
   if (!ds || !ds->Active() || ds->FieldIndex(editor.field()) < 0) return false;
   if (form.SalvamentoPendente() || ds->UpdatesPending()) return true;
@@ -52,7 +52,7 @@ bool DocumentoNaoGravado(MainForm& form) {
 CopiaPeriodica::CopiaPeriodica(MainForm& form) : form_(form) {}
 
 void CopiaPeriodica::Inicia() {
-  ultima_rtf_ = form_.editor().CurrentRtf();
+  ultima_rtf_ = form_.bound().CurrentRtf();
   ativa_ = true;
   Agenda();
 }
@@ -122,7 +122,7 @@ void CopiaPeriodica::Copia() {
       ultima_rtf_.clear();
     }
     if (DocumentoNaoGravado(form_)) {
-      std::string rtf = form_.editor().CurrentRtf();
+      std::string rtf = form_.bound().CurrentRtf();
       if (rtf != ultima_rtf_) {
         const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(form_);
         if (copia.ok()) {

@@ -25,7 +25,7 @@ JanelaPrincipal::JanelaPrincipal(MainForm& form, PortasJanela portas)
 void JanelaPrincipal::FormCreate() {
   abas_.Reinicia();
   EditorWindow& w = form_.window();
-  w.ShowDocument(&form_.editor().document());
+  w.ShowDocument(&form_.bound().document());
   w.SetTemplateGroup(GroupBox2Caption(), BitAcharVisivel());
   if (form_.Gestao()) {
     w.SetPanelVisible(WindowPanel::kDataTree, true);
@@ -91,7 +91,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
   TdmEditor& dm = form_.dm();
   DocumentoAtual& e = form_.estado;
   EditorWindow& w = form_.window();
-  BoundDocument& editor = form_.editor();
+  BoundDocument& editor = form_.bound();
   if (editor.dataset() != &dm.cdsRTF) editor.Bind(&dm.cdsRTF, "TEXTO_RTF");
 
   // The type's parameters; the window now works on its template (number "0").
@@ -164,7 +164,7 @@ void JanelaPrincipal::AbreModelo(int codigo) {
       form_.ui().Error(carregado.message());
     } else {
       w.FocusEditor();
-      editor.editor().InsertText(".");
+      editor.cursor().InsertText(".");
       editor.Changed();
       // The file goes only once the database holds its text.
       if (form_.rvActionSave1Execute()) std::filesystem::remove(arquivo, ec);

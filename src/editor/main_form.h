@@ -54,7 +54,7 @@ class MainForm {
   bool Secretaria() const { return !Gestao(); }
 
   DocumentoAtual estado;
-  BoundDocument& editor() { return editor_; }
+  BoundDocument& bound() { return editor_; }
   // The dataset the editor is bound to in this system (cdsRTF / cdsEDITOR).
   data::Dataset& DatasetDocumento();
 

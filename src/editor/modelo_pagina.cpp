@@ -46,11 +46,11 @@ void Aplica(MainForm& form, void (*copia)(const Document&, Document&), std::stri
     form.ui().Error(e.what());
     return;
   }
-  BoundDocument& editor = form.editor();
+  BoundDocument& editor = form.bound();
   form.window().FlushDocument();
-  editor.editor().Refresh();
+  editor.cursor().Refresh();
   copia(modelo, editor.document());
-  editor.editor().Refresh();
+  editor.cursor().Refresh();
   // The row goes into edit state so that the next save stores the change.
   form.EditaDocumento();
   editor.Changed();

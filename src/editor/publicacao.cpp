@@ -59,9 +59,9 @@ std::vector<std::string> PublicaDocumento(MainForm& form) {
   form.window().FlushDocument();
   HtmlWriteOptions options;
   options.title = e.TituloDocumento;
-  Exige(WriteHtml(form.editor().document(), html.value(), options));
+  Exige(WriteHtml(form.bound().document(), html.value(), options));
   const std::filesystem::path texto = JuntaPasta(e.PastaArquivos, "texto.txt");
-  Exige(WriteText(form.editor().document(), texto));
+  Exige(WriteText(form.bound().document(), texto));
   std::vector<std::string> memo = PreparaTextoPublicacao(texto);
 
   data::Dataset& dados = form.dm().cdsDados;

@@ -69,7 +69,7 @@ Result<std::filesystem::path> GravaCopiaRecuperacao(MainForm& form) {
   const std::filesystem::path arquivo = pasta / (Prefixo(form.estado) + quando + ".rtf");
   FileWriteOptions privado;
   privado.mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-  if (Status s = WriteFileAtomically(arquivo, form.editor().CurrentRtf(), privado); !s.ok()) return s;
+  if (Status s = WriteFileAtomically(arquivo, form.bound().CurrentRtf(), privado); !s.ok()) return s;
   return arquivo;
 }
 
@@ -99,7 +99,7 @@ bool OfereceCopiaRecuperacao(MainForm& form) {
            "\r\rDeseja abrir a cópia no lugar do texto gravado?",
        MsgIcon::kQuestion, MsgButtons::kYesNo, true});
   if (a != MsgAnswer::kYes) return false;
-  const Status s = form.editor().LoadFile(copias.back());
+  const Status s = form.bound().LoadFile(copias.back());
   if (!s.ok()) {
     form.ui().Error(s.message());
     return false;

@@ -220,7 +220,7 @@ void MainForm::AplicaModelo(const std::string& tipo) {
     const Status loaded = editor_.LoadFile(menpro);
     if (!loaded.ok()) throw std::runtime_error(loaded.message());
     window_.FocusEditor();
-    editor_.editor().InsertText(".");
+    editor_.cursor().InsertText(".");
     editor_.Changed();
   } else {
     const Result<std::string> d = CaminhoSis(where_, "D");

@@ -82,7 +82,7 @@ void ShowSequence::btnGerarLoteClick() {
     lote.MoveTo(i);
     DoRegistro(e, lote);
     const bool existe = dm.AbreRTF(ChaveAtual(e));
-    form_.editor().Refresh();
+    form_.bound().Refresh();
     PainelDoc();
     if (existe) {
       // The author lists are built anew for each document.
@@ -119,7 +119,7 @@ void ShowSequence::btnGerarHTMLClick() {
     lista.MoveTo(i);
     DoRegistro(e, lista);
     const bool existe = dm.AbreRTF(ChaveAtual(e));
-    form_.editor().Refresh();
+    form_.bound().Refresh();
     PainelDoc();
     if (existe) {
       form_.window().FocusEditor();
@@ -135,7 +135,7 @@ void ShowSequence::btnGerarHTMLClick() {
       if (!arquivo.ok()) throw std::runtime_error(arquivo.message());
       HtmlWriteOptions options;
       options.title = e.TituloDocumento;
-      if (Status ok = WriteHtml(form_.editor().document(), arquivo.value(), options); !ok.ok())
+      if (Status ok = WriteHtml(form_.bound().document(), arquivo.value(), options); !ok.ok())
         throw std::runtime_error(ok.message());
       cover_.contato_font_size = 8;
       cover_.contato = arquivo.value().string();

@@ -332,7 +332,7 @@ std::optional<int64_t> NumeroParametro(MainForm& form, EstadoGestao& estado, std
 }
 
 void Substitui(MainForm& form, std::string_view find, std::string_view value) {
-  SubstituiTexto(form.editor().editor(), find, value);
+  SubstituiTexto(form.bound().cursor(), find, value);
 }
 
 // ---------------------------------------------------------------- procurement blocks
@@ -349,9 +349,9 @@ struct Mescla {
       : form(f),
         estado(e),
         dm(f.dm()),
-        editor(f.editor().editor()),
+        editor(f.bound().cursor()),
         p(e.parametros),
-        ctx{f.dm(), f.ui(), f.editor().editor(),
+        ctx{f.dm(), f.ui(), f.bound().cursor(),
             LicDocContexto{f.estado.ContratoAtual, e.parametros.CHAVE, e.parametros.NRO_LICITACAO},
             f.estado.vLayoutPadraoKORV, e.korvComprasMostraPrecoMedio} {}
 
@@ -501,7 +501,7 @@ bool AbreDocumentoGestao(MainForm& form, const std::string& chave) {
   dm.cdsEDITOR.SetParam("TIPO", ParaInteiro(e.TipoAtual));
   dm.cdsEDITOR.SetParam("CHAVE", chave);
   const bool existe = dm.Abre(dm.cdsEDITOR) && !dm.cdsEDITOR.IsEmpty();
-  form.editor().Refresh();
+  form.bound().Refresh();
   if (!existe) return false;
   form.EditaDocumento();
   const fb::Value& digitado = dm.cdsEDITOR.Get("DIGITADO");
@@ -559,7 +559,7 @@ void MesclaCompras(MainForm& form, EstadoGestao& estado) {
   DocumentoAtual& e = form.estado;
   if (!AbreDocumentoGestao(form, estado.parametros.CHAVE)) return;
   // A template typed in capitals would turn every value into them.
-  DocCursor& editor = form.editor().editor();
+  DocCursor& editor = form.bound().cursor();
   ClearAllCaps(editor.styles(), editor.TextStyleAt(editor.caret()));
   const std::string numero = Trim(e.NumeroAtual);
   if (numero.empty() || numero == "0") return;
@@ -568,7 +568,7 @@ void MesclaCompras(MainForm& form, EstadoGestao& estado) {
   w.SetPanelVisible(WindowPanel::kDataTree, false);
   Mescla m(form, estado);
   m.Blocos();
-  form.editor().Changed();
+  form.bound().Changed();
 }
 
 void MesclaOrcamento(MainForm& form) {
@@ -583,7 +583,7 @@ void MesclaOrcamento(MainForm& form) {
   w.SetPanelVisible(WindowPanel::kDataTree, false);
   if (!AbreDocumentoGestao(form, e.ChaveAtual)) return;
   TdmEditor& dm = form.dm();
-  DocCursor& editor = form.editor().editor();
+  DocCursor& editor = form.bound().cursor();
   if (Consulta(dm, dm.cdsBusca, kSqlCadcli)) SubstituiCampos(editor, kEntidade, Linha(dm.cdsBusca));
   for (const TotalOrcamento& t : kTotais) {
     DirectQuery& q = dm.qrAux;
@@ -600,7 +600,7 @@ void MesclaOrcamento(MainForm& form) {
   budget::BudgetTableLayout layout;
   layout.layout_padrao = e.vLayoutPadraoKORV;
   budget::ExpandeTabelasOrcamento(editor, dm, layout);
-  form.editor().Changed();
+  form.bound().Changed();
 }
 
 RamosGestao RamosGestaoCom(std::shared_ptr<EstadoGestao> estado) {

@@ -35,7 +35,7 @@ constexpr std::array<std::string_view, 25> kColunasContato = {
 std::string Texto(const fb::Value& v) { return fb::DisplayText(v, fb::kSecretariatDisplay); }
 
 void Substitui(MainForm& form, std::string_view find, std::string_view value) {
-  SubstituiTexto(form.editor().editor(), find, value);
+  SubstituiTexto(form.bound().cursor(), find, value);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void TomaArquivoRvf(MainForm& form) {
       ArquivoDoDocumento(JuntaPasta(e.PastaArquivos, e.ExercicioAtual + "/"), e.SiglaDocumento, e.NumeroAtual, ".rvf");
   if (!arquivo.ok()) throw std::runtime_error(arquivo.message());
   if (!std::filesystem::exists(arquivo.value())) return;
-  const Status loaded = form.editor().LoadFile(arquivo.value());
+  const Status loaded = form.bound().LoadFile(arquivo.value());
   if (!loaded.ok()) throw std::runtime_error(loaded.message());
   std::filesystem::remove(arquivo.value());
 }
@@ -119,7 +119,7 @@ void MesclaDocumento(MainForm& form, ContextoMerge& ctx, const OpcoesMescla& opc
   TomaArquivoRvf(form);
   form.window().FocusEditor();
   CarregaDadosDocumento(form, ctx, e.EmpresaAtual, e.NumeroAtual, e.TipoAtual, e.ExercicioAtual);
-  NormalizeBrackets(form.editor().editor());
+  NormalizeBrackets(form.bound().cursor());
 
   Substitui(form, "{{PREFEITO}}", ctx.prefeito);
   Substitui(form, "{{VICE PREFEITO}}", ctx.vice_prefeito);
@@ -161,7 +161,7 @@ void MesclaDocumento(MainForm& form, ContextoMerge& ctx, const OpcoesMescla& opc
     const std::vector<std::string>& nomes = PlaceholdersContato();
     for (size_t i = 0; i < nomes.size(); ++i) Substitui(form, nomes[i], ctx.contato[i]);
   }
-  form.editor().Changed();
+  form.bound().Changed();
 }
 
 bool MesclaSecretaria(MainForm& form, ContextoMerge& ctx) {
@@ -172,7 +172,7 @@ bool MesclaSecretaria(MainForm& form, ContextoMerge& ctx) {
   key.EXERCICIO = e.ExercicioAtual;
   key.NUMERO = ParaInteiro(e.NumeroAtual);
   const bool existe = form.dm().AbreRTF(key);
-  form.editor().Refresh();
+  form.bound().Refresh();
   if (!existe) return false;
   MesclaDocumento(form, ctx, {});
   return true;

@@ -45,9 +45,9 @@ void ShowSequence::CarregaCampos() {
     form_.estado.ContratoAtual = dm.cdsMRTF.Active() && !dm.cdsMRTF.IsEmpty() &&
                                  EhModeloContrato(dm.cdsMRTF.Get("CONTROLE").AsString());
   if (gestao)
-    form_.editor().Bind(&dm.cdsEDITOR, "RTF");
+    form_.bound().Bind(&dm.cdsEDITOR, "RTF");
   else
-    form_.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
+    form_.bound().Bind(&dm.cdsRTF, "TEXTO_RTF");
   cboInserte_ = CatalogoDoModo(modo, form_.estado.ContratoAtual);
   form_.window().SetFieldList(cboInserte_);
 }
@@ -56,9 +56,9 @@ void ShowSequence::MontaArvoreDados() { form_.window().SetDataTree(tav::MontaArv
 
 void ShowSequence::InsereCampo(const std::string& texto) {
   form_.EditaDocumento();
-  form_.editor().editor().InsertText(texto);
-  if (form_.modo() != kModoCompras && form_.modo() != kModoOrcamento) NormalizeBrackets(form_.editor().editor());
-  form_.editor().Changed();
+  form_.bound().cursor().InsertText(texto);
+  if (form_.modo() != kModoCompras && form_.modo() != kModoOrcamento) NormalizeBrackets(form_.bound().cursor());
+  form_.bound().Changed();
 }
 
 void ShowSequence::BitCopiarClick(const std::string& item) {
@@ -219,17 +219,17 @@ void ShowSequence::Visualiza() {
     key.NUMERO = ParaInteiro(e.NumeroAtual);
     dm.AbreRTF(key);
   }
-  form_.editor().Refresh();
+  form_.bound().Refresh();
   Cobre(false, std::string(kCaptionVisualizando));
   const std::string& palavras = form_.session().SessaoTexto;
   if (!palavras.empty()) {
     w.FocusEditor();
-    HighlightWords(form_.editor().editor(), palavras, GreenHighlight);
-    form_.editor().Changed();
+    HighlightWords(form_.bound().cursor(), palavras, GreenHighlight);
+    form_.bound().Changed();
   }
   w.FocusEditor();
   w.FlushDocument();
-  w.ShowPreview(form_.editor().document(), PreviewMargins{});
+  w.ShowPreview(form_.bound().document(), PreviewMargins{});
   w.EndProgram(0);
 }
 

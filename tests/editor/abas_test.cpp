@@ -158,7 +158,7 @@ TEST(Abas, SwitchClampsAndMovesKeepTheBoundTabFirst) {
   EXPECT_EQ(j.abas->ActiveEditor(), 2u);
   j.abas->SRVTabSet1Change(-3);
   EXPECT_EQ(j.abas->ActiveEditor(), 0u);
-  EXPECT_EQ(j.window.shown, &j.form->editor().document());
+  EXPECT_EQ(j.window.shown, &j.form->bound().document());
 
   EXPECT_FALSE(j.abas->SRVTabSet1TabMove(0, 2));
   EXPECT_FALSE(j.abas->SRVTabSet1TabMove(1, 0));
@@ -206,7 +206,7 @@ TEST(Abas, CloseRulesAndNeighbour) {
   ASSERT_TRUE(j.abas->actCloseExecute());
   EXPECT_EQ(j.abas->Count(), 1u);
   EXPECT_EQ(j.abas->ActiveEditor(), 0u);
-  EXPECT_EQ(j.window.shown, &j.form->editor().document());
+  EXPECT_EQ(j.window.shown, &j.form->bound().document());
   EXPECT_FALSE(j.abas->FecharHabilitado());
   EXPECT_TRUE(j.ui.messages.empty());
 }
@@ -284,8 +284,8 @@ TEST(Abas, SaveKeepsTheFileFormatAndRecentItemsLoad) {
   j.ui.messages.clear();
   ASSERT_TRUE(j.abas->Ribbon1RecentItemClick(1));
   EXPECT_EQ(j.abas->Count(), 3u);
-  EXPECT_EQ(Texto(j.form->editor().document()), "Nova ação");
-  EXPECT_EQ(j.window.shown, &j.form->editor().document());
+  EXPECT_EQ(Texto(j.form->bound().document()), "Nova ação");
+  EXPECT_EQ(j.window.shown, &j.form->bound().document());
   EXPECT_TRUE(j.abas->Modificado(0));
   EXPECT_TRUE(j.ui.messages.empty());
 }

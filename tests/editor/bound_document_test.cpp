@@ -24,17 +24,17 @@ TEST(BoundDocument, SearchFindsTextTypedBeforeTheDocumentWasTaken) {
   JanelaComEdicao janela;
   BoundDocument ed(janela);
   ed.Bind(nullptr, "TEXTO_RTF");
-  ed.editor().InsertText("texto antigo", 0);
+  ed.cursor().InsertText("texto antigo", 0);
   ed.Changed();
   // Looked at once, so the editor knows the old paragraph.
-  ed.editor().MoveToStart();
-  EXPECT_FALSE(ed.editor().Find("{{CAMPO}}", FindScope::kAcrossItems));
+  ed.cursor().MoveToStart();
+  EXPECT_FALSE(ed.cursor().Find("{{CAMPO}}", FindScope::kAcrossItems));
 
   janela.digitado = "Novo texto com {{CAMPO}} digitado";
   const std::string rtf = ed.CurrentRtf();
   EXPECT_NE(rtf.find("CAMPO"), std::string::npos);
-  ed.editor().MoveToStart();
-  const auto hit = ed.editor().Find("{{CAMPO}}", FindScope::kAcrossItems);
+  ed.cursor().MoveToStart();
+  const auto hit = ed.cursor().Find("{{CAMPO}}", FindScope::kAcrossItems);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->start.offset, 15u);
 }

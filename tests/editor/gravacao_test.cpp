@@ -35,22 +35,22 @@ struct Escrivao {
   }
   void Abre() {
     if (form.Gestao()) {
-      form.editor().Bind(&dm.cdsEDITOR, "RTF");
+      form.bound().Bind(&dm.cdsEDITOR, "RTF");
       ASSERT_TRUE(dm.AbreEditor({0, 1, "000000/00"}));
     } else {
-      form.editor().Bind(&dm.cdsRTF, "TEXTO_RTF");
+      form.bound().Bind(&dm.cdsRTF, "TEXTO_RTF");
       ASSERT_TRUE(dm.AbreRTF(Documento()));
     }
-    form.editor().Refresh();
+    form.bound().Refresh();
     form.EditaDocumento();
   }
   // Types `texto` at the caret, as the clerk would.
   void Escreve(const std::string& texto) {
     form.EditaDocumento();
-    form.editor().editor().InsertText(texto);
-    form.editor().Changed();
+    form.bound().cursor().InsertText(texto);
+    form.bound().Changed();
   }
-  std::string TextoNaTela() { return TextoPlano(form.editor().CurrentRtf()); }
+  std::string TextoNaTela() { return TextoPlano(form.bound().CurrentRtf()); }
 
   HostSession session;
   RecordingUi ui;

@@ -25,7 +25,7 @@ void Prepara(DemoEditor& d, const std::string& tipo, const std::string& numero) 
   e.ExercicioAtual = "2026";
   e.NumeroAtual = numero;
   e.PastaModelos = d.form->LeSis("Documentos_Modelo");
-  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->bound().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
   d.form->AbreDocumento(tipo);
   d.form->EditaDocumento();
 }
@@ -92,7 +92,7 @@ TEST(JanelaPrincipal, TopBarAndPanelsBySystem) {
     EXPECT_TRUE(Chamou(window, "SetTemplateGroup:" + c.caption + (c.bitachar ? ":1" : ":0"))) << c.modo;
     EXPECT_EQ(Chamou(window, "SetPanelVisible:dados:1"), c.paineis) << c.modo;
     EXPECT_EQ(Chamou(window, "SetPanelVisible:inserir:0"), c.paineis) << c.modo;
-    EXPECT_EQ(window.shown, &form.editor().document());
+    EXPECT_EQ(window.shown, &form.bound().document());
     // The management system has no template picker.
     if (!c.bitachar) {
       bool perguntou = false;
@@ -133,7 +133,7 @@ TEST(BitAcharClick, MissingTemplateRowIsCreatedWithTextAndSaved) {
   ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);
   EXPECT_EQ(d.dm->cdsRTF.Get("ANO_RTF").AsString(), "9999");
   EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
-  EXPECT_EQ(TextoPlano(WriteRtf(d.form->editor().document())), "Escreva Aqui...");
+  EXPECT_EQ(TextoPlano(WriteRtf(d.form->bound().document())), "Escreva Aqui...");
   // No template file: status panel 4 is left alone.
   EXPECT_TRUE(std::none_of(d.window.calls.begin(), d.window.calls.end(),
                            [](const std::string& c) { return c.rfind("SetStatusPanel:4:", 0) == 0; }));
@@ -141,7 +141,7 @@ TEST(BitAcharClick, MissingTemplateRowIsCreatedWithTextAndSaved) {
   // Picked again: no second row, and an edit of it is saved to that row.
   j.BitAcharClick();
   EXPECT_EQ(LinhasModelo(d, 5), 1);
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "Escreva Aqui...", "Resolução modelo"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "Escreva Aqui...", "Resolução modelo"));
   ASSERT_TRUE(j.abas().rvActionSave1Execute());
   EXPECT_EQ(d.TextoDocumento(5, "9999", 0), "Resolução modelo");
 }
@@ -150,7 +150,7 @@ TEST(BitAcharClick, FileTemplateBecomesTheRowTextAndTheOpenDocumentIsOffered) {
   DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
   Prepara(d, "1", "13");
   // The open document was changed: the user is asked before it is left.
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Não gravado"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Não gravado"));
   const std::string antes = d.TextoDocumento(1, "2026", 13);
 
   Document modelo;
@@ -173,7 +173,7 @@ TEST(BitAcharClick, FileTemplateBecomesTheRowTextAndTheOpenDocumentIsOffered) {
   EXPECT_EQ(d.TextoDocumento(1, "9999", 0), ".Modelo guardado em arquivo");
   EXPECT_EQ(d.dm->cdsRTF.Get("ANO_RTF").AsString(), "9999");
   EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
-  EXPECT_EQ(TextoPlano(WriteRtf(d.form->editor().document())), ".Modelo guardado em arquivo");
+  EXPECT_EQ(TextoPlano(WriteRtf(d.form->bound().document())), ".Modelo guardado em arquivo");
 }
 
 TEST(BitAcharClick, AFileThatCannotBeStoredIsKept) {
@@ -192,7 +192,7 @@ TEST(BitAcharClick, AFileThatCannotBeStoredIsKept) {
   EXPECT_TRUE(fs::exists(arquivo));
   EXPECT_EQ(d.TextoDocumento(2, "9999", 0).find("Modelo guardado"), std::string::npos);
   // Still in the editor, for the user to save later.
-  EXPECT_NE(TextoPlano(WriteRtf(d.form->editor().document())).find("Modelo guardado"), std::string::npos);
+  EXPECT_NE(TextoPlano(WriteRtf(d.form->bound().document())).find("Modelo guardado"), std::string::npos);
 }
 
 TEST(CopiaPeriodica, WrittenOnlyAfterAChangeAndRemovedBySave) {
@@ -208,7 +208,7 @@ TEST(CopiaPeriodica, WrittenOnlyAfterAChangeAndRemovedBySave) {
   c.TimerCopiaTimer();
   EXPECT_TRUE(dados.Copias().empty());
 
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Primeira mudança"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Primeira mudança"));
   c.TimerCopiaTimer();
   ASSERT_EQ(dados.Copias().size(), 1u);
   const fs::path primeira = dados.Copias()[0];
@@ -220,7 +220,7 @@ TEST(CopiaPeriodica, WrittenOnlyAfterAChangeAndRemovedBySave) {
   EXPECT_EQ(dados.Copias(), std::vector<fs::path>{primeira});
 
   // A further change replaces it (one copy per document, the newest).
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "Primeira mudança", "Segunda mudança"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "Primeira mudança", "Segunda mudança"));
   fs::remove(primeira);  // (the copies are named by the second)
   c.TimerCopiaTimer();
   ASSERT_EQ(dados.Copias().size(), 1u);
@@ -231,7 +231,7 @@ TEST(CopiaPeriodica, WrittenOnlyAfterAChangeAndRemovedBySave) {
   EXPECT_TRUE(dados.Copias().empty());
   c.TimerCopiaTimer();
   EXPECT_TRUE(dados.Copias().empty());
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "Segunda mudança", "Primeira mudança"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "Segunda mudança", "Primeira mudança"));
   c.TimerCopiaTimer();
   EXPECT_EQ(dados.Copias().size(), 1u);
 
@@ -246,7 +246,7 @@ TEST(CopiaPeriodica, AWindowThatFiresTimersAtOnceGetsOneRun) {
   JanelaPrincipal j(*d.form, {});
   d.window.on_show = [&] {
     j.AposFormShow();
-    ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Mudança"));
+    ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Mudança"));
   };
   EXPECT_EQ(d.window.Run(), 0);
   EXPECT_FALSE(j.copia().Ativa());
@@ -276,7 +276,7 @@ TEST(CopiaPeriodica, IntervalFromTheSettings) {
   j.AposFormShow();
   EXPECT_TRUE(Chamou(d.window, "StartOneShotTimer:60000"));
   d.demo.WriteSis("COPIA_RECUPERACAO_MINUTOS=0\r\n");
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Mudança"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Mudança"));
   j.copia().TimerCopiaTimer();
   EXPECT_FALSE(j.copia().Ativa());
   EXPECT_EQ(dados.Copias().size(), 1u);
@@ -326,7 +326,7 @@ TEST(JanelaPrincipal, CloseOffersFileTabsThenTheDocumentAndStopsTheCopies) {
   ASSERT_TRUE(j.abas().rvActionOpen1Execute());
   DocCursor(j.abas().Documento(1)).InsertText("Outra ", 0);
   j.abas().DocumentoAlterado();
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Fulano"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Fulano"));
 
   d.ui.answers = {MsgAnswer::kYes, MsgAnswer::kYes};
   EXPECT_TRUE(j.FormClose(true));
@@ -346,7 +346,7 @@ TEST(JanelaPrincipal, ClosingWithoutSavingDropsThePeriodicCopy) {
   Prepara(d, "1", "13");
   JanelaPrincipal j(*d.form, {});
   j.AposFormShow();
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Rascunho"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Rascunho"));
   j.copia().TimerCopiaTimer();
   ASSERT_EQ(dados.Copias().size(), 1u);
   d.ui.answers = {MsgAnswer::kNo};

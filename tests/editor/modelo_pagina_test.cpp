@@ -108,7 +108,7 @@ void AbreComModelo(DemoEditor& d, const Document& modelo) {
   e.TipoAtual = "1";
   e.ExercicioAtual = "2026";
   e.NumeroAtual = "12";
-  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->bound().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
   d.form->AbreDocumento("1");
 }
 
@@ -121,10 +121,10 @@ TEST(ModeloPaginaBanco, ActionsTakeTheTypesTemplateAndLeaveTheDocumentToSave) {
   modelo.page.margin_top_mm = modelo.page.margin_bottom_mm = 30;
   AbreComModelo(d, modelo);
   ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);
-  const Story corpo = d.form->editor().document().body;
+  const Story corpo = d.form->bound().document().body;
 
   actInsertCabecalhoExecute(*d.form);
-  const Document& doc = d.form->editor().document();
+  const Document& doc = d.form->bound().document();
   ASSERT_EQ(doc.header.blocks.size(), 2u);
   EXPECT_EQ(doc.header.blocks[1].paragraph().PlainText(), "Gabinete do Prefeito");
   EXPECT_EQ(doc.body, corpo);
@@ -150,9 +150,9 @@ TEST(ModeloPaginaBanco, TypeWithoutTemplateEmptiesTheHeader) {
   DemoEditor d(SessaoDemo("ZLQ", "1", "12"));
   AbreComModelo(d, Document());
   d.form->estado.TipoAtual = "77";
-  d.form->editor().document().header = Linhas({{"Cabeçalho antigo", 0}});
+  d.form->bound().document().header = Linhas({{"Cabeçalho antigo", 0}});
   actInsertCabecalhoExecute(*d.form);
-  EXPECT_TRUE(d.form->editor().document().header.empty());
+  EXPECT_TRUE(d.form->bound().document().header.empty());
   EXPECT_EQ(d.ui.texts().back(), kMsgCabecalhoImportado);
 }
 

@@ -29,7 +29,7 @@ void Abre(DemoEditor& d, const std::string& tipo, const std::string& numero) {
   d.form->estado.TipoAtual = tipo;
   d.form->estado.ExercicioAtual = "2026";
   d.form->estado.NumeroAtual = numero;
-  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->bound().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
   d.form->AbreDocumento(tipo);
 }
 
@@ -41,8 +41,8 @@ TEST(Storage, AbreDocumentoReadsTheTypeAndShowsTheRow) {
   EXPECT_EQ(d.form->estado.ModeloDocumento, "LEI.rtf");
   EXPECT_EQ(d.form->estado.PastaArquivos, d.demo.path().string() + "/arquivos/");
   ASSERT_EQ(d.dm->cdsRTF.RecordCount(), 1);
-  EXPECT_EQ(d.window.shown, &d.form->editor().document());
-  EXPECT_NE(RenderText(d.form->editor().document()).find("[[PREFEITO]]"), std::string::npos);
+  EXPECT_EQ(d.window.shown, &d.form->bound().document());
+  EXPECT_NE(RenderText(d.form->bound().document()).find("[[PREFEITO]]"), std::string::npos);
 }
 
 TEST(Storage, NoParameterRowOpensNothing) {
@@ -61,7 +61,7 @@ TEST(Storage, AplicaModeloOnlyWhileEditing) {
   d.form->EditaDocumento();
   d.form->AplicaModelo("1");
   EXPECT_NE(d.dm->cdsRTF.Get("TEXTO_RTF").AsString().find("{\\rtf1"), std::string::npos);
-  EXPECT_NE(RenderText(d.form->editor().document()).find("{{PREFEITO}}"), std::string::npos);
+  EXPECT_NE(RenderText(d.form->bound().document()).find("{{PREFEITO}}"), std::string::npos);
   ASSERT_TRUE(d.form->rvActionSave1Execute());
   EXPECT_NE(d.TextoDocumento(1, "2026", 12).find("Prefeito Municipal"), std::string::npos);
 }
@@ -70,7 +70,7 @@ TEST(Storage, SaveWritesEditsOnceAndStaysInEditState) {
   DemoEditor d(SessaoDemo("ZLQ", "1", "13"));
   Abre(d, "1", "13");
   d.form->EditaDocumento();
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Fulano de Tal"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Fulano de Tal"));
   ASSERT_TRUE(d.form->rvActionSave1Execute());
   EXPECT_EQ(d.dm->cdsRTF.State(), data::DatasetState::kEdit);
   EXPECT_NE(d.TextoDocumento(1, "2026", 13).find("Fulano de Tal"), std::string::npos);
@@ -90,7 +90,7 @@ TEST(Storage, FailedSaveKeepsTheTextAndTheCloseKeepsACopy) {
   d.dm->Conexao().ExecuteImmediate(
       "CREATE TRIGGER T_BLOQUEIO FOR WQ_RTF BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQUEIO; END");
   d.form->EditaDocumento();
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Texto que não pode sumir"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Texto que não pode sumir"));
 
   EXPECT_FALSE(d.form->rvActionSave1Execute());
   EXPECT_TRUE(d.dm->cdsRTF.UpdatesPending());
@@ -251,12 +251,12 @@ TEST(CloseSequence, ClosingWithTextNotInTheDatabaseAlwaysAsks) {
   };
   const Caso casos[] = {
       {"the view changed while the row stayed in browse state",
-       [](DemoEditor& d) { ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras")); }},
+       [](DemoEditor& d) { ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Palavras")); }},
       {"a change posted but never applied (an import)",
        [](DemoEditor& d) {
          d.form->EditaDocumento();
-         ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
-         d.form->editor().WriteBack();
+         ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Palavras"));
+         d.form->bound().WriteBack();
          d.dm->cdsRTF.Post();
        }},
       {"an earlier save failed",
@@ -265,7 +265,7 @@ TEST(CloseSequence, ClosingWithTextNotInTheDatabaseAlwaysAsks) {
          d.dm->Conexao().ExecuteImmediate(
              "CREATE TRIGGER T_BLOQUEIO FOR WQ_RTF BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQUEIO; END");
          d.form->EditaDocumento();
-         ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
+         ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Palavras"));
          ASSERT_FALSE(d.form->rvActionSave1Execute());
          d.dm->cdsRTF.Cancel();
          d.dm->Conexao().ExecuteImmediate("DROP TRIGGER T_BLOQUEIO");
@@ -300,7 +300,7 @@ TEST(CloseSequence, CancelKeepsTheDocumentOpen) {
   Abre(d, "1", "13");
   ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
   d.form->EditaDocumento();
-  ASSERT_TRUE(SubstituiTexto(d.form->editor().editor(), "[[PREFEITO]]", "Palavras"));
+  ASSERT_TRUE(SubstituiTexto(d.form->bound().cursor(), "[[PREFEITO]]", "Palavras"));
   const fs::path html = d.demo.arquivos() / "2026" / "html" / "LEI13.html";
   d.ui.answers = {MsgAnswer::kCancel};
   EXPECT_FALSE(FormClose(*d.form, true));
@@ -319,7 +319,7 @@ TEST(CloseSequence, ATemplateIsNeverPublished) {
   d.form->estado.TipoAtual = "1";
   d.form->estado.ExercicioAtual = "9999";
   d.form->estado.NumeroAtual = "0";
-  d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+  d.form->bound().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
   d.form->AbreDocumento("1");
   ASSERT_TRUE(d.dm->AbreDados({1, 1, "2026", 13}));
   EXPECT_TRUE(FormClose(*d.form, true));
@@ -345,7 +345,7 @@ void AbreOrcamento(DemoEditor& d) {
   d.form->estado.TipoAtual = "50";
   d.form->estado.NumeroAtual = "1";
   d.form->estado.ChaveAtual = "0000/00";
-  d.form->editor().Bind(&d.dm->cdsEDITOR, "RTF");
+  d.form->bound().Bind(&d.dm->cdsEDITOR, "RTF");
   d.form->AbreDocumento("50");
 }
 

@@ -49,7 +49,7 @@ struct Compras {
   std::string NoEditor() {
     TextWriteOptions o;
     o.crlf = false;
-    return RenderText(d.form->editor().document(), o);
+    return RenderText(d.form->bound().document(), o);
   }
 
   DemoEditor d;
@@ -266,7 +266,7 @@ TEST(MesclaCompras, SupplierAndRepresentativeNeedTheirKeys) {
 
 TEST(DespachoSecoes, EachKindOfRowAndAnEmptyGenerator) {
   DemoEditor d(SessaoDemo("KORV_COMPRAS", "1", "1"), "KORV_COMPRAS");
-  DocCursor& ed = d.form->editor().editor();
+  DocCursor& ed = d.form->bound().cursor();
   ed.InsertText("{{VAZIA}} {{TEXTO}} {{TABELA}} fim {{TABELA}}");
   secoes::SecaoContexto ctx{*d.dm, d.ui, ed, {}, false, false};
   int tabelas = 0, textos = 0, descritivos = 0;

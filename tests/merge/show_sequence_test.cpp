@@ -149,10 +149,10 @@ TEST(FieldCatalogue, InsertingFromTheListAndTheTree) {
   DemoEditor d(SessaoDemo("ZLQ", "1", ""));
   ShowSequence show(*d.form);
   show.FormShow();
-  Document& doc = d.form->editor().document();
+  Document& doc = d.form->bound().document();
   doc = Document();
-  d.form->editor().editor().MoveToStart();
-  d.form->editor().editor().InsertText("Antes [[VICE PREFEITO]] ");
+  d.form->bound().cursor().MoveToStart();
+  d.form->bound().cursor().InsertText("Antes [[VICE PREFEITO]] ");
   show.BitCopiarClick("===ENTIDADE===========================================");
   show.BitCopiarClick("");
   show.TreeView1DblClick(">>ENTIDADE");

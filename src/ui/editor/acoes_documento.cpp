@@ -119,7 +119,7 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
   // Saving goes to the active tab: the database for the bound one, its file
   // for the others.
   a.salvar = [this, &abas] {
-    if (abas.rvActionSave1Execute() && abas.ActiveEditor() != 0) janela_.editor().corpo().setModified(false);
+    if (abas.rvActionSave1Execute() && abas.ActiveEditor() != 0) janela_.vista().corpo().setModified(false);
   };
   a.novo = [&abas] { abas.rvActionNew1Execute(); };
   a.abrir = [&abas] { abas.rvActionOpen1Execute(); };
@@ -148,7 +148,7 @@ void AcoesDocumento::Liga(AcoesJanela& a, JanelaPrincipal& principal) {
 
   // The change handler of the active editor: the first edit marks the tab;
   // an edit of the bound text puts its row into edit state.
-  VistaPaginas& view = janela_.editor();
+  VistaPaginas& view = janela_.vista();
   std::function<void()> anterior = view.on_cursor;
   view.on_cursor = [this, &abas, &view, anterior] {
     if (anterior) anterior();
@@ -206,7 +206,7 @@ void AcoesDocumento::Carregando(bool visible, std::string_view titulo) {
 }
 
 Status AcoesDocumento::GravaTextoImportado(const std::string& rtf) {
-  BoundDocument& editor = form_.editor();
+  BoundDocument& editor = form_.bound();
   data::Dataset* ds = editor.dataset();
   // The imported text goes to the bound document: its tab comes to the front.
   if (principal_ && principal_->abas().ActiveEditor() != 0) principal_->abas().SRVTabSet1Change(0);
@@ -234,7 +234,7 @@ void AcoesDocumento::ImportaDoSistema() {
     c.empresa_atual = ParaInteiro(form_.estado.EmpresaAtual);
     const int empresa = c.empresa_atual;
     c.importa = [this, empresa](const windows::DocumentoEncontrado& d) {
-      windows::ImportaNoEditor(form_.dm().cdsRTF_Modelo, form_.editor(), empresa, d);
+      windows::ImportaNoEditor(form_.dm().cdsRTF_Modelo, form_.bound(), empresa, d);
     };
     windows::TFLocalizar w(form_.ui(), form_.dm().Conexao(), std::move(c), &janela_);
     MostraFundo(w);
@@ -258,7 +258,7 @@ std::string AcoesDocumento::DocumentoRtf() {
     janela_.FlushDocument();
     return WriteRtf(abas.Documento(abas.ActiveEditor()));
   }
-  return form_.editor().CurrentRtf();
+  return form_.bound().CurrentRtf();
 }
 
 std::optional<std::filesystem::path> AcoesDocumento::EscolheArquivoPdf(const std::string& proposto) {

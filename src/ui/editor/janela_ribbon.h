@@ -147,7 +147,7 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
   // Widgets, for the program's tests and screenshots.
-  VistaPaginas& editor() { return *editor_; }
+  VistaPaginas& vista() { return *editor_; }
   QTabWidget& ribbon() { return *ribbon_; }
   QLabel& painel(int index) { return *paineis_[index]; }
   QFrame& pnMenu() { return *menu_.pnMenu; }

@@ -202,7 +202,7 @@ std::vector<Legenda> Monta(QTabWidget& abas, QWidget& janela, const std::vector<
 
 }  // namespace ribbon
 
-ComandosRibbon::ComandosRibbon(JanelaRibbon& janela) : j_(janela), ed_(janela.editor()) {}
+ComandosRibbon::ComandosRibbon(JanelaRibbon& janela) : j_(janela), ed_(janela.vista()) {}
 
 ComandosRibbon::~ComandosRibbon() = default;
 

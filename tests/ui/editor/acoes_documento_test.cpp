@@ -49,7 +49,7 @@ std::string Rtf(const std::string& texto) {
   return WriteRtf(d);
 }
 
-std::string TextoDaVista(JanelaRibbon& j) { return j.editor().corpo().toPlainText().toStdString(); }
+std::string TextoDaVista(JanelaRibbon& j) { return j.vista().corpo().toPlainText().toStdString(); }
 
 bool Tem(const std::string& t, const std::string& p) { return t.find(p) != std::string::npos; }
 
@@ -76,7 +76,7 @@ class Acoes : public ::testing::Test {
     rtf.FieldByName("TEXTO_RTF").Set(Rtf("Texto original do documento"));
     rtf.Post();
     rtf.MergeChangeLog();
-    form_->editor().Bind(&rtf, "TEXTO_RTF");
+    form_->bound().Bind(&rtf, "TEXTO_RTF");
     form_->estado.TituloDocumento = "LEI";
     form_->estado.NumeroAtual = "12";
     form_->estado.ExercicioAtual = "2018";
@@ -222,7 +222,7 @@ TEST_F(Acoes, WhereTheImportComesFrom) {
 
 TEST_F(Acoes, PdfHasTheProposedNameTheExtensionAndTheViewsText) {
   // Typed in the view, not yet in the document.
-  QTextCursor c(&janela_->editor().corpo());
+  QTextCursor c(&janela_->vista().corpo());
   c.movePosition(QTextCursor::End);
   c.insertText(QStringLiteral(" e acrescentado"));
   std::string proposto;
@@ -289,7 +289,7 @@ TEST_F(Acoes, TemplateActionsAreOnTheRibbonAndADatabaseErrorChangesNothing) {
   EXPECT_TRUE(cab->isEnabled());
   EXPECT_TRUE(mar->isEnabled());
   // No database in the settings: reading the template fails.
-  Document& doc = form_->editor().document();
+  Document& doc = form_->bound().document();
   Paragraph p;
   p.runs.push_back(Run::Text("Cabeçalho do documento"));
   doc.header.blocks.assign(1, Block(std::move(p)));
@@ -300,8 +300,8 @@ TEST_F(Acoes, TemplateActionsAreOnTheRibbonAndADatabaseErrorChangesNothing) {
     ASSERT_EQ(ui_.messages.size(), 1u) << a->objectName().toStdString();
     EXPECT_EQ(ui_.messages[0].icon, MsgIcon::kError);
     EXPECT_NE(ui_.messages[0].text, kMsgCabecalhoImportado);
-    EXPECT_EQ(form_->editor().document().header, antes.header);
-    EXPECT_EQ(form_->editor().document().page, antes.page);
+    EXPECT_EQ(form_->bound().document().header, antes.header);
+    EXPECT_EQ(form_->bound().document().page, antes.page);
     EXPECT_EQ(Registro().State(), data::DatasetState::kBrowse);
   }
 }
@@ -350,7 +350,7 @@ TEST_F(Acoes, TypingPutsTheBoundRowIntoEditStateAndTheSaveWritesIt) {
   ASSERT_EQ(Registro().State(), data::DatasetState::kBrowse);
   janela_->show();
   janela_->FocusEditor();
-  QTest::keyClicks(&janela_->editor(), "Digitado ");
+  QTest::keyClicks(&janela_->vista(), "Digitado ");
   EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
   janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
   EXPECT_TRUE(Tem(TextoGuardado(), "Digitado")) << TextoGuardado();
@@ -382,8 +382,8 @@ TEST_F(Acoes, PageColourChangesTheDocumentAndTheSaveStoresIt) {
   ASSERT_EQ(Registro().State(), data::DatasetState::kBrowse);
   janela_->acao(QStringLiteral("actCorPagina4"))->trigger();
   const Color azul{222, 235, 247};
-  EXPECT_EQ(form_->editor().document().page_color, azul);
-  EXPECT_EQ(janela_->editor().CorPagina(), azul) << "the view shows it";
+  EXPECT_EQ(form_->bound().document().page_color, azul);
+  EXPECT_EQ(janela_->vista().CorPagina(), azul) << "the view shows it";
   EXPECT_EQ(Registro().State(), data::DatasetState::kEdit);
   EXPECT_TRUE(TextoDaVista(*janela_).find("Texto original do documento") != std::string::npos);
   janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
@@ -401,13 +401,13 @@ TEST_F(Acoes, PageColourChangesTheDocumentAndTheSaveStoresIt) {
   };
   janela_->acao(QStringLiteral("actCorPaginaMais"))->trigger();
   EXPECT_EQ(mostrada, azul) << "the dialog starts on the current colour";
-  EXPECT_EQ(form_->editor().document().page_color, azul);
+  EXPECT_EQ(form_->bound().document().page_color, azul);
   resposta = Color{10, 20, 30};
   janela_->acao(QStringLiteral("actCorPaginaMais"))->trigger();
-  EXPECT_EQ(form_->editor().document().page_color, resposta);
+  EXPECT_EQ(form_->bound().document().page_color, resposta);
 
   janela_->acao(QStringLiteral("actCorPaginaSemCor"))->trigger();
-  EXPECT_EQ(form_->editor().document().page_color, std::nullopt);
+  EXPECT_EQ(form_->bound().document().page_color, std::nullopt);
   janela_->acao(QStringLiteral("rvActionSave1"))->trigger();
   EXPECT_FALSE(Tem(TextoGuardado(), "background")) << TextoGuardado();
 }
@@ -454,7 +454,7 @@ TEST_F(Acoes, TabImagesFollowTheDocument) {
 
   janela_->show();
   janela_->FocusEditor();
-  QTest::keyClicks(&janela_->editor(), "texto novo");
+  QTest::keyClicks(&janela_->vista(), "texto novo");
   EXPECT_EQ(bar.tabData(1).toInt(), 4);
   EXPECT_EQ(imagem(1), desenho(4)) << "new and modified";
 

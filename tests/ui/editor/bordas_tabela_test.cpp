@@ -98,7 +98,7 @@ TEST(BordasTabela, EachCommandSetsItsEdgesAndTheNeighboursFacingThem) {
     qt::JanelaRibbon w;
     Document doc = Grade(k.regua);
     w.ShowDocument(&doc);
-    Seleciona(w.editor(), k.r0, k.c0, k.r1, k.c1);
+    Seleciona(w.vista(), k.r0, k.c0, k.r1, k.c1);
     w.acao(QString::fromUtf8(k.acao))->trigger();
     w.FlushDocument();
     const Table& t = TabelaDe(doc);
@@ -119,16 +119,16 @@ TEST(BordasTabela, ThePenChosenDrawsTheNextBordersAndUndoTakesThemBack) {
   w.ShowDocument(&doc);
   w.acao(QStringLiteral("actBordaEstiloDupla"))->trigger();
   w.acao(QStringLiteral("actBordaLargura3"))->trigger();
-  Seleciona(w.editor(), 0, 0, 0, 0);
+  Seleciona(w.vista(), 0, 0, 0, 0);
   w.acao(QStringLiteral("actBordasTodas"))->trigger();
-  EXPECT_TRUE(w.editor().Modificado());
+  EXPECT_TRUE(w.vista().Modificado());
   w.FlushDocument();
   const Border b = Bordas(TabelaDe(doc), 0, 0).top;
   EXPECT_EQ(b.style, BorderStyle::kDouble);
   EXPECT_EQ(b.width, 3);
   EXPECT_EQ(b.color, Color::Black());
   // One command, one undo step.
-  w.editor().corpo().undo();
+  w.vista().corpo().undo();
   w.FlushDocument();
   EXPECT_EQ(Lados(Bordas(TabelaDe(doc), 0, 0)), "....");
   EXPECT_EQ(Lados(Bordas(TabelaDe(doc), 0, 1)), "....");
@@ -147,21 +147,21 @@ TEST(TabelaOperacoes, SelectionsCoverTheirPartAndAlignmentReachesTheCells) {
   for (const Caso& k : {Caso{"actSelecionarTabela", 0, 3, 0, 3}, Caso{"actSelecionarLinha", 1, 1, 0, 3},
                         Caso{"actSelecionarColuna", 0, 3, 1, 1}}) {
     SCOPED_TRACE(k.acao);
-    Seleciona(w.editor(), 1, 1, 1, 1);
+    Seleciona(w.vista(), 1, 1, 1, 1);
     w.acao(QString::fromUtf8(k.acao))->trigger();
-    const QTextCursor sel = w.editor().cursor();
+    const QTextCursor sel = w.vista().cursor();
     ASSERT_TRUE(sel.hasComplexSelection());
     int r0 = -1, rows = 0, c0 = -1, cols = 0;
     sel.selectedTableCells(&r0, &rows, &c0, &cols);
     EXPECT_EQ((std::vector<int>{r0, rows, c0, cols}), (std::vector<int>{k.r0, k.rows, k.c0, k.cols}));
   }
-  Seleciona(w.editor(), 1, 1, 1, 1);
+  Seleciona(w.vista(), 1, 1, 1, 1);
   w.acao(QStringLiteral("actSelecionarCelula"))->trigger();
-  EXPECT_EQ(w.editor().cursor().selectedText(), QStringLiteral("11"));
+  EXPECT_EQ(w.vista().cursor().selectedText(), QStringLiteral("11"));
 
-  Seleciona(w.editor(), 0, 2, 2, 2);
+  Seleciona(w.vista(), 0, 2, 2, 2);
   w.acao(QStringLiteral("actCelulaCentro"))->trigger();
-  Seleciona(w.editor(), 2, 0, 2, 0);
+  Seleciona(w.vista(), 2, 0, 2, 0);
   w.acao(QStringLiteral("actCelulaInferior"))->trigger();
   w.FlushDocument();
   const Table& t = TabelaDe(doc);

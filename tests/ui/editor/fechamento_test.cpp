@@ -46,7 +46,7 @@ struct Janela {
     e.TipoAtual = "1";
     e.ExercicioAtual = "2026";
     e.NumeroAtual = "13";
-    d.form->editor().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
+    d.form->bound().Bind(&d.dm->cdsRTF, "TEXTO_RTF");
     d.form->AbreDocumento("1");
     principal->AposFormShow();
     janela.show();
@@ -56,7 +56,7 @@ struct Janela {
     principal.reset();
     acoes.reset();
   }
-  void Digita(const char* texto) { QTest::keyClicks(&janela.editor(), texto); }
+  void Digita(const char* texto) { QTest::keyClicks(&janela.vista(), texto); }
   void Aciona(const char* nome) {
     QAction* a = janela.acao(QString::fromLatin1(nome));
     ASSERT_NE(a, nullptr) << nome;

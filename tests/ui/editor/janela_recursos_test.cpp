@@ -84,7 +84,7 @@ TEST(Layouts, SwitchingKeepsTextCaretAndUndo) {
   w.resize(1100, 800);
   w.ShowDocument(&doc);
   w.show();
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const QString original = v.corpo().toPlainText();
   ASSERT_GT(v.Paginas(), 1);
   EXPECT_TRUE(w.acao(QStringLiteral("srvActionLayoutPrint1"))->isChecked()) << "print layout by default";
@@ -178,7 +178,7 @@ TEST(Layouts, PageWidthZoomShowsTheWholeWidth) {
 
 // Where the first line of the body starts, in `regua`'s pixels.
 QPointF InicioDoTexto(JanelaRibbon& w, const qt::Regua& regua) {
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const QTextBlock b = v.corpo().begin();
   const QRectF r = v.corpo().documentLayout()->blockBoundingRect(b);
   const QTextLine line = b.layout()->lineAt(0);
@@ -195,8 +195,8 @@ TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.editor().SetZoom(150);
-  w.editor().verticalScrollBar()->setValue(0);
+  w.vista().SetZoom(150);
+  w.vista().verticalScrollBar()->setValue(0);
   QApplication::processEvents();
   const double s = 1.5;
 
@@ -210,14 +210,14 @@ TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
 
   // The caret's paragraph: 1 cm left, first line 0.5 cm further, 2 cm right.
   // The body's indents are in its device pixels.
-  const double device = w.editor().EscalaCorpo();
-  QTextCursor c = w.editor().cursor();
+  const double device = w.vista().EscalaCorpo();
+  QTextCursor c = w.vista().cursor();
   QTextBlockFormat f = c.blockFormat();
   f.setLeftMargin(MmToPx(10) * device);
   f.setTextIndent(MmToPx(5) * device);
   f.setRightMargin(MmToPx(20) * device);
   c.setBlockFormat(f);
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   const qt::Regua::Geometria r = w.reguaH().Calcula();
   EXPECT_NEAR(r.recuo_esquerdo - r.texto_inicio, MmToPx(10) * s, 0.5);
   EXPECT_NEAR(r.recuo_primeira - r.texto_inicio, MmToPx(15) * s, 0.5);
@@ -245,9 +245,9 @@ TEST(Reguas, MarginsAndIndentsLieWhereTheTextIs) {
   }
 
   // The caret scrolled out of view: the vertical ruler measures the sheet in view.
-  w.editor().MostraPagina(2);
+  w.vista().MostraPagina(2);
   QApplication::processEvents();
-  ASSERT_EQ(w.editor().PaginaDoCursor(), 1);
+  ASSERT_EQ(w.vista().PaginaDoCursor(), 1);
   const qt::Regua::Geometria outra = w.reguaV().Calcula();
   EXPECT_GE(outra.folha_inicio, -1);
   EXPECT_LT(outra.folha_inicio, 40);
@@ -306,7 +306,7 @@ TEST(Reguas, MarginsDialogSpeaksTheUnitAndKeepsUntouchedValues) {
   EXPECT_DOUBLE_EQ(esquerda, 3.5);
   EXPECT_DOUBLE_EQ(doc.page.margin_left_mm, 40);
   EXPECT_DOUBLE_EQ(doc.page.margin_right_mm, 15.3);
-  EXPECT_EQ(w.editor().pagina().margin_left_mm, 40);
+  EXPECT_EQ(w.vista().pagina().margin_left_mm, 40);
 }
 
 TEST(Miniaturas, OnePicturePerPageAndAClickShowsThePage) {
@@ -334,17 +334,17 @@ TEST(Miniaturas, OnePicturePerPageAndAClickShowsThePage) {
   const QRect r = m.visualItemRect(m.item(2));
   QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   QApplication::processEvents();
-  EXPECT_EQ(w.editor().PaginaVisivel(), 3);
-  const QRectF folha = w.editor().mapFromScene(w.editor().FolhaNaCena(2)).boundingRect();
+  EXPECT_EQ(w.vista().PaginaVisivel(), 3);
+  const QRectF folha = w.vista().mapFromScene(w.vista().FolhaNaCena(2)).boundingRect();
   EXPECT_NEAR(folha.top(), 0, 20) << "the sheet's top at the top of the view";
 
   // Edits reach the strip a moment after they stop.
-  QTextCursor c(&w.editor().corpo());
+  QTextCursor c(&w.vista().corpo());
   c.movePosition(QTextCursor::End);
   for (int i = 0; i < 60; ++i) c.insertText(QStringLiteral("\nMais uma linha do texto acrescentado ao documento."));
   EXPECT_EQ(m.count(), paginas);
   EXPECT_TRUE(QTest::qWaitFor([&] { return m.count() > paginas; }, 3000));
-  EXPECT_EQ(m.count(), w.editor().Paginas());
+  EXPECT_EQ(m.count(), w.vista().Paginas());
 }
 
 // The page colour on screen: the sheets in print layout at any zoom, the
@@ -358,7 +358,7 @@ TEST(CorPagina, SheetsThumbnailsAndLayoutsTakeTheColour) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const QRgb azul = qRgb(222, 235, 247);  // "Azul Claro"
   const QRgb branco = qRgb(255, 255, 255);
 
@@ -424,7 +424,7 @@ TEST(Hiperlinks, InsertFollowEditAndRemove) {
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   std::vector<QUrl> abertos;
   v.abre_link = [&](const QUrl& u) {
     abertos.push_back(u);
@@ -432,7 +432,7 @@ TEST(Hiperlinks, InsertFollowEditAndRemove) {
   };
   const QTextCharFormat antes = Seleciona(v, QStringLiteral("portal")).charFormat();
 
-  w.editor().SetCursor(Seleciona(v, QStringLiteral("portal")));
+  w.vista().SetCursor(Seleciona(v, QStringLiteral("portal")));
   NoProximoDialogo([](QDialog& d) {
     d.findChild<QLineEdit*>(QStringLiteral("edEnderecoLink"))->setText(QStringLiteral("https://camara.example/portal"));
     d.accept();
@@ -501,7 +501,7 @@ TEST(Hiperlinks, TypedAddressBecomesALinkThatEndsWithTheWord) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     w.FocusEditor();
-    qt::VistaPaginas& v = w.editor();
+    qt::VistaPaginas& v = w.vista();
     QTest::keyClicks(&v, QString::fromUtf8(k.digitado));
     QTest::keyClick(&v, k.fim);
     QTest::keyClicks(&v, "depois");
@@ -518,11 +518,11 @@ TEST(Hiperlinks, TypedAddressBecomesALinkThatEndsWithTheWord) {
   w.show();
   w.activateWindow();
   w.FocusEditor();
-  QTest::keyClicks(&w.editor(), "www e http: ");
-  QTextCursor c(&w.editor().corpo());
+  QTest::keyClicks(&w.vista(), "www e http: ");
+  QTextCursor c(&w.vista().corpo());
   c.select(QTextCursor::Document);
-  EXPECT_EQ(w.editor().corpo().toPlainText(), QStringLiteral("www e http: "));
-  for (QTextBlock b = w.editor().corpo().begin(); b.isValid(); b = b.next())
+  EXPECT_EQ(w.vista().corpo().toPlainText(), QStringLiteral("www e http: "));
+  for (QTextBlock b = w.vista().corpo().begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) EXPECT_FALSE(it.fragment().charFormat().isAnchor());
 }
 

@@ -65,15 +65,15 @@ TEST(JanelaRibbon, TypingAndUndoReachTheShownDocument) {
   w.ShowDocument(&doc);
   w.show();
   w.FocusEditor();
-  EXPECT_EQ(w.editor().corpo().toPlainText(), QStringLiteral("Primeiro parágrafo\nSegundo"));
+  EXPECT_EQ(w.vista().corpo().toPlainText(), QStringLiteral("Primeiro parágrafo\nSegundo"));
 
   // Nothing typed: nothing written back.
   const Document before = doc;
   w.FlushDocument();
   EXPECT_EQ(doc, before);
 
-  QTest::keyClick(&w.editor(), Qt::Key_End, Qt::ControlModifier);
-  QTest::keyClicks(&w.editor(), " editado");
+  QTest::keyClick(&w.vista(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&w.vista(), " editado");
   w.FlushDocument();
   EXPECT_EQ(doc.body.blocks[1].paragraph().PlainText(), "Segundo editado");
 
@@ -103,9 +103,9 @@ TEST(JanelaRibbon, SaveShortcutAndFieldInsertGoToTheLogic) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.activateWindow();
   w.FocusEditor();
-  QTest::keyClick(&w.editor(), Qt::Key_Right);
-  QTest::keyClick(&w.editor(), Qt::Key_Right);
-  QTest::keyClick(&w.editor(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&w.vista(), Qt::Key_Right);
+  QTest::keyClick(&w.vista(), Qt::Key_Right);
+  QTest::keyClick(&w.vista(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(saves, 1);
 
   w.cboInserte().setCurrentIndex(2);
@@ -122,18 +122,18 @@ TEST(JanelaRibbon, CtrlWheelZoomsWithinItsLimits) {
   w.show();
   auto roda = [&w](int steps, Qt::KeyboardModifiers mods) {
     const QPointF at(50, 50);
-    QWheelEvent e(at, w.editor().viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, mods,
+    QWheelEvent e(at, w.vista().viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, mods,
                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.editor().viewport(), &e);
+    QApplication::sendEvent(w.vista().viewport(), &e);
   };
   roda(1, Qt::ControlModifier);
-  EXPECT_EQ(w.editor().zoom(), 110);
+  EXPECT_EQ(w.vista().zoom(), 110);
   roda(-2, Qt::ControlModifier);
-  EXPECT_EQ(w.editor().zoom(), 91);
+  EXPECT_EQ(w.vista().zoom(), 91);
   roda(1, Qt::NoModifier);
-  EXPECT_EQ(w.editor().zoom(), 91) << "a plain wheel scrolls";
+  EXPECT_EQ(w.vista().zoom(), 91) << "a plain wheel scrolls";
   roda(-40, Qt::ControlModifier);
-  EXPECT_EQ(w.editor().zoom(), 10);
+  EXPECT_EQ(w.vista().zoom(), 10);
 }
 
 TEST(JanelaRibbon, PagesBreakAsTheRenderedPagesDo) {
@@ -148,17 +148,17 @@ TEST(JanelaRibbon, PagesBreakAsTheRenderedPagesDo) {
   w.ShowDocument(&doc);
   const render::PageLayout layout(doc);
   ASSERT_GT(layout.page_count(), 2);
-  EXPECT_EQ(w.editor().Paginas(), layout.page_count());
+  EXPECT_EQ(w.vista().Paginas(), layout.page_count());
   EXPECT_EQ(w.painel(1).text(), QStringLiteral("Página 1 de %1").arg(layout.page_count()));
 
   // The first line of page 2 starts below the top margin of the second sheet.
-  const QTextDocument& body = w.editor().corpo();
-  const QRectF sheet2 = w.editor().FolhaNaCena(1);
+  const QTextDocument& body = w.vista().corpo();
+  const QRectF sheet2 = w.vista().FolhaNaCena(1);
   std::optional<double> top;
   for (QTextBlock b = body.begin(); b.isValid() && !top; b = b.next()) {
     const QRectF box = body.documentLayout()->blockBoundingRect(b);
     for (int i = 0; i < b.layout()->lineCount() && !top; ++i) {
-      const double y = w.editor().item().mapToScene(QPointF(0, box.top() + b.layout()->lineAt(i).y())).y();
+      const double y = w.vista().item().mapToScene(QPointF(0, box.top() + b.layout()->lineAt(i).y())).y();
       if (y >= sheet2.top()) top = y;
     }
   }
@@ -405,7 +405,7 @@ TEST(VistaPaginas, DraggedSelectionSpeaksScreenPixels) {
 
 // Dark pixels in the bottom margin of the first sheet, as the view shows it.
 int TintaNaMargemInferior(JanelaRibbon& w, const Document& doc) {
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const QRectF sheet = v.FolhaNaCena(0);
   const QRectF band(sheet.left(), sheet.bottom() - render::MmToPx(doc.page.margin_bottom_mm), sheet.width(),
                     render::MmToPx(doc.page.margin_bottom_mm));
@@ -432,14 +432,14 @@ TEST(JanelaRibbon, PageNumbersFollowTheTypeSettings) {
   w.resize(1000, 1000);
   w.ShowDocument(&doc);
   w.show();
-  w.editor().SetZoom(30);
+  w.vista().SetZoom(30);
   QApplication::processEvents();
   // The sheet lies wholly in view.
-  ASSERT_TRUE(w.editor().viewport()->rect().contains(
-      w.editor().mapFromScene(w.editor().FolhaNaCena(0)).boundingRect()));
+  ASSERT_TRUE(w.vista().viewport()->rect().contains(
+      w.vista().mapFromScene(w.vista().FolhaNaCena(0)).boundingRect()));
   EXPECT_EQ(TintaNaMargemInferior(w, doc), 0);
   numero = "2";
-  w.editor().viewport()->update();
+  w.vista().viewport()->update();
   QApplication::processEvents();
   EXPECT_GT(TintaNaMargemInferior(w, doc), 0) << "\"1 de 1\" in the bottom margin";
 }
@@ -520,13 +520,13 @@ TEST(JanelaRibbon, GrowAndShrinkStepEachRunAlongTheSizeList) {
       out.push_back(doc.styles.text_styles[r.style].size_pt);
     return out;
   };
-  QTextCursor c = w.editor().cursor();
+  QTextCursor c = w.vista().cursor();
   c.setPosition(0);
   c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   w.acao(QStringLiteral("actAumentaFonte"))->trigger();
   EXPECT_EQ(tamanhos(), (std::vector<double>{11, 14, 8}));
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   for (int i = 0; i < 3; ++i) w.acao(QStringLiteral("actDiminuiFonte"))->trigger();
   EXPECT_EQ(tamanhos(), (std::vector<double>{8, 10, 5}));
 }

@@ -142,7 +142,7 @@ TEST(Navegacao, ButtonsGoByPageUntilAKindIsChosenAndSearchesSayNotFound) {
   w.ShowDocument(&doc);
   w.show();
   qt::NavegacaoVista& nav = w.navegacao();
-  qt::VistaPaginas& view = w.editor();
+  qt::VistaPaginas& view = w.vista();
   ASSERT_EQ(view.Paginas(), 3);
   // Up over choice over down; the layout buttons 0, 1, 2 left to right.
   const auto em = [&](QWidget& b) { return b.mapTo(&view, QPoint(0, 0)); };
@@ -183,7 +183,7 @@ TEST(Navegacao, LayoutButtonsAndRibbonActionsStayInStep) {
   qt::NavegacaoVista& nav = w.navegacao();
   EXPECT_TRUE(nav.botao_layout(qt::LayoutVista::kImpressao).isChecked());
   nav.botao_layout(qt::LayoutVista::kRascunho).click();
-  EXPECT_EQ(w.editor().layout(), qt::LayoutVista::kRascunho);
+  EXPECT_EQ(w.vista().layout(), qt::LayoutVista::kRascunho);
   EXPECT_TRUE(w.acao(QStringLiteral("srvActionLayoutDraft1"))->isChecked());
   EXPECT_FALSE(nav.botao_layout(qt::LayoutVista::kImpressao).isChecked());
   w.acao(QStringLiteral("srvActionLayoutWeb1"))->trigger();
@@ -211,7 +211,7 @@ TEST(GradeTabela, PickerInsertsTheSweptSize) {
   EXPECT_EQ(grade->Legenda(), QStringLiteral("3 x 2 Tabela"));
   QTest::mouseClick(grade, Qt::LeftButton, {}, grade->CentroDe(2, 3));
   EXPECT_FALSE(w.mnuTabela()->isVisible());
-  QTextTable* t = w.editor().cursor().currentTable();
+  QTextTable* t = w.vista().cursor().currentTable();
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->rows(), 2);
   EXPECT_EQ(t->columns(), 3);
@@ -230,7 +230,7 @@ TEST(IconeTabela, ClickSelectsTheCaretsWholeTable) {
   Document doc = Paginas(1);
   w.ShowDocument(&doc);
   w.show();
-  qt::VistaPaginas& view = w.editor();
+  qt::VistaPaginas& view = w.vista();
   qt::IconeTabela& icone = w.iconeTabela();
   EXPECT_FALSE(icone.isVisible());
   QTextCursor c = view.cursor();

@@ -111,15 +111,15 @@ TEST(NotasQt, RibbonGroupInsertsNotesAtTheCaretIntoTheModel) {
   EXPECT_EQ(fim->text(), QStringLiteral("Inserir Nota de Fim"));
 
   // After "Art. 1º": a footnote of two lines; at the end an endnote.
-  QTextCursor c(&w.editor().corpo());
+  QTextCursor c(&w.vista().corpo());
   c.setPosition(7);
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   QString titulo;
   RespondeNota(QStringLiteral("Conforme a Lei 100.\nSegunda linha."), true, &titulo);
   rodape->trigger();
   EXPECT_EQ(titulo, QStringLiteral("Inserir Nota de Rodapé"));
   c.movePosition(QTextCursor::End);
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   RespondeNota(QStringLiteral("Nota de fim."));
   fim->trigger();
   // A cancelled dialog and an empty text insert nothing.
@@ -128,7 +128,7 @@ TEST(NotasQt, RibbonGroupInsertsNotesAtTheCaretIntoTheModel) {
   RespondeNota(QStringLiteral("  "));
   rodape->trigger();
 
-  EXPECT_TRUE(w.editor().Modificado());
+  EXPECT_TRUE(w.vista().Modificado());
   w.FlushDocument();
   const Paragraph& p = doc.body.blocks.at(0).paragraph();
   ASSERT_EQ(p.runs.size(), 4u);
@@ -155,16 +155,16 @@ TEST(NotasQt, NotesSurviveEditsAndMarksRenumber) {
 
   JanelaRibbon w;
   w.ShowDocument(&doc);
-  QTextDocument& corpo = w.editor().corpo();
+  QTextDocument& corpo = w.vista().corpo();
   const int marca = static_cast<int>(QString::fromUtf8("Primeiro parágrafo.").size());
-  ASSERT_GE(w.editor().NotaEm(marca), 0);
-  EXPECT_EQ(w.editor().NotaEm(0), -1);
+  ASSERT_GE(w.vista().NotaEm(marca), 0);
+  EXPECT_EQ(w.vista().NotaEm(0), -1);
   EXPECT_EQ(render::NoteMarkLabel(corpo, marca), QStringLiteral("1"));
 
   // A new footnote before it: the old one's mark becomes "2".
   QTextCursor c(&corpo);
   c.setPosition(0);
-  w.editor().SetCursor(c);
+  w.vista().SetCursor(c);
   RespondeNota(QStringLiteral("Nova"));
   w.acao(QStringLiteral("actInserirNotaRodape"))->trigger();
   EXPECT_EQ(render::NoteMarkLabel(corpo, 0), QStringLiteral("1"));
@@ -184,7 +184,7 @@ TEST(NotasQt, CutAndPasteKeepTheNotesOfTheReferences) {
   Document doc = AntesComNota();
   JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const int fim = v.corpo().characterCount() - 1;
 
   // "Antes" and its reference cut, pasted at the end, then pasted again.
@@ -229,7 +229,7 @@ TEST(NotasQt, DraggedReferencesKeepTheirNotes) {
     Document doc = AntesComNota();
     JanelaRibbon w;
     w.ShowDocument(&doc);
-    qt::VistaPaginas& v = w.editor();
+    qt::VistaPaginas& v = w.vista();
     QTextCursor c(&v.corpo());
     c.setPosition(0);
     c.setPosition(6, QTextCursor::KeepAnchor);  // "Antes" and its reference
@@ -284,7 +284,7 @@ TEST(NotasQt, DoubleClickOnAReferenceEditsItsNote) {
   w.ShowDocument(&doc);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const int marca = static_cast<int>(QString::fromUtf8("Texto com nota").size());
   const QPoint na_vista = v.mapFromScene(v.item().mapToScene(MeioDoCaractere(v, marca)));
 
@@ -306,7 +306,7 @@ TEST(NotasQt, TheMouseOverAReferenceShowsItsNote) {
   Document doc = AntesComNota();
   JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   auto sobre = [&](int posicao) {
     const QPointF no_texto = MeioDoCaractere(v, posicao);
     // Straight to the item: the mouse's global state may still hold a
@@ -344,7 +344,7 @@ TEST(NotasQt, TheNoteDialogKeepsTheFormattingOfWhatItDidNotChange) {
   doc.body.blocks[0].paragraph().runs.push_back(Run::NoteRef(NoteKind::kFootnote, conteudo));
   JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const int indice = v.NotaEm(3);
   ASSERT_GE(indice, 0);
 
@@ -383,7 +383,7 @@ TEST(NotasQt, AFormatANoteTakesBecomesAStyleOfTheDocument) {
   const size_t estilos = doc.styles.text_styles.size();
   JanelaRibbon w;
   w.ShowDocument(&doc);
-  qt::VistaPaginas& v = w.editor();
+  qt::VistaPaginas& v = w.vista();
   const int indice = v.NotaEm(5);
   ASSERT_GE(indice, 0);
   QTextDocument texto;

@@ -111,28 +111,28 @@ int main(int argc, char** argv) {
   w.show();
   app.processEvents();
   w.FocusEditor();
-  w.editor().SetZoom(w.editor().ZoomLarguraPagina());
-  w.editor().verticalScrollBar()->setValue(0);
+  w.vista().SetZoom(w.vista().ZoomLarguraPagina());
+  w.vista().verticalScrollBar()->setValue(0);
   app.processEvents();
   bool ok = Save(w.grab(), out / "janela.png");
 
-  w.editor().SetZoom(60);
-  w.editor().verticalScrollBar()->setValue(w.editor().verticalScrollBar()->maximum() / 2);
+  w.vista().SetZoom(60);
+  w.vista().verticalScrollBar()->setValue(w.vista().verticalScrollBar()->maximum() / 2);
   app.processEvents();
   ok &= Save(w.grab(), out / "janela_zoom.png");
 
   // The page view with its rulers, at two zoom levels.
   QWidget* area = w.findChild<QWidget*>(QStringLiteral("pnlEditor"));
   for (int zoom : {100, 50}) {
-    w.editor().SetZoom(zoom);
-    w.editor().verticalScrollBar()->setValue(0);
+    w.vista().SetZoom(zoom);
+    w.vista().verticalScrollBar()->setValue(0);
     app.processEvents();
     ok &= Save(area->grab(), out / ("pagina_" + std::to_string(zoom) + ".png"));
   }
-  w.editor().SetZoom(100);
+  w.vista().SetZoom(100);
   for (const char* layout : {"srvActionLayoutDraft1", "srvActionLayoutWeb1"}) {
     w.acao(QString::fromLatin1(layout))->trigger();
-    w.editor().verticalScrollBar()->setValue(0);
+    w.vista().verticalScrollBar()->setValue(0);
     app.processEvents();
     ok &= Save(w.grab(), out / (layout == std::string("srvActionLayoutDraft1") ? "rascunho.png" : "web.png"));
   }
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   w.SetUnidade(tav::qt::Unidade::kCm);
   w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
   app.processEvents();
-  w.editor().SetZoom(w.editor().ZoomLarguraPagina());
-  w.editor().verticalScrollBar()->setValue(0);
+  w.vista().SetZoom(w.vista().ZoomLarguraPagina());
+  w.vista().verticalScrollBar()->setValue(0);
   app.processEvents();
   ok &= Save(w.grab(), out / "miniaturas.png");
   w.acao(QStringLiteral("srvActionThumbnails1"))->trigger();
