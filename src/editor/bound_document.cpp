@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/rtf/rtf_file.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_writer.h"
 
@@ -85,12 +86,8 @@ void BoundDocument::WriteBack() {
 }
 
 Status BoundDocument::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::Error("Não foi possível abrir o arquivo " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  Result<Document> doc = ReadRtf(bytes.str());
-  if (!doc.ok()) return Status::Error(path.string() + ": " + doc.message());
+  Result<Document> doc = ReadRtfFile(path);
+  if (!doc.ok()) return Status::Error(doc.message());
   if (dataset_ && dataset_->Active() && !dataset_->IsEmpty() && dataset_->State() == data::DatasetState::kBrowse)
     dataset_->Edit();
   doc_ = std::move(doc).value();

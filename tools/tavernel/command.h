@@ -27,8 +27,7 @@ std::vector<Command> CipherCommands();
 std::vector<Command> DocCommands();
 // PDF export; only in builds with the Qt parts (TAV_HAVE_RENDER).
 std::vector<Command> RenderCommands();
-// Procurement loaders; only in builds with the procurement data module
-// (TAV_HAVE_PROCUREMENT).
+// Procurement loaders.
 std::vector<Command> ProcurementCommands();
 
 // Writes "tavernel: <message>" to err and returns kBadInput.

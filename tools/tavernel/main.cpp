@@ -25,9 +25,7 @@ std::vector<Command> AllCommands() {
 #ifdef TAV_HAVE_RENDER
   for (auto& c : RenderCommands()) all.push_back(std::move(c));
 #endif
-#ifdef TAV_HAVE_PROCUREMENT
   for (auto& c : ProcurementCommands()) all.push_back(std::move(c));
-#endif
   return all;
 }
 

@@ -42,15 +42,13 @@
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/regua.h"
-#include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_file.h"
 #include "formats/rtf/rtf_writer.h"
 #include "render/export.h"
 #include "render/page_layout.h"
 #include "ui/editor/ribbon.h"
 
-#ifdef TAV_HAS_PREVIEW_IMPRESSAO
 #include "ui/windows/preview_impressao.h"
-#endif
 
 namespace tav::qt {
 
@@ -417,12 +415,8 @@ void JanelaRibbon::StartOneShotTimer(int interval_ms, std::function<void()> on_f
 }
 
 Status JanelaRibbon::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::Error("Não foi possível abrir o arquivo " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  Result<Document> doc = ReadRtf(bytes.str());
-  if (!doc.ok()) return Status::Error(path.string() + ": " + doc.message());
+  Result<Document> doc = ReadRtfFile(path);
+  if (!doc.ok()) return Status::Error(doc.message());
   if (!doc_) return Status::Error("Nenhum documento aberto no editor");
   *doc_ = std::move(doc).value();
   editor_->Mostra(doc_);
@@ -490,34 +484,7 @@ void JanelaRibbon::SetTemplateLabel(const std::string& title) {
 }
 
 void JanelaRibbon::ShowPreview(const Document& document, const PreviewMargins& margins) {
-#ifdef TAV_HAS_PREVIEW_IMPRESSAO
   MostraPreviewImpressao(this, document, margins);
-#else
-  // The pages as images in a modal window.
-  Document d = document;
-  d.page.margin_top_mm = margins.top;
-  d.page.margin_left_mm = margins.left;
-  d.page.margin_right_mm = margins.right;
-  d.page.margin_bottom_mm = margins.bottom;
-  const render::PageLayout layout(d);
-  QDialog dlg(this);
-  dlg.setObjectName(QStringLiteral("ReportPreview"));
-  dlg.setWindowTitle(QStringLiteral("Visualização"));
-  auto* v = new QVBoxLayout(&dlg);
-  auto* area = new QScrollArea(&dlg);
-  auto* pages = new QWidget(area);
-  auto* pv = new QVBoxLayout(pages);
-  for (int i = 0; i < layout.page_count(); ++i) {
-    auto* l = new QLabel(pages);
-    l->setPixmap(QPixmap::fromImage(render::RenderPageImage(layout, i, 72)));
-    pv->addWidget(l, 0, Qt::AlignHCenter);
-  }
-  area->setWidget(pages);
-  area->setAlignment(Qt::AlignHCenter);
-  v->addWidget(area);
-  dlg.resize(720, 900);
-  dlg.exec();
-#endif
 }
 
 void JanelaRibbon::SetFormHandlers(std::function<void()> on_show, std::function<bool()> on_close) {
