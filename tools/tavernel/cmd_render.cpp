@@ -1,5 +1,6 @@
 // Rendering subcommands: an RTF document laid out on its pages and written
 // as PDF, with the page number the document types can ask for.
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -36,7 +37,12 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
   render::PdfOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--numero-pagina" || a == "--posicao") {
+    if (a == "--pdfa") {
+      options.pdfa = true;
+    } else if (a == "--titulo" || a == "--autor") {
+      if (i + 1 >= args.size()) return BadInput(err, a + " precisa de um texto");
+      (a == "--titulo" ? options.title : options.author) = args[++i];
+    } else if (a == "--numero-pagina" || a == "--posicao") {
       if (i + 1 >= args.size()) return BadInput(err, a + " precisa de um valor");
       const std::string value = AsciiUpper(args[++i]);
       if (a == "--numero-pagina") {
@@ -71,10 +77,12 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
 
     int pages = 0;
     Status written;
+    render::PdfOptions these = options;
+    if (these.title.empty()) these.title = std::filesystem::path(pdf).stem().string();
     {
       const render::PageLayout layout(*doc);
       pages = layout.page_count();
-      written = render::ExportPdf(layout, pdf, options);
+      written = render::ExportPdf(layout, pdf, these);
     }
     if (!written.ok()) {
       err << "tavernel pdf: " << written.message() << "\n";
@@ -89,7 +97,9 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
 
 std::vector<Command> RenderCommands() {
   return {
-      {"pdf", "ENTRADA.rtf SAIDA.pdf [ENTRADA.rtf SAIDA.pdf ...] [--numero-pagina 0|1|2] [--posicao E|C|D]", Pdf},
+      {"pdf", "ENTRADA.rtf SAIDA.pdf [ENTRADA.rtf SAIDA.pdf ...] [--numero-pagina 0|1|2] [--posicao E|C|D] "
+       "[--pdfa] [--titulo TEXTO] [--autor TEXTO]  (--pdfa: PDF/A-1b para arquivamento, fontes embutidas; "
+       "título padrão: o nome do arquivo)", Pdf},
   };
 }
 

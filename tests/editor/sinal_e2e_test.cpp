@@ -1,0 +1,85 @@
+// SIGTERM to a running editor: the merged text the database does not hold
+// yet is kept as a recovery copy, and the program ends with 128 + 15.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "editor/demo_fixture.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The editor's pid from its log line of the wait for the user.
+pid_t EditorEsperando(const fs::path& log) {
+  static const std::regex kLinha(R"(\[(\d+)\] janela: aguardando)");
+  std::smatch m;
+  const std::string texto = fs::exists(log) ? ReadFile(log) : "";
+  return std::regex_search(texto, m, kLinha) ? static_cast<pid_t>(std::stol(m[1])) : 0;
+}
+
+TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
+  TempDir dir;
+  DemoFolder demo;
+  fs::create_symlink(TAV_EDITOR_EXE, demo.path() / "tavernel-editor");
+  fs::create_directory(dir / "run");
+  chmod((dir / "run").c_str(), 0700);
+  const fs::path saida = dir / "host.log";
+  const fs::path registro = dir / "estado/tavernel/editor.log";
+
+  const pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "dados").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir / "estado").c_str(), 1);
+    setenv("TAVERNEL_SEM_TELA", "1", 1);
+    // The window waits for a user who never comes.
+    setenv("TAVERNEL_JANELA_MS", "600000", 1);
+    const std::string editor = (demo.path() / "tavernel-editor").string();
+    execl(TAV_HOST_EXE, TAV_HOST_EXE, "--editor", editor.c_str(), "--limite", "120", "--empresa", "1",
+          "--exercicio", "2026", "--ano", "2026", "--tipo", "1", "--numero", "12", "ZLQ", nullptr);
+    _exit(127);
+  }
+  // The merge runs first; the signal comes while the window waits.
+  pid_t editor = 0;
+  for (int i = 0; i < 1200 && editor == 0; ++i) {
+    std::this_thread::sleep_for(50ms);
+    editor = EditorEsperando(registro);
+  }
+  if (editor == 0) kill(host, SIGKILL);
+  ASSERT_NE(editor, 0) << ReadFile(saida);
+  ASSERT_EQ(kill(editor, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(host, &status, 0), host);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143) << ReadFile(saida);
+
+  // No question was asked, nothing was saved, the merged text is in the copy.
+  const std::string saida_host = ReadFile(saida);
+  EXPECT_EQ(saida_host.find("Deseja Salvar"), std::string::npos) << saida_host;
+  std::vector<fs::path> copias;
+  if (fs::exists(dir / "dados/Tavernel/recuperacao"))
+    for (const auto& e : fs::directory_iterator(dir / "dados/Tavernel/recuperacao")) copias.push_back(e.path());
+  ASSERT_EQ(copias.size(), 1u) << ReadFile(registro);
+  EXPECT_NE(TextoPlano(ReadFile(copias[0])).find("LEI Nº 00012, DE 10 de março de 2026"), std::string::npos);
+  const std::string log = ReadFile(registro);
+  EXPECT_NE(log.find("recuperacao: cópia do texto não salvo em " + copias[0].string()), std::string::npos) << log;
+  EXPECT_NE(log.find("fim: código de saída 143"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace tav::test
