@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   if (qt::TemTela()) {
     app::SilenciaAvisosPastaExecucao();
     aplicacao = std::make_unique<QApplication>(argc, argv);
+    // The window takes the name and icon of the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavernel-editor"));
     qt_ui = std::make_unique<qt::QtUi>();
     ui.Troca(*qt_ui);
   }
