@@ -29,6 +29,8 @@ std::vector<Command> DocCommands();
 std::vector<Command> RenderCommands();
 // Procurement loaders.
 std::vector<Command> ProcurementCommands();
+// A document saved in a site's database, written out as RTF.
+std::vector<Command> DocumentoCommands();
 // The check of a site's installation.
 std::vector<Command> DiagnosticoCommands();
 

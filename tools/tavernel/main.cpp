@@ -26,6 +26,7 @@ std::vector<Command> AllCommands() {
   for (auto& c : RenderCommands()) all.push_back(std::move(c));
 #endif
   for (auto& c : ProcurementCommands()) all.push_back(std::move(c));
+  for (auto& c : DocumentoCommands()) all.push_back(std::move(c));
   for (auto& c : DiagnosticoCommands()) all.push_back(std::move(c));
   return all;
 }

@@ -57,3 +57,20 @@ expect_line("como resolver: ")
 if(out MATCHES "Segredo")
   message(FATAL_ERROR "the password is in the report:\n${out}")
 endif()
+
+# `tavernel documento` on the same demo: a saved document comes out as RTF;
+# a key that names none fails.
+execute_process(COMMAND "${EXE}" documento --pasta "${WORK}/bom" --empresa 1 --ano 2026 --tipo 1 --numero 12
+    "${WORK}/lei.rtf" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/lei.rtf")
+  message(FATAL_ERROR "documento: exit code ${rc}: ${err}")
+endif()
+file(READ "${WORK}/lei.rtf" rtf LIMIT 5)
+if(NOT rtf STREQUAL "{\\rtf")
+  message(FATAL_ERROR "documento wrote no RTF: [${rtf}]")
+endif()
+execute_process(COMMAND "${EXE}" documento --pasta "${WORK}/bom" --compras --tipo 1 --numero 99 --chave X
+    "${WORK}/nada.rtf" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "nenhum documento" OR EXISTS "${WORK}/nada.rtf")
+  message(FATAL_ERROR "documento with no such row: exit code ${rc}: ${err}")
+endif()
