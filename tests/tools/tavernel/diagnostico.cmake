@@ -65,8 +65,8 @@ execute_process(COMMAND "${EXE}" documento --pasta "${WORK}/bom" --empresa 1 --a
 if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/lei.rtf")
   message(FATAL_ERROR "documento: exit code ${rc}: ${err}")
 endif()
-file(READ "${WORK}/lei.rtf" rtf LIMIT 5)
-if(NOT rtf STREQUAL "{\\rtf")
+file(READ "${WORK}/lei.rtf" rtf LIMIT 5 HEX)
+if(NOT rtf STREQUAL "7b5c727466")  # "{\rtf"
   message(FATAL_ERROR "documento wrote no RTF: [${rtf}]")
 endif()
 execute_process(COMMAND "${EXE}" documento --pasta "${WORK}/bom" --compras --tipo 1 --numero 99 --chave X
