@@ -20,12 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The editor's pid from its log line of the wait for the user.
-pid_t EditorEsperando(const fs::path& log) {
-  static const std::regex kLinha(R"(\[(\d+)\] janela: aguardando)");
+// The editor's pid once its window runs, from the host's output: the
+// hand-off request names the process, the window's trace says it runs.
+pid_t EditorNaJanela(const fs::path& saida) {
+  static const std::regex kPedido(R"(request from process (\d+))");
+  const std::string texto = fs::exists(saida) ? ReadFile(saida) : "";
   std::smatch m;
-  const std::string texto = fs::exists(log) ? ReadFile(log) : "";
-  return std::regex_search(texto, m, kLinha) ? static_cast<pid_t>(std::stol(m[1])) : 0;
+  if (texto.find("[janela] executa") == std::string::npos || !std::regex_search(texto, m, kPedido)) return 0;
+  return static_cast<pid_t>(std::stol(m[1]));
 }
 
 TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
@@ -47,18 +49,20 @@ TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
     setenv("XDG_DATA_HOME", (dir / "dados").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir / "estado").c_str(), 1);
     setenv("TAVERNEL_SEM_TELA", "1", 1);
+    setenv("TAVERNEL_RASTRO", "1", 1);
     // The window waits for a user who never comes.
     setenv("TAVERNEL_JANELA_MS", "600000", 1);
     const std::string editor = (demo.path() / "tavernel-editor").string();
-    execl(TAV_HOST_EXE, TAV_HOST_EXE, "--editor", editor.c_str(), "--limite", "120", "--empresa", "1",
+    execl(TAV_HOST_EXE, TAV_HOST_EXE, "--editor", editor.c_str(), "--limite", "60", "--empresa", "1",
           "--exercicio", "2026", "--ano", "2026", "--tipo", "1", "--numero", "12", "ZLQ", nullptr);
     _exit(127);
   }
-  // The merge runs first; the signal comes while the window waits.
+  // The signal comes while the window merges or waits: either way the
+  // window's loop handles it.
   pid_t editor = 0;
   for (int i = 0; i < 1200 && editor == 0; ++i) {
     std::this_thread::sleep_for(50ms);
-    editor = EditorEsperando(registro);
+    editor = EditorNaJanela(saida);
   }
   if (editor == 0) kill(host, SIGKILL);
   ASSERT_NE(editor, 0) << ReadFile(saida);
