@@ -95,7 +95,12 @@ int main(int argc, char** argv) {
 #else
   app::ComposicaoJanela composicao(ui, nullptr, hold);
 #endif
+  // Installed before the first database call: Firebird's client library
+  // then leaves SIGTERM and SIGINT to us instead of shutting its engine
+  // down under the open document. A signal that comes before the window
+  // exists waits in the pipe and ends the run as soon as the window runs.
   app::SinaisTermino sinais;
+  const bool sinais_instalados = sinais.Instala();
   SocketSingleInstance instancia;
   SocketHostTransport host(LoadHandoffTimeout(state.where()));
   LoginPadraoPorts login{
@@ -115,12 +120,12 @@ int main(int argc, char** argv) {
   };
   // Once the window exists, SIGTERM and SIGINT end the run through it:
   // a recovery copy of unsaved text first (app/sinais.h).
-  auto cria_janela = [&composicao, &sinais](StartupState& s) {
+  auto cria_janela = [&composicao, &sinais, sinais_instalados](StartupState& s) {
     const HostSession& sessao = s.handoff.session;
     (void)Registra("entrega", "modulo=" + sessao.SessaoModulo + " usuario=" + sessao.SessaoUsuario +
                                   " empresa=" + sessao.SessaoEmpresa + " ano=" + sessao.SessaoAno);
     std::unique_ptr<EditorWindow> janela = composicao.CriaJanela(s);
-    if (janela && sinais.Instala()) {
+    if (janela && sinais_instalados) {
       EditorWindow& j = *janela;
       j.WatchReadable(sinais.fd(), [&composicao, &sinais, &j] {
         if (const int signo = sinais.Recebido(); signo != 0) composicao.EncerraPorSinal(j, signo);
@@ -143,6 +148,9 @@ int main(int argc, char** argv) {
     ui.ShowMessage({"Erro", e.what(), MsgIcon::kError, MsgButtons::kOk, false});
     code = kSaidaErro;
   }
+  // A signal that came when no window was there to take it still names
+  // the exit.
+  if (const int signo = sinais.Recebido(); signo != 0) code = app::kSaidaSinal + signo;
   sinais.Desinstala();
   (void)Registra("fim", "código de saída " + std::to_string(code));
   return code;

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <ibase.h>
+
 #include <cerrno>
 
 namespace tav::app {
@@ -20,6 +22,12 @@ void AoSinal(int signo) {
   errno = saved;
 }
 
+// Firebird's client library hooks SIGINT and SIGTERM itself and shuts its
+// engine down on them, which would end the attachments under the open
+// document before the window could keep a copy. It asks first; a signal
+// is ours to handle.
+int RecusaDesligamentoPorSinal(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
 }  // namespace
 
 SinaisTermino::~SinaisTermino() {
@@ -30,6 +38,11 @@ SinaisTermino::~SinaisTermino() {
 
 bool SinaisTermino::Instala() {
   if (instalado_) return true;
+  static const bool firebird_avisado = [] {
+    ISC_STATUS_ARRAY status{};
+    return fb_shutdown_callback(status, RecusaDesligamentoPorSinal, fb_shut_confirmation, nullptr) == 0;
+  }();
+  (void)firebird_avisado;
   if (ler_ < 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;

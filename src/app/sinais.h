@@ -17,8 +17,10 @@ class SinaisTermino {
   SinaisTermino(const SinaisTermino&) = delete;
   SinaisTermino& operator=(const SinaisTermino&) = delete;
 
-  // Makes the pipe and installs the handlers for SIGTERM and SIGINT. False
-  // (and the signals keep their default action) when the pipe cannot be made.
+  // Makes the pipe and installs the handlers for SIGTERM and SIGINT, and
+  // tells Firebird's client library not to shut its engine down on them.
+  // False (and the signals keep their default action) when the pipe cannot
+  // be made.
   bool Instala();
   // Gives SIGTERM and SIGINT back their default action.
   void Desinstala();
