@@ -1,5 +1,7 @@
-// SIGTERM to a running editor: the merged text the database does not hold
-// yet is kept as a recovery copy, and the program ends with 128 + 15.
+// The editor program's log and signals, through the host simulator: SIGTERM
+// to a running editor keeps the merged text the database does not hold yet
+// as a recovery copy and ends the program with 128 + 15; a log that cannot
+// be written does not stop the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -30,33 +32,40 @@ pid_t EditorNaJanela(const fs::path& saida) {
   return static_cast<pid_t>(std::stol(m[1]));
 }
 
-TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
-  TempDir dir;
-  DemoFolder demo;
+// The host opening Lei 12/2026 of a demo copy without a screen, its output
+// in `saida`; `estado` is XDG_STATE_HOME, `espera_ms` TAVERNEL_JANELA_MS.
+pid_t IniciaHost(const TempDir& dir, const DemoFolder& demo, const fs::path& saida, const fs::path& estado,
+                 const char* espera_ms) {
   fs::create_symlink(TAV_EDITOR_EXE, demo.path() / "tavernel-editor");
   fs::create_directory(dir / "run");
   chmod((dir / "run").c_str(), 0700);
-  const fs::path saida = dir / "host.log";
-  const fs::path registro = dir / "estado/tavernel/editor.log";
-
   const pid_t host = fork();
-  ASSERT_GE(host, 0);
   if (host == 0) {
     const int fd = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "dados").c_str(), 1);
-    setenv("XDG_STATE_HOME", (dir / "estado").c_str(), 1);
+    setenv("XDG_STATE_HOME", estado.c_str(), 1);
     setenv("TAVERNEL_SEM_TELA", "1", 1);
     setenv("TAVERNEL_RASTRO", "1", 1);
-    // The window waits for a user who never comes.
-    setenv("TAVERNEL_JANELA_MS", "600000", 1);
+    setenv("TAVERNEL_JANELA_MS", espera_ms, 1);
     const std::string editor = (demo.path() / "tavernel-editor").string();
     execl(TAV_HOST_EXE, TAV_HOST_EXE, "--editor", editor.c_str(), "--limite", "60", "--empresa", "1",
           "--exercicio", "2026", "--ano", "2026", "--tipo", "1", "--numero", "12", "ZLQ", nullptr);
     _exit(127);
   }
+  return host;
+}
+
+TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
+  TempDir dir;
+  DemoFolder demo;
+  const fs::path saida = dir / "host.log";
+  const fs::path registro = dir / "estado/tavernel/editor.log";
+  // The window waits for a user who never comes.
+  const pid_t host = IniciaHost(dir, demo, saida, dir / "estado", "600000");
+  ASSERT_GT(host, 0);
   // The signal comes while the window merges or waits: either way the
   // window's loop handles it.
   pid_t editor = 0;
@@ -83,6 +92,26 @@ TEST(SinalEndToEnd, SigtermKeepsARecoveryCopyAndEndsWith143) {
   const std::string log = ReadFile(registro);
   EXPECT_NE(log.find("recuperacao: cópia do texto não salvo em " + copias[0].string()), std::string::npos) << log;
   EXPECT_NE(log.find("fim: código de saída 143"), std::string::npos) << log;
+}
+
+// The state folder is a file: no log can be written. The editor says so
+// once on stderr and does its work all the same (merge, save, publication).
+TEST(RegistroEndToEnd, ALogThatCannotBeWrittenDoesNotStopTheRun) {
+  TempDir dir;
+  DemoFolder demo;
+  WriteFile(dir / "estado", "não é uma pasta");
+  const fs::path saida = dir / "host.log";
+  const pid_t host = IniciaHost(dir, demo, saida, dir / "estado", "0");
+  ASSERT_GT(host, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(host, &status, 0), host);
+  const std::string out = ReadFile(saida);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  size_t avisos = 0;
+  for (size_t at = 0; (at = out.find("não foi possível escrever o registro", at)) != std::string::npos; ++at) ++avisos;
+  EXPECT_EQ(avisos, 1u) << out;
+  EXPECT_TRUE(fs::exists(demo.arquivos() / "2026/html/LEI12.html")) << out;
 }
 
 }  // namespace

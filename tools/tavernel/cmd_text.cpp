@@ -81,7 +81,7 @@ bool ParseAmount(const std::string& text, double& value, bool* ambiguous = nullp
 // The reason an amount was refused, for the clerk.
 std::string NotAnAmount(const std::string& text, bool ambiguous) {
   if (ambiguous)
-    return "\"" + text + "\" é ambíguo: escreva 1234 (mil duzentos e trinta e quatro) ou 1,234 (um vírgula dois três quatro)";
+    return "\"" + text + "\" é ambíguo: escreva 1234 ou 1.234,00 para mil duzentos e trinta e quatro, ou 1,234 para a fração";
   return "\"" + text + "\" não é um valor; escreva-o como 1234,56 ou 1.234,56 (ou 1234.56)";
 }
 
