@@ -13,6 +13,7 @@
 #ifdef TAV_TELA_QT
 #include <QApplication>
 
+#include "ui/editor/idioma.h"
 #include "ui/editor/ligacao.h"
 #include "ui/editor/qt_ui.h"
 #endif
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<qt::QtUi> qt_ui;
   if (qt::TemTela()) {
     aplicacao = std::make_unique<QApplication>(argc, argv);
+    // Qt's own buttons and dialogs speak the session's language; without
+    // the translation files they stay English, which is no reason to stop.
+    if (!qt::TraduzQt(QString::fromLatin1(qt::kIdiomaInicial)))
+      std::fprintf(stderr, "tavernel-editor: Qt translations not found; Qt dialogs stay in English\n");
     qt_ui = std::make_unique<qt::QtUi>();
   }
   Ui& ui = qt_ui ? static_cast<Ui&>(*qt_ui) : console;

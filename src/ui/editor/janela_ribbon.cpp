@@ -37,7 +37,9 @@
 #include <QVBoxLayout>
 
 #include "common/safe_file.h"
+#include "ui/editor/atalhos.h"
 #include "ui/editor/icone_tabela.h"
+#include "ui/editor/localizar_barra.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
@@ -70,6 +72,11 @@ JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWind
   navegacao_ = new NavegacaoVista(editor_);
   navegacao_->on_localizar = [this] { comandos_->Localizar(); };
   navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
+  localizar_->on_pesquisa = [this](const QString& what) { navegacao_->pesquisa = what; };
+  // The keys of the session's language, and the text keys they take over.
+  AplicaAtalhos(*this, idioma_);
+  editor_->tecla_da_janela = [this](const QKeySequence& k) { return TeclaDaJanela(*this, k); };
+  comandos_->LigaVista();
   iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
@@ -123,6 +130,9 @@ void JanelaRibbon::MontaJanela() {
 
   MontaPaineis(trabalho);
   v->addWidget(lateral_.Splitter2, 1);
+  localizar_ = new LocalizarBarra(*editor_, [this] { return doc_; }, *this, trabalho);
+  localizar_->hide();
+  v->addWidget(localizar_);
   stack->addWidget(trabalho);
 
   MontaCapa(central);

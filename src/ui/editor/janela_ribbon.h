@@ -43,6 +43,7 @@ namespace tav::qt {
 
 class ComandosRibbon;
 class IconeTabela;
+class LocalizarBarra;
 class Miniaturas;
 class NavegacaoVista;
 class VistaPaginas;
@@ -167,6 +168,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   Miniaturas& miniaturas() { return *lateral_.miniaturas; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoVista& navegacao() { return *navegacao_; }
+  // The find and replace bar under the view (hidden until asked).
+  LocalizarBarra& barraLocalizar() { return *localizar_; }
   // The table-size picker (made at the first click on the table button).
   QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
@@ -280,6 +283,7 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // The status bar stat1's ten panels.
   QLabel* paineis_[10] = {};
   NavegacaoVista* navegacao_ = nullptr;
+  LocalizarBarra* localizar_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   Unidade unidade_ = Unidade::kMm;
   Execucao execucao_;
