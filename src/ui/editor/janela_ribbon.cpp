@@ -592,9 +592,13 @@ void JanelaRibbon::closeEvent(QCloseEvent* event) {
 }
 
 void JanelaRibbon::AtualizaStatus() {
+  // Both page panels name the page in view, so that they never disagree
+  // while the user scrolls away from the caret (its place is in the line
+  // and column panels).
   const int n = editor_->Paginas();
-  paineis_[0]->setText(Traduz("stat:0").arg(editor_->PaginaVisivel()));
-  paineis_[1]->setText(Traduz("stat:1").arg(editor_->PaginaDoCursor()).arg(n));
+  const int pagina = editor_->PaginaVisivel();
+  paineis_[0]->setText(Traduz("stat:0").arg(pagina));
+  paineis_[1]->setText(Traduz("stat:1").arg(pagina).arg(n));
   paineis_[2]->setText(Traduz("stat:2").arg(editor_->LinhaDoCursor()));
   paineis_[3]->setText(Traduz("stat:3").arg(editor_->ColunaDoCursor()));
 }

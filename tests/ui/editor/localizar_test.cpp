@@ -354,3 +354,31 @@ TEST(Idioma, QtsOwnButtonsFollowTheLanguage) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(Status, ThePagePanelsFollowTheScroll) {
+  Document d;
+  d.body.blocks.clear();
+  for (int i = 0; i < 400; ++i) d.body.blocks.emplace_back(Paragraph{0, {Run::Text("Linha " + std::to_string(i))}});
+  qt::JanelaRibbon w;
+  w.ShowDocument(&d);
+  w.resize(1000, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.FocusEditor();
+  const int n = w.vista().Paginas();
+  ASSERT_GT(n, 3);
+  auto pagina = [&w](int painel) { return w.painel(painel).text().section(QChar(u' '), 1, 1).toInt(); };
+  QTest::keyClick(&w.vista(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(pagina(1), n);
+  EXPECT_EQ(pagina(0), n);
+  // The scroll bar alone moves both: the view shows page 1 again.
+  w.vista().verticalScrollBar()->setValue(0);
+  EXPECT_EQ(pagina(0), 1);
+  EXPECT_EQ(pagina(1), 1);
+}
+
+}  // namespace
+}  // namespace tav
