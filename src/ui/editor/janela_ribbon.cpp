@@ -320,9 +320,18 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   connect(capa_.btnGerarHTML, &QPushButton::clicked, this, [this] {
     if (acoes_.gerar_html) acoes_.gerar_html();
   });
+  capa_.btnCancelarLote = new QPushButton(QStringLiteral("Cancelar"), capa_.pnlBarras);
+  capa_.btnCancelarLote->setObjectName(QStringLiteral("btnCancelarLote"));
+  connect(capa_.btnCancelarLote, &QPushButton::clicked, this, [this] {
+    // The batch stops after the document it is on.
+    capa_.lote_cancelado = true;
+    capa_.btnCancelarLote->setEnabled(false);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelando..."));
+  });
   botoes->addStretch(1);
   botoes->addWidget(capa_.btnGerarLote);
   botoes->addWidget(capa_.btnGerarHTML);
+  botoes->addWidget(capa_.btnCancelarLote);
   botoes->addStretch(1);
   barras->addWidget(gerando);
   barras->addWidget(capa_.lblDoc);
@@ -404,6 +413,12 @@ void JanelaRibbon::SetCoverVisible(bool visible) {
 void JanelaRibbon::SetCover(const CoverState& cover) {
   capa_.lblCapa->setText(QString::fromStdString(cover.caption));
   capa_.lblCapa->setVisible(!cover.caption.empty());
+  // A new batch starts with nothing cancelled.
+  if (cover.bars && !capa_.pnlBarras->isVisible() && cover.done == 0) {
+    capa_.lote_cancelado = false;
+    capa_.btnCancelarLote->setEnabled(true);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelar"));
+  }
   capa_.pnlBarras->setVisible(cover.bars);
   capa_.lblDoc->setText(QString::fromStdString(cover.documento));
   capa_.lblContato->setText(QString::fromStdString(cover.contato));
@@ -416,6 +431,11 @@ void JanelaRibbon::SetCover(const CoverState& cover) {
   if (cover.visible) capa_.pnlEsconde->raise();
   // The cover must paint before the long work behind it starts.
   capa_.pnlEsconde->repaint();
+}
+
+bool JanelaRibbon::BatchCancelRequested() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return capa_.lote_cancelado;
 }
 
 void JanelaRibbon::FocusEditor() { editor_->Foca(); }

@@ -113,6 +113,9 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   void DocumentChanged() override;
   void SetPanelVisible(WindowPanel panel, bool visible) override;
   void SetCover(const CoverState& cover) override;
+  // "Cancelar" on the cover's progress (the events waiting are handled
+  // first, so that a click during the batch is seen).
+  bool BatchCancelRequested() override;
   void SetFieldList(const std::vector<std::string>& items) override;
   void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
   void SetDictionaryChecked(bool checked) override;
@@ -253,6 +256,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
     QProgressBar* ProgressLote = nullptr;
     QPushButton* btnGerarLote = nullptr;
     QPushButton* btnGerarHTML = nullptr;
+    QPushButton* btnCancelarLote = nullptr;
+    bool lote_cancelado = false;
   };
   // How the window runs, is closed unattended and ends.
   struct Execucao {
