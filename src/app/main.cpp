@@ -18,6 +18,8 @@
 #include <QApplication>
 
 #include "app/avisos_qt.h"
+#include "common/log.h"
+#include "ui/editor/idioma.h"
 #include "ui/editor/ligacao.h"
 #include "ui/editor/qt_ui.h"
 #endif
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
     aplicacao = std::make_unique<QApplication>(argc, argv);
     // The window takes the name and icon of the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavernel-editor"));
+    // Qt's own buttons and dialogs speak the session's language; without
+    // the translation files they stay English, which is no reason to stop.
+    if (!qt::TraduzQt(QString::fromLatin1(qt::kIdiomaInicial))) {
+      (void)Registra("qt", "traduções do Qt não encontradas; as caixas do Qt ficam em inglês");
+    }
     qt_ui = std::make_unique<qt::QtUi>();
     ui.Troca(*qt_ui);
   }

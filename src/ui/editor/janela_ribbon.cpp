@@ -37,7 +37,9 @@
 #include <QVBoxLayout>
 
 #include "common/safe_file.h"
+#include "ui/editor/atalhos.h"
 #include "ui/editor/icone_tabela.h"
+#include "ui/editor/localizar_barra.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
@@ -70,6 +72,11 @@ JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWind
   navegacao_ = new NavegacaoVista(editor_);
   navegacao_->on_localizar = [this] { comandos_->Localizar(); };
   navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
+  localizar_->on_pesquisa = [this](const QString& what) { navegacao_->pesquisa = what; };
+  // The keys of the session's language, and the text keys they take over.
+  AplicaAtalhos(*this, idioma_);
+  editor_->tecla_da_janela = [this](const QKeySequence& k) { return TeclaDaJanela(*this, k); };
+  comandos_->LigaVista();
   iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
@@ -123,6 +130,9 @@ void JanelaRibbon::MontaJanela() {
 
   MontaPaineis(trabalho);
   v->addWidget(lateral_.Splitter2, 1);
+  localizar_ = new LocalizarBarra(*editor_, [this] { return doc_; }, *this, trabalho);
+  localizar_->hide();
+  v->addWidget(localizar_);
   stack->addWidget(trabalho);
 
   MontaCapa(central);
@@ -310,9 +320,18 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   connect(capa_.btnGerarHTML, &QPushButton::clicked, this, [this] {
     if (acoes_.gerar_html) acoes_.gerar_html();
   });
+  capa_.btnCancelarLote = new QPushButton(QStringLiteral("Cancelar"), capa_.pnlBarras);
+  capa_.btnCancelarLote->setObjectName(QStringLiteral("btnCancelarLote"));
+  connect(capa_.btnCancelarLote, &QPushButton::clicked, this, [this] {
+    // The batch stops after the document it is on.
+    capa_.lote_cancelado = true;
+    capa_.btnCancelarLote->setEnabled(false);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelando..."));
+  });
   botoes->addStretch(1);
   botoes->addWidget(capa_.btnGerarLote);
   botoes->addWidget(capa_.btnGerarHTML);
+  botoes->addWidget(capa_.btnCancelarLote);
   botoes->addStretch(1);
   barras->addWidget(gerando);
   barras->addWidget(capa_.lblDoc);
@@ -394,6 +413,12 @@ void JanelaRibbon::SetCoverVisible(bool visible) {
 void JanelaRibbon::SetCover(const CoverState& cover) {
   capa_.lblCapa->setText(QString::fromStdString(cover.caption));
   capa_.lblCapa->setVisible(!cover.caption.empty());
+  // A new batch starts with nothing cancelled.
+  if (cover.bars && !capa_.pnlBarras->isVisible() && cover.done == 0) {
+    capa_.lote_cancelado = false;
+    capa_.btnCancelarLote->setEnabled(true);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelar"));
+  }
   capa_.pnlBarras->setVisible(cover.bars);
   capa_.lblDoc->setText(QString::fromStdString(cover.documento));
   capa_.lblContato->setText(QString::fromStdString(cover.contato));
@@ -406,6 +431,11 @@ void JanelaRibbon::SetCover(const CoverState& cover) {
   if (cover.visible) capa_.pnlEsconde->raise();
   // The cover must paint before the long work behind it starts.
   capa_.pnlEsconde->repaint();
+}
+
+bool JanelaRibbon::BatchCancelRequested() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return capa_.lote_cancelado;
 }
 
 void JanelaRibbon::FocusEditor() { editor_->Foca(); }
@@ -582,9 +612,13 @@ void JanelaRibbon::closeEvent(QCloseEvent* event) {
 }
 
 void JanelaRibbon::AtualizaStatus() {
+  // Both page panels name the page in view, so that they never disagree
+  // while the user scrolls away from the caret (its place is in the line
+  // and column panels).
   const int n = editor_->Paginas();
-  paineis_[0]->setText(Traduz("stat:0").arg(editor_->PaginaVisivel()));
-  paineis_[1]->setText(Traduz("stat:1").arg(editor_->PaginaDoCursor()).arg(n));
+  const int pagina = editor_->PaginaVisivel();
+  paineis_[0]->setText(Traduz("stat:0").arg(pagina));
+  paineis_[1]->setText(Traduz("stat:1").arg(pagina).arg(n));
   paineis_[2]->setText(Traduz("stat:2").arg(editor_->LinhaDoCursor()));
   paineis_[3]->setText(Traduz("stat:3").arg(editor_->ColunaDoCursor()));
 }

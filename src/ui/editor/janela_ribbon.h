@@ -43,6 +43,7 @@ namespace tav::qt {
 
 class ComandosRibbon;
 class IconeTabela;
+class LocalizarBarra;
 class Miniaturas;
 class NavegacaoVista;
 class VistaPaginas;
@@ -112,6 +113,9 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   void DocumentChanged() override;
   void SetPanelVisible(WindowPanel panel, bool visible) override;
   void SetCover(const CoverState& cover) override;
+  // "Cancelar" on the cover's progress (the events waiting are handled
+  // first, so that a click during the batch is seen).
+  bool BatchCancelRequested() override;
   void SetFieldList(const std::vector<std::string>& items) override;
   void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
   void SetDictionaryChecked(bool checked) override;
@@ -167,6 +171,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   Miniaturas& miniaturas() { return *lateral_.miniaturas; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoVista& navegacao() { return *navegacao_; }
+  // The find and replace bar under the view (hidden until asked).
+  LocalizarBarra& barraLocalizar() { return *localizar_; }
   // The table-size picker (made at the first click on the table button).
   QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
@@ -250,6 +256,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
     QProgressBar* ProgressLote = nullptr;
     QPushButton* btnGerarLote = nullptr;
     QPushButton* btnGerarHTML = nullptr;
+    QPushButton* btnCancelarLote = nullptr;
+    bool lote_cancelado = false;
   };
   // How the window runs, is closed unattended and ends.
   struct Execucao {
@@ -280,6 +288,7 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // The status bar stat1's ten panels.
   QLabel* paineis_[10] = {};
   NavegacaoVista* navegacao_ = nullptr;
+  LocalizarBarra* localizar_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   Unidade unidade_ = Unidade::kMm;
   Execucao execucao_;

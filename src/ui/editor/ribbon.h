@@ -117,10 +117,12 @@ class ComandosRibbon {
 
   // The font, size and paper lists follow the caret and the document.
   void AtualizaCombos();
-  // Localizar and its "not found" box (also the view's search buttons).
+  // The find bar (also the view's search buttons), and "not found" in it.
   void Localizar();
   void NaoEncontrado(const QString& what);
   void DialogoNota(NoteKind tipo, int indice);
+  // The view's table keys and its context menu in a table (ribbon_tabela.cpp).
+  void LigaVista();
 
   const std::vector<ribbon::Legenda>& legendas() const { return legendas_; }
 
