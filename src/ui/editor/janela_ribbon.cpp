@@ -38,6 +38,7 @@
 
 #include "common/safe_file.h"
 #include "ui/editor/icone_tabela.h"
+#include "ui/editor/icones.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
@@ -63,6 +64,7 @@ bool ModoGestao(const std::string& modo) {
 JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWindow(parent), modo_(modo) {
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
+  InstalaTemaIcones();
   MontaJanela();
   comandos_ = std::make_unique<ComandosRibbon>(*this);
   comandos_->Monta(*ribbon_);
@@ -324,17 +326,45 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   capa_.pnlBarras->hide();
 }
 
+namespace {
+
+// A status panel: as wide as its place in the bar when there is room, as
+// narrow as its text when there is not. A panel that may be cut gives way
+// down to `letras` letters (the file path to a few, the entity keeps the
+// start of its name).
+class PainelStatus : public QLabel {
+ public:
+  PainelStatus(int largura, int letras, QWidget* parent) : QLabel(parent), largura_(largura), letras_(letras) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+  }
+  QSize sizeHint() const override {
+    const QSize s = QLabel::sizeHint();
+    return {std::max(s.width(), Escala(largura_)), s.height()};
+  }
+  QSize minimumSizeHint() const override {
+    const QSize s = QLabel::minimumSizeHint();
+    if (letras_ <= 0) return s;
+    return {std::min(s.width(), fontMetrics().averageCharWidth() * letras_ + 2 * frameWidth()), s.height()};
+  }
+
+ private:
+  // The widths were chosen for 96 dpi and the standard font.
+  int Escala(int px) const { return px * fontMetrics().averageCharWidth() / 7; }
+  int largura_;
+  int letras_;
+};
+
+}  // namespace
+
 // The status bar: ten panels; a hint replaces them while it shows.
 void JanelaRibbon::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
   for (int i = 0; i < 10; ++i) {
-    paineis_[i] = new QLabel(stat1);
+    paineis_[i] = new PainelStatus(kLarguras[i], i == 4 ? 6 : i == 9 ? 20 : 0, stat1);
     paineis_[i]->setObjectName(QStringLiteral("stat1_%1").arg(i));
-    paineis_[i]->setFrameShape(QFrame::Panel);
-    paineis_[i]->setFrameShadow(QFrame::Sunken);
-    if (kLarguras[i] > 0) paineis_[i]->setMinimumWidth(kLarguras[i]);
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
 }

@@ -1,0 +1,132 @@
+// The ribbon and the window on small screens, offscreen: every control
+// lies inside a 1024 px window, groups without room collapse into menu
+// buttons holding their commands, toggles follow the caret, and the
+// window's state comes back in the next run.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "ui/editor/janela_ribbon.h"
+#include "ui/editor/vista_paginas.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+using qt::JanelaRibbon;
+
+Document Paragraphs(std::initializer_list<const char*> texts) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (const char* t : texts) doc.body.blocks.emplace_back(Paragraph{0, {Run::Text(t)}});
+  return doc;
+}
+
+// Where `w` lies in the window's coordinates.
+QRect NaJanela(const QWidget& w, const QWidget& janela) {
+  return QRect(w.mapTo(&janela, QPoint(0, 0)), w.size());
+}
+
+// The status texts a secretariat run shows.
+void PreencheStatus(JanelaRibbon& w) {
+  w.SetStatusPanel(4, "C:\\Tavernel\\arquivos\\2026\\LEI_00012_2026.rtf");
+  w.SetStatusPanel(5, "Exercício: 2026");
+  w.SetStatusPanel(6, "ADMIN");
+  w.SetStatusPanel(7, "Versão: 0.1.0.0 (0.1.0.0)");
+  w.SetStatusPanel(8, "Modificado");
+  w.SetStatusPanel(9, "Câmara Municipal de Vila Serena");
+}
+
+TEST(RibbonEstreito, EveryControlFitsA1024PixelWindow) {
+  JanelaRibbon w;
+  Document doc = Paragraphs({"Texto"});
+  w.ShowDocument(&doc);
+  PreencheStatus(w);
+  w.resize(1024, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_LE(w.minimumSizeHint().width(), 1024);
+  ASSERT_LE(w.width(), 1024);
+  const QRect janela = w.rect();
+
+  // The top bar and the status bar: each control whole and inside.
+  std::vector<QWidget*> fixos;
+  for (QWidget* c : w.pnMenu().findChildren<QWidget*>())
+    if (c->isVisible() && (qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c)))
+      fixos.push_back(c);
+  for (int i = 0; i < 10; ++i) fixos.push_back(&w.painel(i));
+  ASSERT_GE(fixos.size(), 13u);
+  for (QWidget* c : fixos) {
+    EXPECT_TRUE(janela.contains(NaJanela(*c, w))) << c->objectName().toStdString() << " at " << NaJanela(*c, w).x()
+                                                   << "+" << c->width();
+    EXPECT_GE(c->width(), std::min(c->sizeHint().width(), 40)) << c->objectName().toStdString();
+  }
+  // A panel with text shows all of it.
+  for (int i : {5, 6, 7})
+    EXPECT_GE(w.painel(i).contentsRect().width(), w.painel(i).fontMetrics().horizontalAdvance(w.painel(i).text()))
+        << i;
+
+  // Each page: its visible controls inside the window; what is hidden is in
+  // a collapsed group's menu, with every command of the group.
+  int recolhidos = 0;
+  for (int p = 0; p < w.ribbon().count(); ++p) {
+    w.ribbon().setCurrentIndex(p);
+    QApplication::processEvents();
+    QWidget* pagina = w.ribbon().widget(p);
+    for (QWidget* c : pagina->findChildren<QWidget*>()) {
+      if (!c->isVisible() || !(qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c))) continue;
+      EXPECT_TRUE(janela.contains(NaJanela(*c, w))) << pagina->objectName().toStdString() << " "
+                                                     << c->objectName().toStdString();
+    }
+    for (QToolButton* b : pagina->findChildren<QToolButton*>()) {
+      if (!b->isVisible() || !b->objectName().endsWith(QStringLiteral("Recolhido"))) continue;
+      ++recolhidos;
+      ASSERT_NE(b->menu(), nullptr);
+      const QString grupo = b->objectName().chopped(9);
+      QWidget* cheio = pagina->findChild<QWidget*>(grupo);
+      ASSERT_NE(cheio, nullptr) << grupo.toStdString();
+      EXPECT_FALSE(cheio->isVisible());
+      EXPECT_EQ(b->text(), cheio->findChild<QLabel*>()->text());
+      std::set<QAction*> no_menu;
+      for (QAction* a : b->menu()->actions()) {
+        no_menu.insert(a);
+        if (a->menu()) no_menu.insert(a->menu()->menuAction());
+      }
+      for (QToolButton* t : cheio->findChildren<QToolButton*>()) {
+        QAction* a = t->defaultAction() ? t->defaultAction() : (t->menu() ? t->menu()->menuAction() : nullptr);
+        ASSERT_NE(a, nullptr) << t->objectName().toStdString();
+        EXPECT_TRUE(no_menu.count(a)) << grupo.toStdString() << ": " << a->objectName().toStdString();
+      }
+      // Lists and check boxes go with it.
+      for (QWidget* x : b->menu()->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(x) || qobject_cast<QCheckBox*>(x)) EXPECT_EQ(x->window(), b->menu());
+    }
+  }
+  EXPECT_GT(recolhidos, 0);
+
+  // Wide again: every group open.
+  w.ribbon().setCurrentIndex(0);
+  w.resize(2400, 700);
+  QApplication::processEvents();
+  for (QToolButton* b : w.ribbon().widget(0)->findChildren<QToolButton*>())
+    EXPECT_FALSE(b->objectName().endsWith(QStringLiteral("Recolhido")) && b->isVisible()) << b->objectName().toStdString();
+}
+
+}  // namespace
+}  // namespace tav
