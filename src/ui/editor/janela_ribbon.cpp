@@ -139,6 +139,7 @@ void JanelaRibbon::MontaJanela() {
   editor_->on_cursor = [this] {
     AtualizaStatus();
     comandos_->AtualizaCombos();
+    comandos_->AtualizaMarcas();
     AtualizaReguas();
   };
   editor_->on_alterado = [this] {

@@ -23,6 +23,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -547,8 +550,58 @@ std::vector<ribbon::Pagina> ComandosRibbon::Paginas() {
   };
 }
 
+namespace {
+
+// The toggles of the text and paragraph groups and when each shows pressed.
+struct Marca {
+  const char* acao;
+  bool (*ligada)(const QTextCharFormat& texto, const QTextBlockFormat& paragrafo);
+};
+Qt::Alignment Horizontal(const QTextBlockFormat& f) {
+  const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+  // Unset, or the reading direction's start: the left in our documents.
+  return a == 0 || a == Qt::AlignLeading ? Qt::AlignLeft : a;
+}
+constexpr Marca kMarcas[] = {
+    {"actNegrito", [](const QTextCharFormat& t, const QTextBlockFormat&) { return t.fontWeight() >= QFont::DemiBold; }},
+    {"actItalico", [](const QTextCharFormat& t, const QTextBlockFormat&) { return t.fontItalic(); }},
+    {"actSublinhado", [](const QTextCharFormat& t, const QTextBlockFormat&) { return t.fontUnderline(); }},
+    {"actTachado", [](const QTextCharFormat& t, const QTextBlockFormat&) { return t.fontStrikeOut(); }},
+    {"actSobrescrito",
+     [](const QTextCharFormat& t, const QTextBlockFormat&) {
+       return t.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+     }},
+    {"actSubscrito",
+     [](const QTextCharFormat& t, const QTextBlockFormat&) {
+       return t.verticalAlignment() == QTextCharFormat::AlignSubScript;
+     }},
+    {"actEsquerda", [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignLeft; }},
+    {"actCentro", [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignHCenter; }},
+    {"actDireita", [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignRight; }},
+    {"actJustificado",
+     [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignJustify; }},
+};
+
+}  // namespace
+
+void ComandosRibbon::AtualizaMarcas() {
+  const QTextCursor c = ed_.cursor();
+  const QTextCharFormat texto = c.charFormat();
+  const QTextBlockFormat paragrafo = c.blockFormat();
+  for (const Marca& m : kMarcas)
+    if (QAction* a = j_.acao(QLatin1String(m.acao))) a->setChecked(m.ligada(texto, paragrafo));
+}
+
 void ComandosRibbon::Monta(QTabWidget& abas) {
   legendas_ = ribbon::Monta(abas, j_, Paginas());
+  // The toggles press and release with the format they apply, and with
+  // the caret (JanelaRibbon's on_cursor).
+  for (const Marca& m : kMarcas) {
+    QAction* a = j_.acao(QLatin1String(m.acao));
+    if (!a) continue;
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, &j_, [this] { AtualizaMarcas(); });
+  }
   ed_.on_nota = [this](int indice) { DialogoNota(ed_.TipoDaNota(indice), indice); };
   abas.setFixedHeight(abas.sizeHint().height());
 }

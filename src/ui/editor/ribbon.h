@@ -117,6 +117,9 @@ class ComandosRibbon {
 
   // The font, size and paper lists follow the caret and the document.
   void AtualizaCombos();
+  // The format toggles (bold, italic, underline, ..., the alignments) show
+  // the caret's format pressed (ribbon.cpp).
+  void AtualizaMarcas();
   // Localizar and its "not found" box (also the view's search buttons).
   void Localizar();
   void NaoEncontrado(const QString& what);

@@ -128,5 +128,56 @@ TEST(RibbonEstreito, EveryControlFitsA1024PixelWindow) {
     EXPECT_FALSE(b->objectName().endsWith(QStringLiteral("Recolhido")) && b->isVisible()) << b->objectName().toStdString();
 }
 
+// A caret at `posicao` of the view's text, as a click leaves it.
+void PoeCursor(JanelaRibbon& w, int posicao) {
+  QTextCursor c(&w.vista().corpo());
+  c.setPosition(posicao);
+  w.vista().SetCursor(c);
+}
+
+TEST(RibbonMarcas, TogglesFollowTheCaretAndTheirOwnPress) {
+  JanelaRibbon w;
+  Document doc;
+  doc.body.blocks.clear();
+  TextStyle negrito;
+  negrito.bold = true;
+  const int n = doc.styles.FindOrAddTextStyle(negrito);
+  // "Normal negrito" left, "Centro" centred (paragraph style 1).
+  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Normal "), Run::Text("negrito", n)}});
+  doc.body.blocks.emplace_back(Paragraph{1, {Run::Text("Centro")}});
+  w.ShowDocument(&doc);
+  w.show();
+  QAction* bold = w.acao(QStringLiteral("actNegrito"));
+  QAction* esquerda = w.acao(QStringLiteral("actEsquerda"));
+  QAction* centro = w.acao(QStringLiteral("actCentro"));
+  ASSERT_TRUE(bold && esquerda && centro);
+  ASSERT_TRUE(bold->isCheckable());
+  ASSERT_TRUE(centro->isCheckable());
+
+  PoeCursor(w, 10);  // inside "negrito"
+  EXPECT_TRUE(bold->isChecked());
+  EXPECT_TRUE(esquerda->isChecked());
+  EXPECT_FALSE(centro->isChecked());
+  PoeCursor(w, 3);  // inside "Normal"
+  EXPECT_FALSE(bold->isChecked());
+  PoeCursor(w, 17);  // inside "Centro"
+  EXPECT_FALSE(bold->isChecked());
+  EXPECT_TRUE(centro->isChecked());
+  EXPECT_FALSE(esquerda->isChecked());
+
+  // Pressing N on a plain word makes it bold and leaves N pressed; pressing
+  // it again releases both.
+  bold->trigger();
+  EXPECT_TRUE(bold->isChecked());
+  EXPECT_EQ(w.vista().cursor().charFormat().fontWeight(), QFont::Bold);
+  bold->trigger();
+  EXPECT_FALSE(bold->isChecked());
+  EXPECT_LT(w.vista().cursor().charFormat().fontWeight(), QFont::DemiBold);
+  // An alignment pressed shows alone.
+  w.acao(QStringLiteral("actJustificado"))->trigger();
+  EXPECT_TRUE(w.acao(QStringLiteral("actJustificado"))->isChecked());
+  EXPECT_FALSE(centro->isChecked());
+}
+
 }  // namespace
 }  // namespace tav
