@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
@@ -456,10 +457,68 @@ Status JanelaRibbon::LoadFile(const std::filesystem::path& path) {
 }
 
 void JanelaRibbon::ShowDocument(Document* document) {
+  if (doc_ && document != doc_) {
+    const QTextCursor c = editor_->cursor();
+    lugares_[doc_] = {c.anchor(), c.position(), editor_->verticalScrollBar()->value(),
+                      editor_->horizontalScrollBar()->value()};
+  }
   doc_ = document;
   editor_->Mostra(document);
   editor_->SetNumeracao(Numeracao());
+  if (auto it = lugares_.find(document); it != lugares_.end() && document) {
+    const Lugar l = it->second;
+    lugares_.erase(it);
+    const int fim = editor_->corpo().characterCount() - 1;
+    QTextCursor c(&editor_->corpo());
+    c.setPosition(std::clamp(l.ancora, 0, fim));
+    c.setPosition(std::clamp(l.posicao, 0, fim), QTextCursor::KeepAnchor);
+    editor_->SetCursor(c);
+    editor_->verticalScrollBar()->setValue(l.vertical);
+    editor_->horizontalScrollBar()->setValue(l.horizontal);
+  }
   AtualizaStatus();
+}
+
+void JanelaRibbon::MantemLugaresDe(const std::vector<const Document*>& vivos) {
+  std::erase_if(lugares_, [&vivos](const auto& l) { return std::find(vivos.begin(), vivos.end(), l.first) == vivos.end(); });
+}
+
+namespace {
+
+constexpr const char* kChaveGeometria = "janela/geometria";
+constexpr const char* kChaveZoom = "janela/zoom";
+constexpr const char* kChavePagina = "janela/pagina";
+
+std::unique_ptr<QSettings> Estado(const QString& arquivo) {
+  if (!arquivo.isEmpty()) return std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+  return std::make_unique<QSettings>(QStringLiteral("Tavernel"), QStringLiteral("editor"));
+}
+
+}  // namespace
+
+void JanelaRibbon::GuardaEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  s->setValue(QLatin1String(kChaveGeometria), saveGeometry());
+  s->setValue(QLatin1String(kChaveZoom), editor_->zoom());
+  if (QWidget* pagina = ribbon_->currentWidget()) s->setValue(QLatin1String(kChavePagina), pagina->objectName());
+  s->sync();
+  // Settings that cannot be written cost the next run its layout, not this
+  // run its result: said, not failed.
+  if (s->status() != QSettings::NoError)
+    std::fprintf(stderr, "tavernel-editor: o estado da janela não foi gravado em \"%s\"\n", qPrintable(s->fileName()));
+}
+
+bool JanelaRibbon::RestauraEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  const QByteArray geometria = s->value(QLatin1String(kChaveGeometria)).toByteArray();
+  if (geometria.isEmpty() || !restoreGeometry(geometria)) return false;
+  bool ok = false;
+  const int zoom = s->value(QLatin1String(kChaveZoom)).toInt(&ok);
+  if (ok && zoom > 0) editor_->SetZoom(zoom);
+  const QString pagina = s->value(QLatin1String(kChavePagina)).toString();
+  for (int i = 0; i < ribbon_->count(); ++i)
+    if (!pagina.isEmpty() && ribbon_->widget(i)->objectName() == pagina) ribbon_->setCurrentIndex(i);
+  return true;
 }
 
 void JanelaRibbon::FlushDocument() {
@@ -579,9 +638,13 @@ void JanelaRibbon::FechaSemUsuario() {
 }
 
 int JanelaRibbon::Run() {
-  // The work area's size also where no window manager maximises it.
-  if (QScreen* s = screen()) resize(s->availableGeometry().size());
-  showMaximized();
+  if (RestauraEstado()) {
+    show();
+  } else {
+    // The work area's size also where no window manager maximises it.
+    if (QScreen* s = screen()) resize(s->availableGeometry().size());
+    showMaximized();
+  }
   if (execucao_.fecha_apos_ms > 0) QTimer::singleShot(execucao_.fecha_apos_ms, this, [this] { FechaSemUsuario(); });
   if (!execucao_.shown) {
     execucao_.shown = true;
@@ -609,6 +672,7 @@ void JanelaRibbon::closeEvent(QCloseEvent* event) {
     }
   }
   event->accept();
+  if (!execucao_.fechamento_automatico) GuardaEstado();
   if (execucao_.in_loop) QCoreApplication::exit(execucao_.exit_code);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -177,6 +179,85 @@ TEST(RibbonMarcas, TogglesFollowTheCaretAndTheirOwnPress) {
   w.acao(QStringLiteral("actJustificado"))->trigger();
   EXPECT_TRUE(w.acao(QStringLiteral("actJustificado"))->isChecked());
   EXPECT_FALSE(centro->isChecked());
+}
+
+// Size, zoom and ribbon page of a window the user closed come back in the
+// next window; an unattended close keeps what the user left.
+TEST(RibbonEstado, WindowStateComesBackInTheNextRun) {
+  test::TempDir pasta;
+  const QString arquivo = QString::fromStdString((pasta.path() / "editor.ini").string());
+  {
+    JanelaRibbon w;
+    w.SetArquivoEstado(arquivo);
+    w.show();
+    w.resize(1100, 700);
+    w.vista().SetZoom(150);
+    w.ribbon().setCurrentIndex(2);
+    ASSERT_TRUE(w.close());
+  }
+  {
+    JanelaRibbon w;
+    w.SetArquivoEstado(arquivo);
+    ASSERT_TRUE(w.RestauraEstado());
+    EXPECT_EQ(w.size(), QSize(1100, 700));
+    EXPECT_EQ(w.vista().zoom(), 150);
+    EXPECT_EQ(w.ribbon().currentIndex(), 2);
+    // Closed without a user: nothing changes.
+    w.resize(1000, 650);
+    w.vista().SetZoom(75);
+    w.FechaApos(1);
+    EXPECT_EQ(w.Run(), 0);
+  }
+  JanelaRibbon w;
+  w.SetArquivoEstado(arquivo);
+  ASSERT_TRUE(w.RestauraEstado());
+  EXPECT_EQ(w.size(), QSize(1100, 700));
+  EXPECT_EQ(w.vista().zoom(), 150);
+
+  JanelaRibbon nova;
+  nova.SetArquivoEstado(QString::fromStdString((pasta.path() / "nenhum.ini").string()));
+  EXPECT_FALSE(nova.RestauraEstado());
+}
+
+// Switching documents (the tabs) brings back each one's caret and scroll.
+TEST(RibbonEstado, EachDocumentKeepsItsCaretAndScroll) {
+  JanelaRibbon w;
+  std::vector<std::string> linhas;
+  for (int i = 0; i < 120; ++i) linhas.push_back("Parágrafo número " + std::to_string(i));
+  Document a, b;
+  a.body.blocks.clear();
+  for (const std::string& l : linhas) a.body.blocks.emplace_back(Paragraph{0, {Run::Text(l)}});
+  b = a;
+  w.resize(1024, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.ShowDocument(&a);
+  QTextCursor c(&w.vista().corpo());
+  c.setPosition(900);
+  c.setPosition(905, QTextCursor::KeepAnchor);
+  w.vista().SetCursor(c);
+  QScrollBar* v = w.vista().verticalScrollBar();
+  ASSERT_GT(v->maximum(), 600);
+  v->setValue(600);
+
+  w.ShowDocument(&b);
+  EXPECT_EQ(w.vista().cursor().position(), 0);
+  EXPECT_EQ(v->value(), 0);
+  PoeCursor(w, 40);
+
+  w.ShowDocument(&a);
+  EXPECT_EQ(w.vista().cursor().anchor(), 900);
+  EXPECT_EQ(w.vista().cursor().position(), 905);
+  EXPECT_EQ(v->value(), 600);
+  w.ShowDocument(&b);
+  EXPECT_EQ(w.vista().cursor().position(), 40);
+
+  // A closed tab's place is forgotten: a document shown later at the same
+  // address starts at the top.
+  w.MantemLugaresDe({&b});
+  w.ShowDocument(&a);
+  EXPECT_EQ(w.vista().cursor().position(), 0);
+  EXPECT_EQ(v->value(), 0);
 }
 
 }  // namespace
