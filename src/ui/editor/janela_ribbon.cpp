@@ -476,6 +476,8 @@ void JanelaRibbon::ShowDocument(Document* document) {
     editor_->verticalScrollBar()->setValue(l.vertical);
     editor_->horizontalScrollBar()->setValue(l.horizontal);
   }
+  // Another document: other styles in the list.
+  comandos_->AtualizaMarcas();
   AtualizaStatus();
 }
 

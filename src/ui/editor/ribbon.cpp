@@ -536,7 +536,7 @@ std::vector<ribbon::Pagina> ComandosRibbon::Paginas() {
   return {
       {"PaginaInicial",
        {"Página Inicial"},
-       {AreaDeTransferencia(), Fonte(), Paragrafo(), Lista(), Edicao(), Imprimir(), Opcoes(), Revisao()}},
+       {AreaDeTransferencia(), Fonte(), Paragrafo(), Lista(), Estilos(), Edicao(), Imprimir(), Opcoes(), Revisao()}},
       {"PaginaAvancado",
        {"Avançado", "Advanced", "Avanzado"},
        {Inserir(), Fundo(), ConfigurarPagina(), NotasDeRodape()}},
@@ -590,6 +590,7 @@ void ComandosRibbon::AtualizaMarcas() {
   const QTextBlockFormat paragrafo = c.blockFormat();
   for (const Marca& m : kMarcas)
     if (QAction* a = j_.acao(QLatin1String(m.acao))) a->setChecked(m.ligada(texto, paragrafo));
+  AtualizaEstilos();
 }
 
 void ComandosRibbon::Monta(QTabWidget& abas) {

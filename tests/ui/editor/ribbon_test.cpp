@@ -181,6 +181,54 @@ TEST(RibbonMarcas, TogglesFollowTheCaretAndTheirOwnPress) {
   EXPECT_FALSE(centro->isChecked());
 }
 
+// The style list shows the document's named paragraph styles and the
+// caret's; choosing one, or a line spacing, formats the paragraph.
+TEST(RibbonMarcas, StyleListAndLineSpacingFormatTheParagraph) {
+  JanelaRibbon w;
+  Document doc;
+  doc.body.blocks.clear();
+  ParaStyle citacao;
+  citacao.name = "Citação";
+  citacao.left_indent = 1440;
+  const int c = doc.styles.FindOrAddParaStyle(citacao);
+  ParaStyle sem_nome;
+  sem_nome.alignment = Alignment::kJustify;
+  doc.styles.FindOrAddParaStyle(sem_nome);
+  doc.body.blocks.emplace_back(Paragraph{c, {Run::Text("Citada")}});
+  doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Comum")}});
+  w.ShowDocument(&doc);
+  w.show();
+  auto* estilo = w.findChild<QComboBox*>(QStringLiteral("cmbEstilo"));
+  ASSERT_NE(estilo, nullptr);
+  QStringList nomes;
+  for (int i = 0; i < estilo->count(); ++i) nomes << estilo->itemText(i);
+  EXPECT_EQ(nomes, (QStringList{"Normal", "Centered", "Right", "Citação"}));
+  PoeCursor(w, 2);
+  EXPECT_EQ(estilo->currentText(), QStringLiteral("Citação"));
+  PoeCursor(w, 9);
+  EXPECT_EQ(estilo->currentText(), QStringLiteral("Normal"));
+
+  // "Citação" on the second paragraph, then double spacing on both.
+  emit estilo->activated(3);
+  EXPECT_EQ(estilo->currentText(), QStringLiteral("Citação"));
+  QTextCursor tudo(&w.vista().corpo());
+  tudo.select(QTextCursor::Document);
+  w.vista().SetCursor(tudo);
+  w.acao(QStringLiteral("actEspaco200"))->trigger();
+  w.FlushDocument();
+  ASSERT_EQ(doc.body.blocks.size(), 2u);
+  for (const Block& b : doc.body.blocks) {
+    const ParaStyle& p = doc.styles.para_styles.at(static_cast<size_t>(b.paragraph().style));
+    EXPECT_EQ(p.left_indent, 1440);
+    EXPECT_EQ(p.line_spacing, 480);
+    EXPECT_TRUE(p.line_multiple);
+  }
+  // Back to single spacing.
+  w.acao(QStringLiteral("actEspaco100"))->trigger();
+  w.FlushDocument();
+  EXPECT_EQ(doc.styles.para_styles.at(static_cast<size_t>(doc.body.blocks[0].paragraph().style)).line_spacing, 0);
+}
+
 // Size, zoom and ribbon page of a window the user closed come back in the
 // next window; an unattended close keeps what the user left.
 TEST(RibbonEstado, WindowStateComesBackInTheNextRun) {
