@@ -168,7 +168,11 @@ IconeComando IconeDoComando(const QString& acao) {
     if (acao != QLatin1String(n.acao)) continue;
     const QString tema = QLatin1String(n.tema);
     if (!QIcon::hasThemeIcon(tema)) return {};
-    return {QIcon::fromTheme(tema), n.grande};
+    // A theme of pictures Qt cannot draw (SVG without its plugin) leaves
+    // the caption alone, never an empty button.
+    QIcon icone = QIcon::fromTheme(tema);
+    if (icone.pixmap(16).isNull()) return {};
+    return {icone, n.grande};
   }
   return {};
 }

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -270,26 +271,26 @@ class PaginaRibbon : public QWidget {
     return b && !b->icon().isNull() && b->iconSize().width() == kIconePequeno &&
            b->property("legenda").toBool();
   }
-  static int LarguraCompacta(const QToolButton* b) {
+  // Measured on a button of the same picture and caption outside the
+  // page, once per caption: the page measures at every resize.
+  int LarguraCompacta(const QToolButton* b) const { return Mede(b, false); }
+  int LarguraComLegenda(const QToolButton* b) const { return Mede(b, true); }
+  int Mede(const QToolButton* b, bool legenda) const {
+    const QString chave = legenda ? b->text() : QString();
+    if (auto it = medidas_.find(chave); it != medidas_.end()) return it.value();
     QToolButton medida;
     medida.setIcon(b->icon());
     medida.setIconSize(b->iconSize());
     medida.setAutoRaise(true);
-    medida.setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return medida.sizeHint().width();
-  }
-  static int LarguraComLegenda(const QToolButton* b) {
-    QToolButton medida;
-    medida.setIcon(b->icon());
-    medida.setIconSize(b->iconSize());
-    medida.setText(b->text());
-    medida.setAutoRaise(true);
-    medida.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return medida.sizeHint().width();
+    if (legenda) medida.setText(b->text());
+    medida.setToolButtonStyle(legenda ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    const int largura = medida.sizeHint().width();
+    medidas_.insert(chave, largura);
+    return largura;
   }
 
   // The group's width in `forma`, from its columns of tools and its caption.
-  static int Largura(const GrupoMontado& g, Forma forma) {
+  int Largura(const GrupoMontado& g, Forma forma) const {
     if (forma == Forma::kRecolhida) return g.recolhido->sizeHint().width();
     if (g.forma == Forma::kRecolhida && !g.widgets.empty()) return g.largura_aberta;
     int grade = 0;
@@ -367,6 +368,7 @@ class PaginaRibbon : public QWidget {
   QHBoxLayout* h_;
   std::vector<GrupoMontado> grupos_;
   bool distribuindo_ = false;
+  mutable QHash<QString, int> medidas_;
 };
 
 // The window's action of a command: its shortcut works anywhere in the
