@@ -341,6 +341,21 @@ class PaginaRibbon : public QWidget {
         total -= antes - depois;
       }
     }
+    // A group collapsed late may have freed more than was missing: the
+    // most used get back what still fits.
+    auto largura = [this](size_t i, Forma f) {
+      return f == Forma::kAberta ? grupos_[i].largura_aberta : Largura(grupos_[i], f);
+    };
+    for (auto it = ordem.rbegin(); it != ordem.rend(); ++it) {
+      const size_t i = *it;
+      for (Forma maior : {Forma::kCompacta, Forma::kAberta}) {
+        if (formas[i] <= maior) continue;
+        const int ganho = largura(i, maior) - largura(i, formas[i]);
+        if (total + ganho > width()) continue;
+        total += ganho;
+        formas[i] = maior;
+      }
+    }
     for (size_t i = 0; i < grupos_.size(); ++i) MudaForma(grupos_[i], formas[i]);
     distribuindo_ = false;
   }
