@@ -153,13 +153,18 @@ constexpr NomeIcone kIcones[] = {
 }  // namespace
 
 void InstalaTemaIcones() {
-  // A platform theme that already draws the ribbon's pictures is kept.
-  if (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(QStringLiteral("format-text-bold"))) return;
   QStringList caminhos = QIcon::themeSearchPaths();
   for (const QString& pasta : {QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/local/share/icons")}) {
     if (!caminhos.contains(pasta) && QDir(pasta).exists()) caminhos << pasta;
   }
   QIcon::setThemeSearchPaths(caminhos);
+  // A platform theme that draws the ribbon's pictures is kept, with ours
+  // for the pictures it lacks.
+  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor") &&
+      QIcon::hasThemeIcon(QStringLiteral("format-text-bold"))) {
+    QIcon::setFallbackThemeName(QLatin1String(kTemaIcones));
+    return;
+  }
   QIcon::setThemeName(QLatin1String(kTemaIcones));
 }
 
