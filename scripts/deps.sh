@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev poppler-utils fonts-liberation
   libreoffice-writer-nogui
   libhunspell-dev hunspell-pt-br
+  breeze-icon-theme libqt6svg6
   util-linux
 )
 missing=()

@@ -190,6 +190,10 @@ void AcoesDocumento::AtualizaAbas() {
   }
   tabs_->setCurrentIndex(static_cast<int>(abas.ActiveEditor()));
   tabs_->setVisible(abas.Count() > 1);
+  // The view keeps the caret and scroll of the open tabs only.
+  std::vector<const Document*> vivos;
+  for (size_t i = 0; i < abas.Count(); ++i) vivos.push_back(&abas.Documento(i));
+  janela_.MantemLugaresDe(vivos);
   if (QAction* fechar = janela_.acao(QStringLiteral("actClose"))) fechar->setEnabled(abas.FecharHabilitado());
   atualizando_ = false;
 }

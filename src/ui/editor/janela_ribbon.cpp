@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
@@ -39,6 +40,7 @@
 #include "common/safe_file.h"
 #include "ui/editor/atalhos.h"
 #include "ui/editor/icone_tabela.h"
+#include "ui/editor/icones.h"
 #include "ui/editor/localizar_barra.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
@@ -65,6 +67,7 @@ bool ModoGestao(const std::string& modo) {
 JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWindow(parent), modo_(modo) {
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
+  InstalaTemaIcones();
   MontaJanela();
   comandos_ = std::make_unique<ComandosRibbon>(*this);
   comandos_->Monta(*ribbon_);
@@ -147,6 +150,7 @@ void JanelaRibbon::MontaJanela() {
   editor_->on_cursor = [this] {
     AtualizaStatus();
     comandos_->AtualizaCombos();
+    comandos_->AtualizaMarcas();
     AtualizaReguas();
   };
   editor_->on_alterado = [this] {
@@ -343,17 +347,45 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   capa_.pnlBarras->hide();
 }
 
+namespace {
+
+// A status panel: as wide as its place in the bar when there is room, as
+// narrow as its text when there is not. A panel that may be cut gives way
+// down to `letras` letters (the file path to a few, the entity keeps the
+// start of its name).
+class PainelStatus : public QLabel {
+ public:
+  PainelStatus(int largura, int letras, QWidget* parent) : QLabel(parent), largura_(largura), letras_(letras) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+  }
+  QSize sizeHint() const override {
+    const QSize s = QLabel::sizeHint();
+    return {std::max(s.width(), Escala(largura_)), s.height()};
+  }
+  QSize minimumSizeHint() const override {
+    const QSize s = QLabel::minimumSizeHint();
+    if (letras_ <= 0) return s;
+    return {std::min(s.width(), fontMetrics().averageCharWidth() * letras_ + 2 * frameWidth()), s.height()};
+  }
+
+ private:
+  // The widths were chosen for 96 dpi and the standard font.
+  int Escala(int px) const { return px * fontMetrics().averageCharWidth() / 7; }
+  int largura_;
+  int letras_;
+};
+
+}  // namespace
+
 // The status bar: ten panels; a hint replaces them while it shows.
 void JanelaRibbon::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
   for (int i = 0; i < 10; ++i) {
-    paineis_[i] = new QLabel(stat1);
+    paineis_[i] = new PainelStatus(kLarguras[i], i == 4 ? 6 : i == 9 ? 20 : 0, stat1);
     paineis_[i]->setObjectName(QStringLiteral("stat1_%1").arg(i));
-    paineis_[i]->setFrameShape(QFrame::Panel);
-    paineis_[i]->setFrameShadow(QFrame::Sunken);
-    if (kLarguras[i] > 0) paineis_[i]->setMinimumWidth(kLarguras[i]);
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
 }
@@ -455,10 +487,70 @@ Status JanelaRibbon::LoadFile(const std::filesystem::path& path) {
 }
 
 void JanelaRibbon::ShowDocument(Document* document) {
+  if (doc_ && document != doc_) {
+    const QTextCursor c = editor_->cursor();
+    lugares_[doc_] = {c.anchor(), c.position(), editor_->verticalScrollBar()->value(),
+                      editor_->horizontalScrollBar()->value()};
+  }
   doc_ = document;
   editor_->Mostra(document);
   editor_->SetNumeracao(Numeracao());
+  if (auto it = lugares_.find(document); it != lugares_.end() && document) {
+    const Lugar l = it->second;
+    lugares_.erase(it);
+    const int fim = editor_->corpo().characterCount() - 1;
+    QTextCursor c(&editor_->corpo());
+    c.setPosition(std::clamp(l.ancora, 0, fim));
+    c.setPosition(std::clamp(l.posicao, 0, fim), QTextCursor::KeepAnchor);
+    editor_->SetCursor(c);
+    editor_->verticalScrollBar()->setValue(l.vertical);
+    editor_->horizontalScrollBar()->setValue(l.horizontal);
+  }
+  // Another document: other styles in the list.
+  comandos_->AtualizaMarcas();
   AtualizaStatus();
+}
+
+void JanelaRibbon::MantemLugaresDe(const std::vector<const Document*>& vivos) {
+  std::erase_if(lugares_, [&vivos](const auto& l) { return std::find(vivos.begin(), vivos.end(), l.first) == vivos.end(); });
+}
+
+namespace {
+
+constexpr const char* kChaveGeometria = "janela/geometria";
+constexpr const char* kChaveZoom = "janela/zoom";
+constexpr const char* kChavePagina = "janela/pagina";
+
+std::unique_ptr<QSettings> Estado(const QString& arquivo) {
+  if (!arquivo.isEmpty()) return std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+  return std::make_unique<QSettings>(QStringLiteral("Tavernel"), QStringLiteral("editor"));
+}
+
+}  // namespace
+
+void JanelaRibbon::GuardaEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  s->setValue(QLatin1String(kChaveGeometria), saveGeometry());
+  s->setValue(QLatin1String(kChaveZoom), editor_->zoom());
+  if (QWidget* pagina = ribbon_->currentWidget()) s->setValue(QLatin1String(kChavePagina), pagina->objectName());
+  s->sync();
+  // Settings that cannot be written cost the next run its layout, not this
+  // run its result: said, not failed.
+  if (s->status() != QSettings::NoError)
+    std::fprintf(stderr, "tavernel-editor: o estado da janela não foi gravado em \"%s\"\n", qPrintable(s->fileName()));
+}
+
+bool JanelaRibbon::RestauraEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  const QByteArray geometria = s->value(QLatin1String(kChaveGeometria)).toByteArray();
+  if (geometria.isEmpty() || !restoreGeometry(geometria)) return false;
+  bool ok = false;
+  const int zoom = s->value(QLatin1String(kChaveZoom)).toInt(&ok);
+  if (ok && zoom > 0) editor_->SetZoom(zoom);
+  const QString pagina = s->value(QLatin1String(kChavePagina)).toString();
+  for (int i = 0; i < ribbon_->count(); ++i)
+    if (!pagina.isEmpty() && ribbon_->widget(i)->objectName() == pagina) ribbon_->setCurrentIndex(i);
+  return true;
 }
 
 void JanelaRibbon::FlushDocument() {
@@ -578,9 +670,13 @@ void JanelaRibbon::FechaSemUsuario() {
 }
 
 int JanelaRibbon::Run() {
-  // The work area's size also where no window manager maximises it.
-  if (QScreen* s = screen()) resize(s->availableGeometry().size());
-  showMaximized();
+  if (RestauraEstado()) {
+    show();
+  } else {
+    // The work area's size also where no window manager maximises it.
+    if (QScreen* s = screen()) resize(s->availableGeometry().size());
+    showMaximized();
+  }
   if (execucao_.fecha_apos_ms > 0) QTimer::singleShot(execucao_.fecha_apos_ms, this, [this] { FechaSemUsuario(); });
   if (!execucao_.shown) {
     execucao_.shown = true;
@@ -608,6 +704,7 @@ void JanelaRibbon::closeEvent(QCloseEvent* event) {
     }
   }
   event->accept();
+  if (!execucao_.fechamento_automatico) GuardaEstado();
   if (execucao_.in_loop) QCoreApplication::exit(execucao_.exit_code);
 }
 

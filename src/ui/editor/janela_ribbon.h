@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QString>
 
 #include "common/editor_window.h"
 #include "doc/document.h"
@@ -147,6 +149,21 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // answer a box, so the `Ui` answers it itself (QtUi), and file dialogs
   // count as cancelled.
   bool FechamentoAutomatico() const { return execucao_.fechamento_automatico; }
+
+  // Kept between runs: the window's size, place and maximised state, the
+  // zoom and the ribbon page, in the user's settings (organisation
+  // "Tavernel", application "editor") or, when `arquivo` is set, in that INI
+  // file. GuardaEstado runs when a close the user made goes through (an
+  // unattended close keeps what the user left); RestauraEstado when Run
+  // shows the window, and returns false when nothing was kept.
+  void SetArquivoEstado(QString arquivo) { arquivo_estado_ = std::move(arquivo); }
+  void GuardaEstado();
+  bool RestauraEstado();
+
+  // The caret and the scroll position each document was left with come
+  // back when it is shown again (switching document tabs). Places of
+  // documents not in `vivos` are dropped (closed tabs).
+  void MantemLugaresDe(const std::vector<const Document*>& vivos);
 
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
@@ -292,6 +309,12 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   Unidade unidade_ = Unidade::kMm;
   Execucao execucao_;
+  QString arquivo_estado_;
+  // Where the caret (anchor and position) and the scroll bars were.
+  struct Lugar {
+    int ancora = 0, posicao = 0, vertical = 0, horizontal = 0;
+  };
+  std::map<const Document*, Lugar> lugares_;
 };
 
 }  // namespace tav::qt
