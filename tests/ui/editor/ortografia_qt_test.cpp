@@ -97,6 +97,7 @@ struct Janela {
     ed.Mostra(&doc);
     DictionarySettings s;
     s.program_folder = pasta.path();
+    s.user_dictionary = pasta / "customdic.txt";
     s.fallback_folders = sistema ? std::vector<std::filesystem::path>{kSistema} : std::vector<std::filesystem::path>{};
     ortografia = std::make_unique<OrtografiaJanela>(ed, ui, s);
   }
