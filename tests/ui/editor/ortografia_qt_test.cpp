@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsTextItem>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -285,6 +286,66 @@ TEST(OrtografiaJanela, NoDictionaryLoadsNothingAndTheNextActionTriesAgain) {
   j.ortografia->actOrtografiaExecute();
   EXPECT_EQ(j.ui.dictionary_progress.size(), progresso);
   EXPECT_EQ(j.ui.messages.size(), 2u);
+}
+
+
+// Runs the event loop until `contadas` stops growing (the background pass
+// is over); a bounded number of rounds.
+void AteParar(const long long& contadas) {
+  long long antes = -1;
+  int parado = 0;
+  for (int i = 0; i < 20000 && parado < 3; ++i) {
+    QApplication::processEvents();
+    parado = contadas == antes ? parado + 1 : 0;
+    antes = contadas;
+  }
+}
+
+// The cost of live spelling on a long body: attaching checks nothing before
+// the event loop runs and one pass of it checks a slice; a key press checks
+// the edited block alone. Words are counted through the check.
+TEST(RealceOrtografia, OpeningChecksASliceAndAKeyPressOnlyTheEditedBlock) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (int i = 0; i < 400; ++i) {
+    doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("o decreto munisipal entra em vigor na data")}});
+  }
+  const long long palavras_por_bloco = 8;
+  const long long total = 400 * palavras_por_bloco;
+  VistaPaginas ed;
+  ed.resize(900, 700);
+  ed.Mostra(&doc);
+  ed.show();
+  ed.Foca();
+  long long contadas = 0;
+  const WordCheck contando = [&](std::string_view w) {
+    ++contadas;
+    for (const char* certa : {"o", "decreto", "entra", "em", "vigor", "na", "data"}) {
+      if (w == certa) return true;
+    }
+    return false;
+  };
+  new qt::RealceOrtografia(&ed.corpo(), contando);  // owned by the body
+  EXPECT_EQ(contadas, 0) << "nothing is checked before the window takes input";
+  QApplication::processEvents();
+  EXPECT_GT(contadas, 0);
+  EXPECT_LT(contadas, total / 4) << "one pass of the event loop checks a slice, not the body";
+
+  AteParar(contadas);
+  EXPECT_EQ(contadas, total) << "the background checks every block once";
+  for (int n : {0, 199, 399}) EXPECT_EQ(Sublinhadas(ed, n), std::vector<QString>{QStringLiteral("munisipal")}) << n;
+
+  // A key press in block 200 checks that block's words only.
+  QTextCursor c(ed.corpo().findBlockByNumber(200));
+  c.movePosition(QTextCursor::EndOfWord);  // after "o"
+  ed.SetCursor(c);
+  contadas = 0;
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(ed.viewport(), &tecla);
+  AteParar(contadas);
+  ASSERT_EQ(ed.corpo().findBlockByNumber(200).text().left(3), QStringLiteral("ox "));
+  EXPECT_EQ(contadas, palavras_por_bloco);
+  EXPECT_EQ(Sublinhadas(ed, 200), (std::vector<QString>{QStringLiteral("ox"), QStringLiteral("munisipal")}));
 }
 
 }  // namespace
