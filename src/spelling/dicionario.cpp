@@ -136,8 +136,8 @@ Status Ortografia::AdicionaPalavra(std::string_view word) {
     std::filesystem::create_directories(folder, ec);
     if (ec) {
       checker_->IgnoreAll(word);
-      return Status::Error("Não foi possível criar a pasta do dicionário do usuário: " + folder.string() + " (" +
-                           ec.message() + ")");
+      return Status::Error("Não foi possível gravar o dicionário do usuário: " + settings_.user_dictionary.string() +
+                           " (a pasta não pôde ser criada: " + ec.message() + ")");
     }
   }
   return checker_->AddToUserDictionary(word);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -346,6 +347,84 @@ TEST(RealceOrtografia, OpeningChecksASliceAndAKeyPressOnlyTheEditedBlock) {
   ASSERT_EQ(ed.corpo().findBlockByNumber(200).text().left(3), QStringLiteral("ox "));
   EXPECT_EQ(contadas, palavras_por_bloco);
   EXPECT_EQ(Sublinhadas(ed, 200), (std::vector<QString>{QStringLiteral("ox"), QStringLiteral("munisipal")}));
+}
+
+
+// The stretches of the dialog's context drawn in red.
+std::vector<QString> EmVermelho(QTextEdit& contexto) {
+  std::vector<QString> out;
+  for (QTextBlock b = contexto.document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().foreground().color() == QColor(Qt::red)) out.push_back(it.fragment().text());
+    }
+  }
+  return out;
+}
+
+// The check dialog: "Alterar Todas", the word alone in red in its context,
+// a suggestion in the word's case preselected, "Ignorar Todas" re-checking
+// only the underlined blocks, a failed "Adicionar" reported.
+TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
+  std::vector<const char*> textos = {"o decreto munisipal e o decreto munisipal", "Artt e a lei xpto munisipal"};
+  for (int i = 0; i < 60; ++i) textos.push_back("o decreto e a lei");
+  Document doc;
+  doc.body.blocks.clear();
+  for (const char* t : textos) doc.body.blocks.emplace_back(Paragraph{0, {Run::Text(t)}});
+  Janela j(std::move(doc), false);
+  EscreveDicionario(j.pasta.path(), "o\ndecreto\nmunicipal\nlei\ne\na\nArte\nART\n");
+  j.ortografia->actOrtografiaExecute();
+  qt::DialogoOrtografia* d = j.ortografia->dialogo();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "munisipal");
+  EXPECT_EQ(EmVermelho(d->Contexto()), std::vector<QString>{QStringLiteral("munisipal")});
+  EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("municipal"));
+
+  d->AlterarTodas();
+  EXPECT_EQ(j.ed.corpo().findBlockByNumber(0).text(), QStringLiteral("o decreto municipal e o decreto municipal"));
+  EXPECT_EQ(j.ed.corpo().findBlockByNumber(1).text(), QStringLiteral("Artt e a lei xpto municipal"));
+  EXPECT_TRUE(j.ed.corpo().isUndoAvailable());
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "Artt");
+  // The second word shown: still only the word in red.
+  EXPECT_EQ(EmVermelho(d->Contexto()), std::vector<QString>{QStringLiteral("Artt")});
+  QStringList sugestoes;
+  for (int i = 0; i < d->Sugestoes().count(); ++i) sugestoes << d->Sugestoes().item(i)->text();
+  EXPECT_TRUE(sugestoes.contains(QStringLiteral("ART"))) << sugestoes.join('|').toStdString();
+  EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("Arte")) << sugestoes.join('|').toStdString();
+
+  d->Ignorar();
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "xpto");
+  qt::RealceOrtografia* r = j.ortografia->realce();
+  ASSERT_NE(r, nullptr);
+  r->rehighlight();
+  const long long antes = r->palavras_verificadas();
+  d->IgnorarTodas();
+  EXPECT_EQ(r->palavras_verificadas() - antes, 6) << "only the block with underlines is checked again";
+  EXPECT_EQ(Sublinhadas(j.ed, 1), std::vector<QString>{QStringLiteral("Artt")});
+  ASSERT_FALSE(d->atual());
+  ASSERT_EQ(j.ui.texts(), std::vector<std::string>{"A verificação ortográfica foi concluída."});
+}
+
+TEST(DialogoOrtografia, FailedAddIsShown) {
+  Janela j(Paragrafos({"o decreto munisipal"}), false);
+  EscreveDicionario(j.pasta.path(), "o\ndecreto\n");
+  WriteFile(j.pasta / "arquivo", "");
+  j.ortografia.reset();
+  DictionarySettings s;
+  s.program_folder = j.pasta.path();
+  s.fallback_folders = {};
+  s.user_dictionary = j.pasta / "arquivo" / "customdic.txt";  // under a file: cannot be written
+  j.ortografia = std::make_unique<OrtografiaJanela>(j.ed, j.ui, s);
+  j.ortografia->actOrtografiaExecute();
+  qt::DialogoOrtografia* d = j.ortografia->dialogo();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->atual());
+  d->Adicionar();
+  ASSERT_FALSE(j.ui.messages.empty());
+  EXPECT_NE(j.ui.messages[0].text.find("customdic.txt"), std::string::npos) << j.ui.messages[0].text;
+  EXPECT_NE(j.ui.messages[0].icon, MsgIcon::kInformation);
 }
 
 }  // namespace
