@@ -530,7 +530,7 @@ void OrtografiaJanela::Adicionar(const std::string& palavra) {
 bool OrtografiaJanela::PreencheMenu(QMenu& menu, int posicao) {
   if (!editor_ || !realce_) return false;
   std::optional<PalavraDoc> p = PalavraEm(editor_->corpo(), posicao);
-  if (!p || ortografia_.SpellingCheck(p->palavra)) return false;
+  if (!p || IsRightWord(p->palavra, p->ponto, ortografia_.Check())) return false;
 
   const std::vector<std::string> sugestoes = ortografia_.LiveSpellGetSuggestions(p->palavra);
   for (const std::string& s : sugestoes) {

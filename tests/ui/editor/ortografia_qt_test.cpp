@@ -211,6 +211,18 @@ TEST(OrtografiaJanela, ContextMenuReplacesIgnoresEverywhereAndAdds) {
   EXPECT_TRUE(j.ui.messages.empty());
 }
 
+TEST(OrtografiaJanela, LegalTextIsNeitherUnderlinedNorOffered) {
+  Janela j(Paragrafos({"Art. 5º da lei, inciso XIV, 1.º de 12/2026; Artt. 2 (fulano@prefeitura.gov.br)"}), false);
+  EscreveDicionario(j.pasta.path(), "Art.\nda\nlei\ninciso\nde\n");
+  j.ortografia->TimerDicionarioTimer();
+  ASSERT_NE(j.ortografia->realce(), nullptr);
+  j.ortografia->realce()->rehighlight();
+  EXPECT_EQ(Sublinhadas(j.ed, 0), std::vector<QString>{QStringLiteral("Artt")});
+  QMenu m;
+  EXPECT_FALSE(j.ortografia->PreencheMenu(m, Posicao(j.ed, "Art") + 1));
+  EXPECT_TRUE(j.ortografia->PreencheMenu(m, Posicao(j.ed, "Artt") + 1));
+}
+
 TEST(OrtografiaJanela, RightClickOnTheViewOpensTheSpellingMenu) {
   Janela j(Paragrafos({"decreto munisipal"}), false);
   EscreveDicionario(j.pasta.path(), "decreto\nmunicipal\n");
