@@ -150,8 +150,6 @@ class DialogoOrtografia : public QDialog {
   void IgnorarTodas();
   void Adicionar();
 
-  // The context shown: the word's paragraph, the word alone in red.
-  QTextEdit& Contexto() { return *contexto_; }
 
  private:
   void Avanca(int desde);
@@ -165,7 +163,7 @@ class DialogoOrtografia : public QDialog {
   std::function<void()> rechecar_;
   std::optional<PalavraDoc> atual_;
   QLineEdit* palavra_;
-  QTextEdit* contexto_;
+  QTextEdit* contexto_;  // the word's paragraph, the word alone in red
   QLineEdit* alterar_para_;
   QListWidget* sugestoes_;
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -363,9 +364,11 @@ TEST(RealceOrtografia, OpeningChecksASliceAndAKeyPressOnlyTheEditedBlock) {
 
 
 // The stretches of the dialog's context drawn in red.
-std::vector<QString> EmVermelho(QTextEdit& contexto) {
+std::vector<QString> EmVermelho(QDialog& d) {
   std::vector<QString> out;
-  for (QTextBlock b = contexto.document()->begin(); b.isValid(); b = b.next()) {
+  auto* contexto = d.findChild<QTextEdit*>(QStringLiteral("edContexto"));
+  if (!contexto) return {QStringLiteral("(no context)")};
+  for (QTextBlock b = contexto->document()->begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       if (it.fragment().charFormat().foreground().color() == QColor(Qt::red)) out.push_back(it.fragment().text());
     }
@@ -389,17 +392,20 @@ TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->atual());
   EXPECT_EQ(d->atual()->palavra, "munisipal");
-  EXPECT_EQ(EmVermelho(d->Contexto()), std::vector<QString>{QStringLiteral("munisipal")});
+  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("munisipal")});
   EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("municipal"));
 
-  d->AlterarTodas();
+  auto* alterar_todas = d->findChild<QPushButton*>(QStringLiteral("btnAlterarTodas"));
+  ASSERT_NE(alterar_todas, nullptr);
+  EXPECT_EQ(alterar_todas->text(), QStringLiteral("Alterar Todas"));
+  alterar_todas->click();
   EXPECT_EQ(j.ed.corpo().findBlockByNumber(0).text(), QStringLiteral("o decreto municipal e o decreto municipal"));
   EXPECT_EQ(j.ed.corpo().findBlockByNumber(1).text(), QStringLiteral("Artt e a lei xpto municipal"));
   EXPECT_TRUE(j.ed.corpo().isUndoAvailable());
   ASSERT_TRUE(d->atual());
   EXPECT_EQ(d->atual()->palavra, "Artt");
   // The second word shown: still only the word in red.
-  EXPECT_EQ(EmVermelho(d->Contexto()), std::vector<QString>{QStringLiteral("Artt")});
+  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("Artt")});
   QStringList sugestoes;
   for (int i = 0; i < d->Sugestoes().count(); ++i) sugestoes << d->Sugestoes().item(i)->text();
   EXPECT_TRUE(sugestoes.contains(QStringLiteral("ART"))) << sugestoes.join('|').toStdString();
