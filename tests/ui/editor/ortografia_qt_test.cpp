@@ -380,7 +380,7 @@ std::vector<QString> EmVermelho(QDialog& d) {
 // a suggestion in the word's case preselected, "Ignorar Todas" re-checking
 // only the underlined blocks, a failed "Adicionar" reported.
 TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
-  std::vector<const char*> textos = {"o decreto munisipal e o decreto munisipal", "Artt e a lei xpto munisipal"};
+  std::vector<const char*> textos = {"o decreto munisipal e o decreto munisipal", "Art e a lei xpto munisipal"};
   for (int i = 0; i < 60; ++i) textos.push_back("o decreto e a lei");
   Document doc;
   doc.body.blocks.clear();
@@ -400,12 +400,12 @@ TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
   EXPECT_EQ(alterar_todas->text(), QStringLiteral("Alterar Todas"));
   alterar_todas->click();
   EXPECT_EQ(j.ed.corpo().findBlockByNumber(0).text(), QStringLiteral("o decreto municipal e o decreto municipal"));
-  EXPECT_EQ(j.ed.corpo().findBlockByNumber(1).text(), QStringLiteral("Artt e a lei xpto municipal"));
+  EXPECT_EQ(j.ed.corpo().findBlockByNumber(1).text(), QStringLiteral("Art e a lei xpto municipal"));
   EXPECT_TRUE(j.ed.corpo().isUndoAvailable());
   ASSERT_TRUE(d->atual());
-  EXPECT_EQ(d->atual()->palavra, "Artt");
+  EXPECT_EQ(d->atual()->palavra, "Art");  // this dictionary has no "Art."
   // The second word shown: still only the word in red.
-  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("Artt")});
+  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("Art")});
   QStringList sugestoes;
   for (int i = 0; i < d->Sugestoes().count(); ++i) sugestoes << d->Sugestoes().item(i)->text();
   EXPECT_TRUE(sugestoes.contains(QStringLiteral("ART"))) << sugestoes.join('|').toStdString();
@@ -420,7 +420,7 @@ TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
   const long long antes = r->palavras_verificadas();
   d->IgnorarTodas();
   EXPECT_EQ(r->palavras_verificadas() - antes, 6) << "only the block with underlines is checked again";
-  EXPECT_EQ(Sublinhadas(j.ed, 1), std::vector<QString>{QStringLiteral("Artt")});
+  EXPECT_EQ(Sublinhadas(j.ed, 1), std::vector<QString>{QStringLiteral("Art")});
   ASSERT_FALSE(d->atual());
   ASSERT_EQ(j.ui.texts(), std::vector<std::string>{"A verificação ortográfica foi concluída."});
 }
