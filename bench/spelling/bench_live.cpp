@@ -98,6 +98,24 @@ void BM_LiveSpelling_KeyPress30PageList(benchmark::State& state) {
 BENCHMARK(BM_LiveSpelling_KeyPress30PageList)
     ->ArgName("spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Live spelling's own share of a key press: the edited block (the list's
+// longest paragraph) cut into words and checked, as the live check does it.
+void BM_LiveSpelling_EditedBlockWork(benchmark::State& state) {
+  const Document doc = bench::ListDocument(false);
+  Janela j(true, state);
+  j.view.Mostra(&doc);
+  j.Conclui();
+  const QString texto = j.view.corpo().findBlockByNumber(1).text();
+  const WordCheck check = j.ortografia->ortografia().Check();
+  for (auto _ : state) {
+    int erradas = 0;
+    for (const qt::PalavraBloco& w : qt::PalavrasDoTexto(texto)) erradas += !IsRightWord(w.palavra, w.ponto, check);
+    benchmark::DoNotOptimize(erradas);
+  }
+  state.counters["chars"] = texto.size();
+}
+BENCHMARK(BM_LiveSpelling_EditedBlockWork)->Unit(benchmark::kMicrosecond);
+
 // Ignorar Todas in the check dialog's way: only the underlined blocks.
 void BM_LiveSpelling_IgnoreAll30PageList(benchmark::State& state) {
   const Document doc = bench::ListDocument(false);

@@ -168,9 +168,8 @@ void RealceOrtografia::Agenda() {
   if (!timer_->isActive()) timer_->start();
 }
 
-bool RealceOrtografia::ChecaBloco(const QTextBlock& b, int& de, int& ate) {
+bool RealceOrtografia::ChecaBloco(const QTextBlock& b, int& de, int& ate, bool adiar) {
   QTextBlock bloco = b;
-  bloco.setUserState(geracao_);
   QTextLayout* layout = bloco.layout();
   if (!layout) return false;
   QTextCharFormat errada;
@@ -181,18 +180,56 @@ bool RealceOrtografia::ChecaBloco(const QTextBlock& b, int& de, int& ate) {
     ++palavras_;
     if (!IsRightWord(w.palavra, w.ponto, check_)) novas.append({w.inicio, w.tamanho, errada});
   }
-  if (novas == layout->formats()) return false;
+  if (novas == layout->formats()) {
+    bloco.setUserState(geracao_);
+    return false;
+  }
+  if (adiar) {
+    // Marked checked when drawn (Aplica).
+    if (pendentes_.empty()) desde_pendente_.start();
+    pendentes_.push_back({bloco.position(), std::move(novas)});
+    return false;
+  }
+  bloco.setUserState(geracao_);
   layout->setFormats(novas);
   if (de < 0 || bloco.position() < de) de = bloco.position();
   ate = std::max(ate, bloco.position() + bloco.length());
   return true;
 }
 
-void RealceOrtografia::AoMudar(int de_pos, int /*removidos*/, int inseridos) {
+void RealceOrtografia::Aplica(int& de, int& ate) {
+  for (Pendente& p : pendentes_) {
+    QTextBlock b = doc_->findBlock(p.posicao);
+    if (!b.isValid() || b.position() != p.posicao || !b.layout()) continue;
+    b.setUserState(geracao_);
+    b.layout()->setFormats(p.formatos);
+    if (de < 0 || b.position() < de) de = b.position();
+    ate = std::max(ate, b.position() + b.length());
+  }
+  pendentes_.clear();
+}
+
+void RealceOrtografia::AoMudar(int de_pos, int removidos, int inseridos) {
   if (!doc_) return;
+  // Kept underlines move with the text; those of the edited blocks go (the
+  // blocks are checked again below). All are drawn with this edit.
+  if (!pendentes_.empty()) {
+    const int bloco_editado = doc_->findBlock(de_pos).position();
+    std::vector<Pendente> mantidos;
+    for (Pendente& p : pendentes_) {
+      if (p.posicao < bloco_editado) {
+        mantidos.push_back(std::move(p));
+      } else if (p.posicao >= de_pos + removidos) {
+        p.posicao += inseridos - removidos;
+        mantidos.push_back(std::move(p));
+      }
+    }
+    pendentes_ = std::move(mantidos);
+  }
+  int de = -1, ate = -1;
+  Aplica(de, ate);
   // The blocks the edit touched, now; a large paste leaves the blocks past
   // the first slice to the background.
-  int de = -1, ate = -1;
   int n = 0;
   const int fim = de_pos + inseridos;
   for (QTextBlock b = doc_->findBlock(de_pos); b.isValid() && b.position() <= fim; b = b.next()) {
@@ -200,6 +237,7 @@ void RealceOrtografia::AoMudar(int de_pos, int /*removidos*/, int inseridos) {
       ChecaBloco(b, de, ate);
       continue;
     }
+    b.setUserState(-1);
     if (proximo_ < 0 || b.position() < proximo_) proximo_ = b.position();
     Agenda();
     break;
@@ -238,17 +276,20 @@ void RealceOrtografia::Passo() {
       }
     }
     visiveis_pendentes_ = !completos;
+    // What is on screen is drawn now, with whatever was kept.
+    if (de >= 0) Aplica(de, ate);
   }
   // Then the body from where the background stopped.
   if (proximo_ >= 0) {
     QTextBlock b = doc_->findBlock(proximo_);
     for (; b.isValid() && cabe(); b = b.next()) {
       if (b.userState() == geracao_) continue;
-      ChecaBloco(b, de, ate);
+      ChecaBloco(b, de, ate, /*adiar=*/true);
       ++feitos;
     }
     proximo_ = b.isValid() ? b.position() : -1;
   }
+  if (!pendentes_.empty() && (proximo_ < 0 || desde_pendente_.elapsed() >= kAplicarCada)) Aplica(de, ate);
   if (de >= 0) doc_->markContentsDirty(de, ate - de);
   if (proximo_ >= 0 || visiveis_pendentes_) Agenda();
 }
@@ -256,6 +297,7 @@ void RealceOrtografia::Passo() {
 void RealceOrtografia::rehighlight() {
   if (!doc_) return;
   int de = -1, ate = -1;
+  pendentes_.clear();
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) ChecaBloco(b, de, ate);
   proximo_ = -1;
   visiveis_pendentes_ = false;
@@ -265,6 +307,7 @@ void RealceOrtografia::rehighlight() {
 void RealceOrtografia::RechecaSublinhados() {
   if (!doc_) return;
   int de = -1, ate = -1;
+  Aplica(de, ate);
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
     if (b.layout() && !b.layout()->formats().isEmpty()) ChecaBloco(b, de, ate);
   }

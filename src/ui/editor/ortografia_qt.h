@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTextLayout>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -76,7 +78,10 @@ int SubstituiTodas(QTextDocument& doc, const std::string& palavra, const QString
 // a slice of at most kBlocosPorPasso blocks (and about kTempoPorPasso) per
 // pass of the event loop, the blocks on screen first, and again first
 // after the view scrolls. A block whose underlines do not change costs no
-// layout. The object belongs to the document and goes with it.
+// layout; new underlines off screen are kept and drawn together (at the
+// end of the pass, about every kAplicarCada, or with the next edit), since
+// each drawing costs a relayout of the body. The object belongs to the
+// document and goes with it.
 class RealceOrtografia : public QObject {
  public:
   // The first and last document positions on screen; {-1, -1}: unknown.
@@ -84,6 +89,7 @@ class RealceOrtografia : public QObject {
 
   static constexpr int kBlocosPorPasso = 32;
   static constexpr int kTempoPorPasso = 4;  // ms
+  static constexpr int kAplicarCada = 1000;  // ms
 
   RealceOrtografia(QTextDocument* doc, WordCheck check, Visiveis visiveis = {});
   ~RealceOrtografia() override;
@@ -97,8 +103,9 @@ class RealceOrtografia : public QObject {
   void RechecaSublinhados();
   // The view scrolled: the blocks now on screen are checked next.
   void VisiveisMudaram();
-  // Every block has been checked since the body was attached.
-  bool Concluido() const { return proximo_ < 0 && !visiveis_pendentes_; }
+  // Every block has been checked since the body was attached, and its
+  // underlines drawn.
+  bool Concluido() const { return proximo_ < 0 && !visiveis_pendentes_ && pendentes_.empty(); }
 
   // Words checked so far (tests count the work an edit causes).
   long long palavras_verificadas() const { return palavras_; }
@@ -108,8 +115,18 @@ class RealceOrtografia : public QObject {
   void Passo();
   // Checks `b`; true when its underlines changed (then [de, ate) grows to
   // cover it, for one relayout of what changed).
-  bool ChecaBloco(const QTextBlock& b, int& de, int& ate);
+  // With `adiar`, a change is kept in pendentes_ instead.
+  bool ChecaBloco(const QTextBlock& b, int& de, int& ate, bool adiar = false);
+  // Draws the kept underlines; [de, ate) grows to cover them.
+  void Aplica(int& de, int& ate);
   void Agenda();
+
+  struct Pendente {
+    int posicao;  // of the block
+    QList<QTextLayout::FormatRange> formatos;
+  };
+  std::vector<Pendente> pendentes_;
+  QElapsedTimer desde_pendente_;
 
   QPointer<QTextDocument> doc_;
   WordCheck check_;
