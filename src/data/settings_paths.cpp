@@ -81,6 +81,12 @@ std::string LeVariavelAmbiente(std::string_view name) {
   return value ? std::string(value) : std::string();
 }
 
+std::optional<fs::path> PerUserFolder() {
+  const std::optional<std::string> base = PerUserBase();
+  if (!base) return std::nullopt;
+  return fs::path(WithTrailingSep(*base) + "Tavernel/");
+}
+
 std::string PastaKorvIni(const SettingsLocation& where, std::string_view name) {
   const std::string program = ProgramFolderText(where);
   const IniFile shared(FindFileIgnoreCase(where.program_folder, kKorvIni));

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ std::string LeVariavelAmbiente(std::string_view name);
 // (never overwriting); from then on the copy is used. Never fails: any
 // failure gives the program folder.
 std::string PastaKorvIni(const SettingsLocation& where, std::string_view name);
+
+// The user's own folder of the suite's files, ending with "/": the base
+// PastaKorvIni uses (APPDATA, else $XDG_CONFIG_HOME, else ~/.config) +
+// "Tavernel/". Not created here. nullopt when no base is set.
+std::optional<std::filesystem::path> PerUserFolder();
 
 // The text that sis.ini section "SIS" gives for `code` (compared
 // case-insensitively); empty for an unknown code.

@@ -9,6 +9,11 @@
 
 namespace tav {
 
+std::filesystem::path UserDictionaryPath(const std::filesystem::path& program_folder) {
+  if (std::optional<std::filesystem::path> user = PerUserFolder()) return *user / kDicionarioUsuario;
+  return program_folder / kDicionarioUsuario;
+}
+
 std::vector<DictionaryFiles> DictionariesToLoad(const DictionarySettings& settings) {
   std::vector<DictionaryFiles> files = FindDictionaries(settings.program_folder);
   if (!files.empty()) return files;
@@ -51,7 +56,7 @@ Status GravaNaoCarregarDicionario(const SettingsLocation& where, bool secretaria
 
 Ortografia::Ortografia(Ui& ui, DictionarySettings settings, Callbacks callbacks)
     : ui_(ui), settings_(std::move(settings)), callbacks_(std::move(callbacks)) {
-  if (settings_.user_dictionary.empty()) settings_.user_dictionary = settings_.program_folder / kDicionarioUsuario;
+  if (settings_.user_dictionary.empty()) settings_.user_dictionary = UserDictionaryPath(settings_.program_folder);
 }
 
 Ortografia::~Ortografia() = default;
@@ -125,6 +130,16 @@ void Ortografia::LiveSpellIgnoreAll(std::string_view word) {
 
 Status Ortografia::AdicionaPalavra(std::string_view word) {
   if (!checker_) return Status::Error("Nenhum dicionário carregado.");
+  // The user's folder is new on a first word.
+  if (const auto folder = settings_.user_dictionary.parent_path(); !folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      checker_->IgnoreAll(word);
+      return Status::Error("Não foi possível gravar o dicionário do usuário: " + settings_.user_dictionary.string() +
+                           " (a pasta não pôde ser criada: " + ec.message() + ")");
+    }
+  }
   return checker_->AddToUserDictionary(word);
 }
 

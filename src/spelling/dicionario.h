@@ -35,9 +35,14 @@ struct DictionarySettings {
   std::vector<std::filesystem::path> fallback_folders = {"/usr/share/hunspell", "/usr/share/myspell/dicts",
                                                          "/usr/share/myspell"};
   std::string fallback_name = "pt_BR";
-  // The user dictionary; empty: program folder + "customdic.txt".
+  // The user dictionary ("Adicionar" writes it); empty: UserDictionaryPath().
   std::filesystem::path user_dictionary;
 };
+
+// Where the words a user adds are kept: "customdic.txt" in the user's own
+// folder (PerUserFolder), so that users who share the program folder keep
+// their own words; the program folder's when the user has no folder.
+std::filesystem::path UserDictionaryPath(const std::filesystem::path& program_folder);
 
 // The dictionaries a load takes: those of the program folder, else the
 // fallback; empty when there is none anywhere.
@@ -112,7 +117,11 @@ class Ortografia {
   bool SpellingCheck(std::string_view word) const;  // true: right
   std::vector<std::string> LiveSpellGetSuggestions(std::string_view word) const;
   void LiveSpellIgnoreAll(std::string_view word);
+  // "Adicionar": the word is right from now on and is kept in the user
+  // dictionary (its folder made when missing). A failure to write says
+  // why; the word then counts for this session only.
   Status AdicionaPalavra(std::string_view word);
+  const std::filesystem::path& DicionarioUsuario() const { return settings_.user_dictionary; }
   // The check the walks and underlines use.
   WordCheck Check() const;
 

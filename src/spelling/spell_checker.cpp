@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "common/ci_string.h"
 #include "common/encoding.h"
+#include "common/safe_file.h"
 
 namespace tav {
 
@@ -72,12 +74,48 @@ class Converter {
   iconv_t cd_;
 };
 
+enum class LetterCase { kNone, kSmall, kFirstCapital, kCapitals, kMixed };
+
+// Latin letters are what the dictionaries carry; others have no case here.
+bool IsCapital(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+         (c >= 0x100 && c <= 0x17F && c % 2 == 0);
+}
+bool IsSmall(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x100 && c <= 0x17F && c % 2 == 1);
+}
+
+LetterCase CaseOf(std::string_view word) {
+  size_t capitals = 0, smalls = 0;
+  bool first_capital = false;
+  bool first = true;
+  for (size_t i = 0; i < word.size();) {
+    const char32_t c = DecodeUtf8(word, i);
+    const bool cap = IsCapital(c);
+    if (!cap && !IsSmall(c)) continue;
+    if (first) first_capital = cap;
+    first = false;
+    (cap ? capitals : smalls)++;
+  }
+  if (capitals == 0) return smalls == 0 ? LetterCase::kNone : LetterCase::kSmall;
+  if (smalls == 0) return capitals == 1 ? LetterCase::kFirstCapital : LetterCase::kCapitals;
+  if (capitals == 1 && first_capital) return LetterCase::kFirstCapital;
+  return LetterCase::kMixed;
+}
+
 bool Readable(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return in.good();
 }
 
 }  // namespace
+
+std::vector<std::string> SameCaseFirst(std::string_view word, std::vector<std::string> suggestions) {
+  const LetterCase want = CaseOf(word);
+  std::stable_partition(suggestions.begin(), suggestions.end(),
+                        [want](const std::string& s) { return CaseOf(s) == want; });
+  return suggestions;
+}
 
 std::vector<DictionaryFiles> FindDictionaries(const std::filesystem::path& folder) {
   std::vector<DictionaryFiles> out;
@@ -216,7 +254,7 @@ std::vector<std::string> SpellChecker::Suggest(std::string_view word) const {
       if (!utf8.empty() && std::find(out.begin(), out.end(), utf8) == out.end()) out.push_back(std::move(utf8));
     }
   }
-  return out;
+  return SameCaseFirst(word, std::move(out));
 }
 
 void SpellChecker::IgnoreAll(std::string_view word) {
@@ -238,22 +276,22 @@ Status SpellChecker::AddToUserDictionary(std::string_view word_in) {
     if (d->Encode(word, encoded)) d->hunspell.add(encoded);
   }
   if (user_path_.empty()) return Status::Error("Nenhum dicionário do usuário foi definido.");
-  // A file that does not end its last line gets one first, so the new word
-  // does not stick to the last one.
-  std::string prefix;
-  {
-    std::ifstream in(user_path_, std::ios::binary | std::ios::ate);
-    if (in && in.tellg() > 0) {
-      in.seekg(-1, std::ios::end);
-      char last = 0;
-      in.get(last);
-      if (last != '\n') prefix = "\n";
-    }
+  // The file is written whole: what it held, its last line ended, and the
+  // new word. Earlier lines keep their bytes (an older version wrote
+  // Windows-1252).
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(user_path_, ec)) {
+    std::ifstream in(user_path_, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return Status::Error("Não foi possível ler o dicionário do usuário: " + user_path_.string());
   }
-  std::ofstream out(user_path_, std::ios::binary | std::ios::app);
-  out << prefix << word << '\n';
-  out.flush();
-  if (!out) return Status::Error("Não foi possível gravar o dicionário do usuário: " + user_path_.string());
+  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+  bytes += word;
+  bytes += '\n';
+  if (Status s = WriteFileAtomically(user_path_, bytes); !s.ok()) {
+    return Status::Error("Não foi possível gravar o dicionário do usuário: " + s.message());
+  }
   user_words_.insert(word);
   return Status::Ok();
 }

@@ -33,6 +33,12 @@ std::vector<DictionaryFiles> FindDictionaries(const std::filesystem::path& folde
 // file has none, as Hunspell assumes.
 std::string AffixEncoding(const std::filesystem::path& aff);
 
+// `suggestions` with those written in the letter case of `word` (all
+// small, first capital, all capitals) first, each group in its own order:
+// for "Art" the first is "Arte", not "ART". Letters without case are left
+// out of the comparison.
+std::vector<std::string> SameCaseFirst(std::string_view word, std::vector<std::string> suggestions);
+
 // A word is accepted when any loaded dictionary, the user dictionary or the
 // session's ignore list accepts it. Words come in and go out as UTF-8; each
 // dictionary is spoken to in its own encoding (UTF-8 or a single-byte set),
@@ -60,17 +66,21 @@ class SpellChecker {
   // True when `word` is spelled right. An empty word is right.
   bool Check(std::string_view word) const;
 
-  // Replacements for `word`, best first, without repeats (several
-  // dictionaries may offer the same one). Empty for a right word.
+  // Replacements for `word`, best first, those in the word's letter case
+  // ahead (SameCaseFirst), without repeats (several dictionaries may offer
+  // the same one). Empty for a right word.
   std::vector<std::string> Suggest(std::string_view word) const;
 
   // Accepts `word` until the checker is destroyed (the session).
   void IgnoreAll(std::string_view word);
 
-  // Accepts `word` from now on and appends it to the user dictionary file
-  // (nothing is written when it is already there). Fails when the word is
-  // empty or holds a line break, or the file cannot be written; the word is
-  // then accepted for the session only.
+  // Accepts `word` from now on and adds it as the last line of the user
+  // dictionary file, which is replaced whole or not at all
+  // (common/safe_file.h); nothing is written when the word is already
+  // there. Fails when the word is empty or holds a line break, or the file
+  // cannot be read or written (the message names the file and the reason);
+  // the word is then accepted for the session only and the file stays as
+  // it was. The file's folder must exist.
   Status AddToUserDictionary(std::string_view word);
 
  private:

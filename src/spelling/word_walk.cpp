@@ -1,5 +1,8 @@
 #include "spelling/word_walk.h"
 
+#include <string>
+#include <utility>
+
 #include "common/encoding.h"
 
 namespace tav {
@@ -21,6 +24,54 @@ bool IsLetter(char32_t c) {
 }
 
 bool IsJoiner(char32_t c) { return c == '\'' || c == 0x2019 || c == '-' || c == 0x2010; }
+
+// What separates the stretches an address is looked for in.
+bool IsBlank(char32_t c) {
+  return c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x3000;
+}
+
+// "º", "ª" and nothing else: the sign of an ordinal written "1.º".
+bool OnlyOrdinalSigns(std::string_view w) {
+  for (size_t i = 0; i < w.size(); i += 2) {
+    if (w.substr(i, 2) != "\xC2\xBA" && w.substr(i, 2) != "\xC2\xAA") return false;
+  }
+  return !w.empty();
+}
+
+bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// An e-mail or web address, possibly inside brackets or quotes.
+bool IsAddress(std::string_view chunk) {
+  if (chunk.find("://") != std::string_view::npos) return true;
+  const size_t first = chunk.find_first_not_of("([{<\"'");
+  if (first != std::string_view::npos && StartsWithIgnoreCase(chunk.substr(first), "www.")) return true;
+  const size_t at = chunk.find('@');
+  if (at == std::string_view::npos || at == 0) return false;
+  const size_t dot = chunk.find('.', at + 2);
+  return dot != std::string_view::npos && dot + 1 < chunk.size() && chunk[dot + 1] != '.';
+}
+
+std::string ToRoman(int n) {
+  static const std::pair<int, const char*> kTable[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                       {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                       {5, "V"},    {4, "IV"},   {1, "I"}};
+  std::string out;
+  for (const auto& [value, letters] : kTable) {
+    while (n >= value) {
+      out += letters;
+      n -= value;
+    }
+  }
+  return out;
+}
 
 // Where a paragraph's text items lie in its joined text.
 struct Segment {
@@ -69,11 +120,16 @@ class Walker {
       }
     }
     size_t i = 0;
+    chunk_begin_ = chunk_end_ = 0;
     while (i < text_.size()) {
       size_t next = i;
       const char32_t c = DecodeUtf8(text_, next);
       if (!IsLetter(c) && !IsDigit(c)) {
         i = next;
+        continue;
+      }
+      if (InAddress(i)) {
+        i = chunk_end_;
         continue;
       }
       // A token of letters, digits and inner joiners.
@@ -103,6 +159,8 @@ class Walker {
       if (has_digit) continue;
       WordRange w;
       w.word = text_.substr(start, end - start);
+      if (OnlyOrdinalSigns(w.word) || IsRomanNumeral(w.word)) continue;
+      w.period_after = end < text_.size() && text_[end] == '.';
       w.range.start = at;
       w.range.end = at;
       Locate(start, /*is_end=*/false, w.range.start);
@@ -110,6 +168,31 @@ class Walker {
       if (!visit_(w)) return false;
     }
     return true;
+  }
+
+  // Whether the stretch between blanks around `i` is an address; the
+  // stretch is kept in [chunk_begin_, chunk_end_) for the next words.
+  bool InAddress(size_t i) {
+    if (i < chunk_begin_ || i >= chunk_end_) {
+      size_t b = i;
+      while (b > 0) {
+        size_t p = b - 1;
+        while (p > 0 && (static_cast<unsigned char>(text_[p]) & 0xC0) == 0x80) --p;
+        size_t after = p;
+        if (IsBlank(DecodeUtf8(text_, after))) break;
+        b = p;
+      }
+      size_t e = i;
+      while (e < text_.size()) {
+        size_t after = e;
+        if (IsBlank(DecodeUtf8(text_, after))) break;
+        e = after;
+      }
+      chunk_begin_ = b;
+      chunk_end_ = e;
+      chunk_is_address_ = IsAddress(std::string_view(text_).substr(b, e - b));
+    }
+    return chunk_is_address_;
   }
 
   // The run and offset of a joined-text offset: a start goes into the run
@@ -128,9 +211,44 @@ class Walker {
   const std::function<bool(const WordRange&)>& visit_;
   std::string text_;
   std::vector<Segment> segments_;
+  size_t chunk_begin_ = 0, chunk_end_ = 0;
+  bool chunk_is_address_ = false;
 };
 
 }  // namespace
+
+bool IsRightWord(std::string_view word, bool period_after, const WordCheck& check) {
+  if (check(word)) return true;
+  if (!period_after) return false;
+  std::string with_period(word);
+  with_period += '.';
+  return check(with_period);
+}
+
+bool IsRomanNumeral(std::string_view word) {
+  if (word.empty() || word.size() > 15) return false;
+  const auto value = [](char c) {
+    switch (c) {
+      case 'I': return 1;
+      case 'V': return 5;
+      case 'X': return 10;
+      case 'L': return 50;
+      case 'C': return 100;
+      case 'D': return 500;
+      case 'M': return 1000;
+      default: return 0;
+    }
+  };
+  int total = 0;
+  for (size_t k = 0; k < word.size(); ++k) {
+    const int v = value(word[k]);
+    if (v == 0) return false;
+    const int next = k + 1 < word.size() ? value(word[k + 1]) : 0;
+    total += v < next ? -v : v;
+  }
+  // Only the standard spelling of its value counts ("IIII", "IL" do not).
+  return total > 0 && total < 4000 && ToRoman(total) == word;
+}
 
 void ForEachWord(const Document& doc, const std::function<bool(const WordRange&)>& visit) {
   Walker walker(visit);
@@ -141,7 +259,7 @@ void ForEachWord(const Document& doc, const std::function<bool(const WordRange&)
 std::vector<WordRange> MisspelledWords(const Document& doc, const WordCheck& check) {
   std::vector<WordRange> out;
   ForEachWord(doc, [&](const WordRange& w) {
-    if (!check(w.word)) out.push_back(w);
+    if (!IsRightWord(w, check)) out.push_back(w);
     return true;
   });
   return out;
@@ -151,7 +269,7 @@ std::optional<WordRange> NextMisspelled(const Document& doc, const Position& fro
   std::optional<WordRange> found;
   ForEachWord(doc, [&](const WordRange& w) {
     if (w.range.start < from) return true;
-    if (check(w.word)) return true;
+    if (IsRightWord(w, check)) return true;
     found = w;
     return false;
   });

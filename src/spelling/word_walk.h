@@ -19,16 +19,39 @@ namespace tav {
 struct WordRange {
   std::string word;  // UTF-8
   TextRange range;
+  // A period follows the word: with it the word may be an abbreviation
+  // ("Art.", "inc.") that the dictionary holds only with its period.
+  bool period_after = false;
   bool operator==(const WordRange&) const = default;
 };
 
 // True when a word is spelled right.
 using WordCheck = std::function<bool(std::string_view word)>;
 
+// The word as the checks take it: right when `check` accepts it, or, with
+// `period_after`, accepts it with the period ("Art." is right, "Artt." is
+// not). The underline and the dialog's selection still cover the letters
+// only.
+bool IsRightWord(std::string_view word, bool period_after, const WordCheck& check);
+inline bool IsRightWord(const WordRange& w, const WordCheck& check) {
+  return IsRightWord(w.word, w.period_after, check);
+}
+
+// True for a Roman numeral in capitals written the standard way ("I",
+// "XIV", "XLIX", "MMXXVI"; not "IIII", "IL" or "xiv"): the numbers of
+// incisos, never checked.
+bool IsRomanNumeral(std::string_view word);
+
 // Word rules: a word is a run of letters (any script, accented letters
 // included), with an apostrophe or hyphen kept only between two letters
-// ("guarda-chuva", "d'água"). A word that touches a digit ("2º", "art5")
-// is not a word to check. Pictures and breaks end a word. Table cells are
+// ("guarda-chuva", "d'água"). Not words to check, so never visited:
+//   - a run that touches a digit ("2º", "art5", "1.234,56", "8.666/93");
+//   - an ordinal sign on its own ("º" of "1.º");
+//   - a Roman numeral in capitals (IsRomanNumeral: "XIV");
+//   - every piece of an e-mail or web address: a stretch between blanks
+//     that holds "@" with a "." after it, or "://", or starts with "www."
+//     (brackets and quotes around it allowed).
+// Pictures and breaks end a word. Table cells are
 // walked row by row, each cell's story in full, nested tables too.
 //
 // Calls `visit` for each word of the body in reading order; stops early when

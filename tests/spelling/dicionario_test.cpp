@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
 #include "common/encoding.h"
+#include "common/safe_file_testing.h"
 #include "data/ini_file.h"
 #include "support/recording_ui.h"
 #include "support/test_support.h"
@@ -32,6 +37,7 @@ struct Harness {
   explicit Harness(std::vector<std::filesystem::path> fallback = {}) {
     DictionarySettings s;
     s.program_folder = dir.path();
+    s.user_dictionary = dir / "customdic.txt";
     s.fallback_folders = std::move(fallback);
     ortografia = std::make_unique<Ortografia>(
         ui, s, Ortografia::Callbacks{[this] { ++live_started; }, [this] { ++focused; }});
@@ -195,6 +201,74 @@ TEST(DictionarySwitch, ReadsAndWritesTheKeyOfEachSystem) {
   // Only "N" switches the loading off.
   ASSERT_TRUE(IniFile(dir / "sis.ini").WriteString("SIS", "CARREGAR_DICIONARIO", "n").ok());
   EXPECT_FALSE(LeNaoCarregarDicionario(where, true));
+}
+
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DicionarioUsuario, KeptInTheUsersFolderAndReadByTheNextRun) {
+  TempDir programa, usuario;
+  ScopedEnv appdata("APPDATA", usuario.path().string());
+  WriteDictionary(programa.path(), "pt_BR", "decreto\n");
+  RecordingUi ui;
+  DictionarySettings s;
+  s.program_folder = programa.path();
+  s.fallback_folders = {};
+  const auto arquivo = usuario / "Tavernel" / "customdic.txt";
+  {
+    Ortografia o(ui, s, {});
+    EXPECT_EQ(o.DicionarioUsuario(), arquivo);
+    ASSERT_TRUE(o.CarregaDicionario());
+    EXPECT_FALSE(o.SpellingCheck("Korv"));
+    ASSERT_TRUE(o.AdicionaPalavra("Korv").ok());  // the folder is made
+    ASSERT_TRUE(o.AdicionaPalavra("Tavernelândia").ok());
+    EXPECT_TRUE(o.SpellingCheck("Korv"));
+  }
+  EXPECT_EQ(ReadFile(arquivo), "Korv\nTavernelândia\n");
+  EXPECT_FALSE(std::filesystem::exists(programa / "customdic.txt"));
+  Ortografia proxima(ui, s, {});
+  ASSERT_TRUE(proxima.CarregaDicionario());
+  EXPECT_TRUE(proxima.SpellingCheck("Korv"));
+  EXPECT_TRUE(proxima.SpellingCheck("Tavernelândia"));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(DicionarioUsuario, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
+  TempDir dir;
+  WriteDictionary(dir.path(), "pt_BR", "decreto\n");
+  WriteFile(dir / "customdic.txt", "Tavernel\n");
+  RecordingUi ui;
+  DictionarySettings s;
+  s.program_folder = dir.path();
+  s.user_dictionary = dir / "customdic.txt";
+  Ortografia o(ui, s, {});
+  ASSERT_TRUE(o.CarregaDicionario());
+  for (const internal::FileStep step : {internal::FileStep::kWrite, internal::FileStep::kRename}) {
+    internal::ScopedFileFault falha(step, 1, ENOSPC);
+    const Status st = o.AdicionaPalavra("Korv");
+    EXPECT_TRUE(falha.fired()) << internal::FileStepName(step);
+    ASSERT_FALSE(st.ok()) << internal::FileStepName(step);
+    EXPECT_NE(st.message().find("customdic.txt"), std::string::npos) << st.message();
+    EXPECT_EQ(ReadFile(dir / "customdic.txt"), "Tavernel\n");
+    EXPECT_TRUE(o.SpellingCheck("Korv")) << "the word still counts for this session";
+  }
 }
 
 }  // namespace

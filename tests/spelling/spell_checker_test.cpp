@@ -162,5 +162,73 @@ TEST(SpellChecker, IgnoreAllLastsTheSession) {
   EXPECT_FALSE(fresh.Check("Anexo"));
 }
 
+
+// Legal Portuguese that is not misspelled: abbreviations the dictionary
+// holds with their period, ordinals, the Roman numerals of incisos,
+// numbers with separators, e-mail and web addresses.
+TEST(SpellChecker, LegalTextFlagsOnlyRealMistakes) {
+  TempDir dir;
+  WriteFile(dir / "lei.aff", "SET UTF-8\n");
+  WriteFile(dir / "lei.dic", "12\nArt.\ninc.\nda\ndo\nlei\no\nprazo\ne\ninciso\nescreva\npara\nveja\n");
+  SpellChecker checker;
+  ASSERT_TRUE(checker.AddDictionary({dir / "lei.aff", dir / "lei.dic"}).ok());
+  const WordCheck check = [&](std::string_view w) { return checker.Check(w); };
+  struct Case {
+    std::string text;
+    std::vector<std::string> flagged;
+  } cases[] = {
+      {"Art. 5º da lei", {}},
+      {"§ 2º do Art. 1.º e inc. II", {}},
+      {"inciso I, II, XIV e XLIX", {}},
+      {"1º 2ª 1.º 10ª 3.ª", {}},
+      {"o prazo 1.234,56 12/2026 lei 8.666/93", {}},
+      {"escreva para fulano.tal@prefeitura.gov.br e (compras@exemplo.com.br)", {}},
+      {"veja https://www.exemplo.gov.br/licitacoes e www.transparencia.sp.gov.br.", {}},
+      {"Artt. 5 e Art sem ponto", {"Artt", "Art", "sem", "ponto"}},
+      {"inciso IIII, IL e xiv", {"IIII", "IL", "xiv"}},
+      {"o prazoo. veja gov.br", {"prazoo", "gov", "br"}},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    doc.body.blocks[0].paragraph().runs = {Run::Text(c.text)};
+    std::vector<std::string> got;
+    for (const WordRange& w : MisspelledWords(doc, check)) got.push_back(w.word);
+    EXPECT_EQ(got, c.flagged) << c.text;
+  }
+}
+
+TEST(SpellChecker, LegalAbbreviationsOfTheSystemDictionary) {
+  if (!HasSystemPtBr()) GTEST_SKIP() << "hunspell-pt-br is not installed";
+  SpellChecker checker;
+  ASSERT_TRUE(checker.AddDictionary({kSystemAff, kSystemDic}).ok());
+  const WordCheck check = [&](std::string_view w) { return checker.Check(w); };
+  Document doc;
+  doc.body.blocks[0].paragraph().runs = {Run::Text("Art. 2º do Decreto, inciso XIV, § 1º: Artt. 3")};
+  std::vector<std::string> got;
+  for (const WordRange& w : MisspelledWords(doc, check)) got.push_back(w.word);
+  EXPECT_EQ(got, std::vector<std::string>{"Artt"});
+  // Its first suggestion keeps the word's case.
+  const std::vector<std::string> s = checker.Suggest("Artt");
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(SameCaseFirst("Artt", {s.front()}), std::vector<std::string>{s.front()});
+  EXPECT_NE(s.front(), "ART");
+}
+
+TEST(SpellChecker, SuggestionsInTheWordsCaseComeFirst) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string word;
+    V suggestions, expected;
+  } cases[] = {
+      {"Artt", {"ART", "Arte", "art", "Arts"}, {"Arte", "Arts", "ART", "art"}},
+      {"ARTT", {"Arte", "ARTE", "arte", "ART"}, {"ARTE", "ART", "Arte", "arte"}},
+      {"licitaçao", {"Licitação", "licitação"}, {"licitação", "Licitação"}},
+      {"ÓRGAO", {"órgão", "Órgão", "ÓRGÃO"}, {"ÓRGÃO", "órgão", "Órgão"}},
+      {"d'agua", {"D'água", "d'água"}, {"d'água", "D'água"}},
+      {"Xyz", {"ABC", "abc"}, {"ABC", "abc"}},  // none in its case: order kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameCaseFirst(c.word, c.suggestions), c.expected) << c.word;
+}
+
 }  // namespace
 }  // namespace tav

@@ -1,8 +1,11 @@
 #include "ui/editor/ortografia_qt.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,13 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "ui/editor/vista_paginas.h"
 #include "spelling/word_walk.h"
+#include "ui/editor/vista_paginas.h"
 
 namespace tav::qt {
 
@@ -67,7 +71,7 @@ std::vector<PalavraBloco> PalavrasDoTexto(const QString& texto) {
   std::vector<PalavraBloco> out;
   ForEachWord(scratch, [&](const WordRange& w) {
     const int inicio = indice[w.range.start.offset];
-    out.push_back({inicio, indice[w.range.end.offset] - inicio, w.word});
+    out.push_back({inicio, indice[w.range.end.offset] - inicio, w.word, w.period_after});
     return true;
   });
   return out;
@@ -79,7 +83,7 @@ std::optional<PalavraDoc> PalavraEm(const QTextDocument& doc, int posicao) {
   const int no_bloco = posicao - b.position();
   for (PalavraBloco& w : PalavrasDoTexto(b.text())) {
     if (no_bloco >= w.inicio && no_bloco <= w.inicio + w.tamanho) {
-      return PalavraDoc{b.position() + w.inicio, b.position() + w.inicio + w.tamanho, std::move(w.palavra)};
+      return PalavraDoc{b.position() + w.inicio, b.position() + w.inicio + w.tamanho, std::move(w.palavra), w.ponto};
     }
   }
   return std::nullopt;
@@ -89,8 +93,8 @@ std::optional<PalavraDoc> ProximaErrada(const QTextDocument& doc, int posicao, c
   for (QTextBlock b = doc.findBlock(std::max(posicao, 0)); b.isValid(); b = b.next()) {
     for (PalavraBloco& w : PalavrasDoTexto(b.text())) {
       const int inicio = b.position() + w.inicio;
-      if (inicio < posicao || check(w.palavra)) continue;
-      return PalavraDoc{inicio, inicio + w.tamanho, std::move(w.palavra)};
+      if (inicio < posicao || IsRightWord(w.palavra, w.ponto, check)) continue;
+      return PalavraDoc{inicio, inicio + w.tamanho, std::move(w.palavra), w.ponto};
     }
   }
   return std::nullopt;
@@ -102,20 +106,212 @@ int SubstituiPalavra(QTextDocument& doc, int inicio, int fim, const QString& tex
   return c.position();
 }
 
-// --- Live spelling -------------------------------------------------------------
-
-RealceOrtografia::RealceOrtografia(QTextDocument* doc, WordCheck check)
-    : QSyntaxHighlighter(doc), check_(std::move(check)) {
-  setObjectName(QStringLiteral("RealceOrtografia"));
+int SubstituiTodas(QTextDocument& doc, const std::string& palavra, const QString& texto) {
+  std::vector<std::pair<int, int>> onde;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    // Most blocks lack the word: their words are not cut at all.
+    if (!b.text().contains(QString::fromStdString(palavra))) continue;
+    for (const PalavraBloco& w : PalavrasDoTexto(b.text())) {
+      if (w.palavra == palavra) onde.emplace_back(b.position() + w.inicio, b.position() + w.inicio + w.tamanho);
+    }
+  }
+  if (onde.empty()) return 0;
+  QTextCursor c(&doc);
+  c.beginEditBlock();
+  // From the end, so that earlier positions stay where they are.
+  for (auto it = onde.rbegin(); it != onde.rend(); ++it) {
+    c.setPosition(it->first);
+    c.setPosition(it->second, QTextCursor::KeepAnchor);
+    c.insertText(texto);
+  }
+  c.endEditBlock();
+  return static_cast<int>(onde.size());
 }
 
-void RealceOrtografia::highlightBlock(const QString& text) {
+// --- Live spelling -------------------------------------------------------------
+
+namespace {
+
+// Block states are shared by whoever marks blocks; each attach uses a state
+// of its own, so a body checked before is checked again.
+int NovaGeracao() {
+  static int geracao = 0x5e11;
+  return ++geracao & 0x3fffffff;
+}
+
+}  // namespace
+
+RealceOrtografia::RealceOrtografia(QTextDocument* doc, WordCheck check, Visiveis visiveis)
+    : QObject(doc), doc_(doc), check_(std::move(check)), visiveis_(std::move(visiveis)), timer_(new QTimer(this)),
+      geracao_(NovaGeracao()) {
+  setObjectName(QStringLiteral("RealceOrtografia"));
+  timer_->setInterval(0);
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] { Passo(); });
+  connect(doc, &QTextDocument::contentsChange, this, [this](int de, int rem, int ins) { AoMudar(de, rem, ins); });
+  Agenda();
+}
+
+RealceOrtografia::~RealceOrtografia() {
+  if (!doc_) return;  // the body is going: nothing to clear
+  int de = -1, ate = -1;
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    if (!b.layout() || b.layout()->formats().isEmpty()) continue;
+    b.layout()->clearFormats();
+    if (de < 0) de = b.position();
+    ate = b.position() + b.length();
+  }
+  if (de >= 0) doc_->markContentsDirty(de, ate - de);
+}
+
+void RealceOrtografia::Agenda() {
+  if (!timer_->isActive()) timer_->start();
+}
+
+bool RealceOrtografia::ChecaBloco(const QTextBlock& b, int& de, int& ate, bool adiar) {
+  QTextBlock bloco = b;
+  QTextLayout* layout = bloco.layout();
+  if (!layout) return false;
   QTextCharFormat errada;
   errada.setUnderlineStyle(QTextCharFormat::WaveUnderline);
   errada.setUnderlineColor(Qt::red);
-  for (const PalavraBloco& w : PalavrasDoTexto(text)) {
-    if (!check_(w.palavra)) setFormat(w.inicio, w.tamanho, errada);
+  QList<QTextLayout::FormatRange> novas;
+  for (const PalavraBloco& w : PalavrasDoTexto(bloco.text())) {
+    ++palavras_;
+    if (!IsRightWord(w.palavra, w.ponto, check_)) novas.append({w.inicio, w.tamanho, errada});
   }
+  if (novas == layout->formats()) {
+    bloco.setUserState(geracao_);
+    return false;
+  }
+  if (adiar) {
+    // Marked checked when drawn (Aplica).
+    if (pendentes_.empty()) desde_pendente_.start();
+    pendentes_.push_back({bloco.position(), std::move(novas)});
+    return false;
+  }
+  bloco.setUserState(geracao_);
+  layout->setFormats(novas);
+  if (de < 0 || bloco.position() < de) de = bloco.position();
+  ate = std::max(ate, bloco.position() + bloco.length());
+  return true;
+}
+
+void RealceOrtografia::Aplica(int& de, int& ate) {
+  for (Pendente& p : pendentes_) {
+    QTextBlock b = doc_->findBlock(p.posicao);
+    if (!b.isValid() || b.position() != p.posicao || !b.layout()) continue;
+    b.setUserState(geracao_);
+    b.layout()->setFormats(p.formatos);
+    if (de < 0 || b.position() < de) de = b.position();
+    ate = std::max(ate, b.position() + b.length());
+  }
+  pendentes_.clear();
+}
+
+void RealceOrtografia::AoMudar(int de_pos, int removidos, int inseridos) {
+  if (!doc_) return;
+  // Kept underlines move with the text; those of the edited blocks go (the
+  // blocks are checked again below). All are drawn with this edit.
+  if (!pendentes_.empty()) {
+    const int bloco_editado = doc_->findBlock(de_pos).position();
+    std::vector<Pendente> mantidos;
+    for (Pendente& p : pendentes_) {
+      if (p.posicao < bloco_editado) {
+        mantidos.push_back(std::move(p));
+      } else if (p.posicao >= de_pos + removidos) {
+        p.posicao += inseridos - removidos;
+        mantidos.push_back(std::move(p));
+      }
+    }
+    pendentes_ = std::move(mantidos);
+  }
+  int de = -1, ate = -1;
+  Aplica(de, ate);
+  // The blocks the edit touched, now; a large paste leaves the blocks past
+  // the first slice to the background.
+  int n = 0;
+  const int fim = de_pos + inseridos;
+  for (QTextBlock b = doc_->findBlock(de_pos); b.isValid() && b.position() <= fim; b = b.next()) {
+    if (n++ < kBlocosPorPasso) {
+      ChecaBloco(b, de, ate);
+      continue;
+    }
+    b.setUserState(-1);
+    if (proximo_ < 0 || b.position() < proximo_) proximo_ = b.position();
+    Agenda();
+    break;
+  }
+  // Inside the change: the layout takes this with the edit, in one pass.
+  if (de >= 0) doc_->markContentsDirty(de, ate - de);
+}
+
+void RealceOrtografia::VisiveisMudaram() {
+  visiveis_pendentes_ = true;
+  Agenda();
+}
+
+void RealceOrtografia::Passo() {
+  if (!doc_) return;
+  QElapsedTimer relogio;
+  relogio.start();
+  int de = -1, ate = -1;
+  int feitos = 0;
+  const auto cabe = [&] { return feitos < kBlocosPorPasso && relogio.elapsed() < kTempoPorPasso; };
+
+  // The blocks on screen first.
+  if (visiveis_pendentes_) {
+    const auto [primeira, ultima] = visiveis_ ? visiveis_() : std::pair<int, int>{-1, -1};
+    bool completos = true;
+    if (primeira >= 0) {
+      for (QTextBlock b = doc_->findBlock(primeira); b.isValid() && b.position() <= std::max(ultima, primeira);
+           b = b.next()) {
+        if (b.userState() == geracao_) continue;
+        if (!cabe()) {
+          completos = false;
+          break;
+        }
+        ChecaBloco(b, de, ate);
+        ++feitos;
+      }
+    }
+    visiveis_pendentes_ = !completos;
+    // What is on screen is drawn now, with whatever was kept.
+    if (de >= 0) Aplica(de, ate);
+  }
+  // Then the body from where the background stopped.
+  if (proximo_ >= 0) {
+    QTextBlock b = doc_->findBlock(proximo_);
+    for (; b.isValid() && cabe(); b = b.next()) {
+      if (b.userState() == geracao_) continue;
+      ChecaBloco(b, de, ate, /*adiar=*/true);
+      ++feitos;
+    }
+    proximo_ = b.isValid() ? b.position() : -1;
+  }
+  if (!pendentes_.empty() && (proximo_ < 0 || desde_pendente_.elapsed() >= kAplicarCada)) Aplica(de, ate);
+  if (de >= 0) doc_->markContentsDirty(de, ate - de);
+  if (proximo_ >= 0 || visiveis_pendentes_) Agenda();
+}
+
+void RealceOrtografia::rehighlight() {
+  if (!doc_) return;
+  int de = -1, ate = -1;
+  pendentes_.clear();
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) ChecaBloco(b, de, ate);
+  proximo_ = -1;
+  visiveis_pendentes_ = false;
+  if (de >= 0) doc_->markContentsDirty(de, ate - de);
+}
+
+void RealceOrtografia::RechecaSublinhados() {
+  if (!doc_) return;
+  int de = -1, ate = -1;
+  Aplica(de, ate);
+  for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    if (b.layout() && !b.layout()->formats().isEmpty()) ChecaBloco(b, de, ate);
+  }
+  if (de >= 0) doc_->markContentsDirty(de, ate - de);
 }
 
 // --- The check dialog ------------------------------------------------------------
@@ -158,6 +354,7 @@ DialogoOrtografia::DialogoOrtografia(VistaPaginas& editor, Ortografia& ortografi
   botao("btnIgnorarTodas", QStringLiteral("Ignorar Todas"), 2, &DialogoOrtografia::IgnorarTodas);
   botao("btnAdicionar", QStringLiteral("Adicionar"), 3, &DialogoOrtografia::Adicionar);
   botao("btnAlterar", QStringLiteral("Alterar"), 4, &DialogoOrtografia::Alterar)->setDefault(true);
+  botao("btnAlterarTodas", QStringLiteral("Alterar Todas"), 5, &DialogoOrtografia::AlterarTodas);
   auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
   fechar->setObjectName(QStringLiteral("btnFechar"));
   fechar->setAutoDefault(false);
@@ -194,17 +391,23 @@ void DialogoOrtografia::Mostra(const PalavraDoc& p) {
   MostraNaVista(editor_, Selecao(editor_.corpo(), p.inicio, p.fim));
   palavra_->setText(Q(p.palavra));
 
-  // The word in its paragraph, in red.
+  // The word in its paragraph, the word alone in red. Each piece is put in
+  // with its own format: the edit's last format would spill over the text.
   const QTextBlock b = editor_.corpo().findBlock(p.inicio);
-  contexto_->setPlainText(b.text());
+  const QString texto = b.text();
+  const int inicio = p.inicio - b.position();
+  const int fim = p.fim - b.position();
+  contexto_->clear();
   QTextCursor c(contexto_->document());
-  c.setPosition(p.inicio - b.position());
-  c.setPosition(p.fim - b.position(), QTextCursor::KeepAnchor);
+  QTextCharFormat normal;
   QTextCharFormat vermelho;
   vermelho.setForeground(Qt::red);
   vermelho.setFontWeight(QFont::Bold);
-  c.mergeCharFormat(vermelho);
-  c.clearSelection();  // a selection would hide the red
+  c.insertText(texto.left(inicio), normal);
+  c.insertText(texto.mid(inicio, fim - inicio), vermelho);
+  const int depois = c.position();
+  c.insertText(texto.mid(fim), normal);
+  c.setPosition(depois);
   contexto_->setTextCursor(c);
   contexto_->ensureCursorVisible();
 
@@ -237,6 +440,30 @@ void DialogoOrtografia::Alterar() {
   Avanca(fim);
 }
 
+void DialogoOrtografia::AlterarTodas() {
+  if (!atual_) return;
+  if (!AtualValida()) {
+    Avanca(atual_->inicio);
+    return;
+  }
+  // The ones before the shown word change too; the walk goes on after it.
+  const QString novo = alterar_para_->text();
+  const int antes = atual_->inicio;
+  int deslocamento = 0;
+  {
+    const std::string velho = atual_->palavra;
+    int n_antes = 0;
+    for (QTextBlock b = editor_.corpo().begin(); b.isValid() && b.position() < antes; b = b.next()) {
+      for (const PalavraBloco& w : PalavrasDoTexto(b.text())) {
+        if (w.palavra == velho && b.position() + w.inicio < antes) ++n_antes;
+      }
+    }
+    deslocamento = n_antes * (static_cast<int>(novo.size()) - static_cast<int>(Q(velho).size()));
+    SubstituiTodas(editor_.corpo(), velho, novo);
+  }
+  Avanca(antes + deslocamento + static_cast<int>(novo.size()));
+}
+
 void DialogoOrtografia::Ignorar() {
   if (!atual_) return;
   Avanca(AtualValida() ? atual_->fim : atual_->inicio);
@@ -267,6 +494,12 @@ OrtografiaJanela::OrtografiaJanela(VistaPaginas& editor, Ui& ui, DictionarySetti
                                           if (editor_) editor_->Foca();
                                         }}) {
   editor.viewport()->installEventFilter(this);
+  // Blocks scrolled into view are checked next.
+  for (QScrollBar* barra : {editor.verticalScrollBar(), editor.horizontalScrollBar()}) {
+    connect(barra, &QScrollBar::valueChanged, this, [this] {
+      if (realce_) realce_->VisiveisMudaram();
+    });
+  }
   // The view makes a new body for every document it shows.
   editor.on_corpo = [this](QTextDocument& corpo) {
     if (ativo_) Anexa(corpo);
@@ -309,12 +542,22 @@ void OrtografiaJanela::IniciaCorretor() {
 void OrtografiaJanela::Anexa(QTextDocument& corpo) {
   if (realce_ && realce_->document() == &corpo) return;
   if (realce_) delete realce_.data();
-  // Owned by the body: it goes when the view drops the body.
-  realce_ = new RealceOrtografia(&corpo, ortografia_.Check());
+  // Owned by the body: it goes when the view drops the body. Nothing is
+  // checked here: the view takes input at once and the background starts
+  // with the blocks on screen.
+  realce_ = new RealceOrtografia(&corpo, ortografia_.Check(), [this]() -> std::pair<int, int> {
+    if (!editor_) return {-1, -1};
+    const QRectF cena = editor_->mapToScene(editor_->viewport()->rect()).boundingRect();
+    const QRectF no_item = editor_->item().mapRectFromScene(cena);
+    QAbstractTextDocumentLayout* layout = editor_->corpo().documentLayout();
+    const int primeira = layout->hitTest(no_item.topLeft(), Qt::FuzzyHit);
+    const int ultima = layout->hitTest(no_item.bottomRight(), Qt::FuzzyHit);
+    return {std::max(primeira, 0), ultima < 0 ? editor_->corpo().characterCount() : ultima};
+  });
 }
 
 void OrtografiaJanela::Rechecar() {
-  if (realce_) realce_->rehighlight();
+  if (realce_) realce_->RechecaSublinhados();
 }
 
 void OrtografiaJanela::IgnorarTodas(const std::string& palavra) {
@@ -330,7 +573,7 @@ void OrtografiaJanela::Adicionar(const std::string& palavra) {
 bool OrtografiaJanela::PreencheMenu(QMenu& menu, int posicao) {
   if (!editor_ || !realce_) return false;
   std::optional<PalavraDoc> p = PalavraEm(editor_->corpo(), posicao);
-  if (!p || ortografia_.SpellingCheck(p->palavra)) return false;
+  if (!p || IsRightWord(p->palavra, p->ponto, ortografia_.Check())) return false;
 
   const std::vector<std::string> sugestoes = ortografia_.LiveSpellGetSuggestions(p->palavra);
   for (const std::string& s : sugestoes) {

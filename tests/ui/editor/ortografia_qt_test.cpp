@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsTextItem>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -97,6 +100,7 @@ struct Janela {
     ed.Mostra(&doc);
     DictionarySettings s;
     s.program_folder = pasta.path();
+    s.user_dictionary = pasta / "customdic.txt";
     s.fallback_folders = sistema ? std::vector<std::filesystem::path>{kSistema} : std::vector<std::filesystem::path>{};
     ortografia = std::make_unique<OrtografiaJanela>(ed, ui, s);
   }
@@ -208,6 +212,18 @@ TEST(OrtografiaJanela, ContextMenuReplacesIgnoresEverywhereAndAdds) {
   EXPECT_TRUE(j.ui.messages.empty());
 }
 
+TEST(OrtografiaJanela, LegalTextIsNeitherUnderlinedNorOffered) {
+  Janela j(Paragrafos({"Art. 5º da lei, inciso XIV, 1.º de 12/2026; Artt. 2 (fulano@prefeitura.gov.br)"}), false);
+  EscreveDicionario(j.pasta.path(), "Art.\nda\nlei\ninciso\nde\n");
+  j.ortografia->TimerDicionarioTimer();
+  ASSERT_NE(j.ortografia->realce(), nullptr);
+  j.ortografia->realce()->rehighlight();
+  EXPECT_EQ(Sublinhadas(j.ed, 0), std::vector<QString>{QStringLiteral("Artt")});
+  QMenu m;
+  EXPECT_FALSE(j.ortografia->PreencheMenu(m, Posicao(j.ed, "Art") + 1));
+  EXPECT_TRUE(j.ortografia->PreencheMenu(m, Posicao(j.ed, "Artt") + 1));
+}
+
 TEST(OrtografiaJanela, RightClickOnTheViewOpensTheSpellingMenu) {
   Janela j(Paragrafos({"decreto munisipal"}), false);
   EscreveDicionario(j.pasta.path(), "decreto\nmunicipal\n");
@@ -284,6 +300,149 @@ TEST(OrtografiaJanela, NoDictionaryLoadsNothingAndTheNextActionTriesAgain) {
   j.ortografia->actOrtografiaExecute();
   EXPECT_EQ(j.ui.dictionary_progress.size(), progresso);
   EXPECT_EQ(j.ui.messages.size(), 2u);
+}
+
+
+// Runs the event loop until `contadas` stops growing (the background pass
+// is over); a bounded number of rounds.
+void AteParar(const long long& contadas) {
+  long long antes = -1;
+  int parado = 0;
+  for (int i = 0; i < 20000 && parado < 3; ++i) {
+    QApplication::processEvents();
+    parado = contadas == antes ? parado + 1 : 0;
+    antes = contadas;
+  }
+}
+
+// The cost of live spelling on a long body: attaching checks nothing before
+// the event loop runs and one pass of it checks a slice; a key press checks
+// the edited block alone. Words are counted through the check.
+TEST(RealceOrtografia, OpeningChecksASliceAndAKeyPressOnlyTheEditedBlock) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (int i = 0; i < 400; ++i) {
+    doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("o decreto munisipal entra em vigor na data")}});
+  }
+  const long long palavras_por_bloco = 8;
+  const long long total = 400 * palavras_por_bloco;
+  VistaPaginas ed;
+  ed.resize(900, 700);
+  ed.Mostra(&doc);
+  ed.show();
+  ed.Foca();
+  long long contadas = 0;
+  const WordCheck contando = [&](std::string_view w) {
+    ++contadas;
+    for (const char* certa : {"o", "decreto", "entra", "em", "vigor", "na", "data"}) {
+      if (w == certa) return true;
+    }
+    return false;
+  };
+  new qt::RealceOrtografia(&ed.corpo(), contando);  // owned by the body
+  EXPECT_EQ(contadas, 0) << "nothing is checked before the window takes input";
+  QApplication::processEvents();
+  EXPECT_GT(contadas, 0);
+  EXPECT_LT(contadas, total / 4) << "one pass of the event loop checks a slice, not the body";
+
+  AteParar(contadas);
+  EXPECT_EQ(contadas, total) << "the background checks every block once";
+  for (int n : {0, 199, 399}) EXPECT_EQ(Sublinhadas(ed, n), std::vector<QString>{QStringLiteral("munisipal")}) << n;
+
+  // A key press in block 200 checks that block's words only.
+  QTextCursor c(ed.corpo().findBlockByNumber(200));
+  c.movePosition(QTextCursor::EndOfWord);  // after "o"
+  ed.SetCursor(c);
+  contadas = 0;
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(ed.viewport(), &tecla);
+  AteParar(contadas);
+  ASSERT_EQ(ed.corpo().findBlockByNumber(200).text().left(3), QStringLiteral("ox "));
+  EXPECT_EQ(contadas, palavras_por_bloco);
+  EXPECT_EQ(Sublinhadas(ed, 200), (std::vector<QString>{QStringLiteral("ox"), QStringLiteral("munisipal")}));
+}
+
+
+// The stretches of the dialog's context drawn in red.
+std::vector<QString> EmVermelho(QDialog& d) {
+  std::vector<QString> out;
+  auto* contexto = d.findChild<QTextEdit*>(QStringLiteral("edContexto"));
+  if (!contexto) return {QStringLiteral("(no context)")};
+  for (QTextBlock b = contexto->document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().foreground().color() == QColor(Qt::red)) out.push_back(it.fragment().text());
+    }
+  }
+  return out;
+}
+
+// The check dialog: "Alterar Todas", the word alone in red in its context,
+// a suggestion in the word's case preselected, "Ignorar Todas" re-checking
+// only the underlined blocks, a failed "Adicionar" reported.
+TEST(DialogoOrtografia, ChangesAllShowsTheWordAloneAndPrefersItsCase) {
+  std::vector<const char*> textos = {"o decreto munisipal e o decreto munisipal", "Art e a lei xpto munisipal"};
+  for (int i = 0; i < 60; ++i) textos.push_back("o decreto e a lei");
+  Document doc;
+  doc.body.blocks.clear();
+  for (const char* t : textos) doc.body.blocks.emplace_back(Paragraph{0, {Run::Text(t)}});
+  Janela j(std::move(doc), false);
+  EscreveDicionario(j.pasta.path(), "o\ndecreto\nmunicipal\nlei\ne\na\nArte\nART\n");
+  j.ortografia->actOrtografiaExecute();
+  qt::DialogoOrtografia* d = j.ortografia->dialogo();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "munisipal");
+  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("munisipal")});
+  EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("municipal"));
+
+  auto* alterar_todas = d->findChild<QPushButton*>(QStringLiteral("btnAlterarTodas"));
+  ASSERT_NE(alterar_todas, nullptr);
+  EXPECT_EQ(alterar_todas->text(), QStringLiteral("Alterar Todas"));
+  alterar_todas->click();
+  EXPECT_EQ(j.ed.corpo().findBlockByNumber(0).text(), QStringLiteral("o decreto municipal e o decreto municipal"));
+  EXPECT_EQ(j.ed.corpo().findBlockByNumber(1).text(), QStringLiteral("Art e a lei xpto municipal"));
+  EXPECT_TRUE(j.ed.corpo().isUndoAvailable());
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "Art");  // this dictionary has no "Art."
+  // The second word shown: still only the word in red.
+  EXPECT_EQ(EmVermelho(*d), std::vector<QString>{QStringLiteral("Art")});
+  QStringList sugestoes;
+  for (int i = 0; i < d->Sugestoes().count(); ++i) sugestoes << d->Sugestoes().item(i)->text();
+  EXPECT_TRUE(sugestoes.contains(QStringLiteral("ART"))) << sugestoes.join('|').toStdString();
+  EXPECT_EQ(d->AlterarPara().text(), QStringLiteral("Arte")) << sugestoes.join('|').toStdString();
+
+  d->Ignorar();
+  ASSERT_TRUE(d->atual());
+  EXPECT_EQ(d->atual()->palavra, "xpto");
+  qt::RealceOrtografia* r = j.ortografia->realce();
+  ASSERT_NE(r, nullptr);
+  r->rehighlight();
+  const long long antes = r->palavras_verificadas();
+  d->IgnorarTodas();
+  EXPECT_EQ(r->palavras_verificadas() - antes, 6) << "only the block with underlines is checked again";
+  EXPECT_EQ(Sublinhadas(j.ed, 1), std::vector<QString>{QStringLiteral("Art")});
+  ASSERT_FALSE(d->atual());
+  ASSERT_EQ(j.ui.texts(), std::vector<std::string>{"A verificação ortográfica foi concluída."});
+}
+
+TEST(DialogoOrtografia, FailedAddIsShown) {
+  Janela j(Paragrafos({"o decreto munisipal"}), false);
+  EscreveDicionario(j.pasta.path(), "o\ndecreto\n");
+  WriteFile(j.pasta / "arquivo", "");
+  j.ortografia.reset();
+  DictionarySettings s;
+  s.program_folder = j.pasta.path();
+  s.fallback_folders = {};
+  s.user_dictionary = j.pasta / "arquivo" / "customdic.txt";  // under a file: cannot be written
+  j.ortografia = std::make_unique<OrtografiaJanela>(j.ed, j.ui, s);
+  j.ortografia->actOrtografiaExecute();
+  qt::DialogoOrtografia* d = j.ortografia->dialogo();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->atual());
+  d->Adicionar();
+  ASSERT_FALSE(j.ui.messages.empty());
+  EXPECT_NE(j.ui.messages[0].text.find("customdic.txt"), std::string::npos) << j.ui.messages[0].text;
+  EXPECT_NE(j.ui.messages[0].icon, MsgIcon::kInformation);
 }
 
 }  // namespace
