@@ -15,9 +15,42 @@ bool TemDados(const TdmLicDoc& modulo, const data::Dataset& dataset) {
   return modulo.cdsLIC.Active() && !modulo.cdsLIC.IsEmpty() && dataset.Active() && !dataset.IsEmpty();
 }
 
+namespace {
+
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+
+// The width a table inserted at the caret is laid out in: the page's text
+// width, narrowed by each table cell the caret stands in.
+double LarguraDisponivel(const DocCursor& editor) {
+  const Document& doc = editor.document();
+  double largura = doc.page.text_width_mm() * kPixelsPerMm;
+  const Story* story = &doc.body;
+  for (const CellStep& passo : editor.caret().cells) {
+    if (passo.block >= story->blocks.size()) break;
+    const Table* t = story->blocks[passo.block].as_table();
+    if (!t || passo.row >= t->rows.size() || passo.column >= t->rows[passo.row].cells.size()) break;
+    const Row& linha = t->rows[passo.row];
+    std::vector<double> preferidas;
+    for (const Cell& c : linha.cells)
+      preferidas.push_back(c.width.unit == PreferredWidth::Unit::kPixels ? c.width.value : 0);
+    largura = ShareWidths(preferidas, largura)[passo.column];
+    story = &linha.cells[passo.column].content;
+  }
+  return largura;
+}
+
+}  // namespace
+
 void InsereTabela(SecaoContexto& ctx, Table table, int estilo) {
+  std::vector<Table> tables;
+  tables.push_back(std::move(table));
+  InsereTabelas(ctx, std::move(tables), estilo);
+}
+
+void InsereTabelas(SecaoContexto& ctx, std::vector<Table> tables, int estilo) {
   ApplyStandardLayoutSize(ctx.editor.styles(), estilo, ctx.layout_padrao);
-  ctx.editor.InsertTable(std::move(table));
+  FitColumnsToWords(tables, ctx.editor.styles(), LarguraDisponivel(ctx.editor));
+  for (Table& table : tables) ctx.editor.InsertTable(std::move(table));
 }
 
 void InsereTexto(SecaoContexto& ctx, std::string_view texto, int estilo) { ctx.editor.InsertText(texto, estilo); }

@@ -53,9 +53,17 @@ auto ComModulo(SecaoContexto& ctx, Corpo&& corpo) {
 // at least one row: the condition for a generator to write anything.
 bool TemDados(const TdmLicDoc& modulo, const data::Dataset& dataset);
 
-// Applies the standard-layout text size for `estilo` and inserts `table` at
-// the caret, in one insertion (the caret ends after it).
+// Applies the standard-layout text size for `estilo`, widens the columns
+// whose short values would break in the middle (FitColumnsToWords, in the
+// width the page or the enclosing cell gives the table) and inserts `table`
+// at the caret, in one insertion (the caret ends after it).
 void InsereTabela(SecaoContexto& ctx, Table table, int estilo);
+
+// Inserts `tables` at the caret one after another, each as InsereTabela
+// does; tables of one column layout (equal preferred widths) are widened
+// together and keep equal widths, so a list of one-row line tables stays
+// aligned.
+void InsereTabelas(SecaoContexto& ctx, std::vector<Table> tables, int estilo);
 
 // Inserts `texto` at the caret as paragraphs in text style `estilo` (CR LF
 // or LF starts a new paragraph).

@@ -27,11 +27,11 @@ void EscreveLinha(Table& tabela, size_t linha, const Colunas& colunas, const std
   if (cinza) ShadeRow(tabela, linha);
 }
 
-void InsereLinha(SecaoContexto& ctx, const Colunas& colunas, const std::vector<std::string>& textos, int estilo,
-                 bool cinza) {
+void AcrescentaLinha(std::vector<Table>& linhas, const Colunas& colunas, const std::vector<std::string>& textos,
+                     int estilo, bool cinza) {
   Table linha = NovaTabela(1, colunas);
   EscreveLinha(linha, 0, colunas, textos, estilo, cinza);
-  InsereTabela(ctx, std::move(linha), estilo);
+  linhas.push_back(std::move(linha));
 }
 
 Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabecalho, data::Dataset& ds, int estilo,

@@ -35,9 +35,9 @@ void EscreveLinha(Table& tabela, size_t linha, const Colunas& colunas, const std
                   int estilo, bool cinza = false);
 
 // One line of a line list: a one-row plain-grid table holding `textos`,
-// inserted at the caret.
-void InsereLinha(SecaoContexto& ctx, const Colunas& colunas, const std::vector<std::string>& textos, int estilo,
-                 bool cinza = false);
+// added at the end of `linhas` (InsereTabelas inserts the list).
+void AcrescentaLinha(std::vector<Table>& linhas, const Colunas& colunas, const std::vector<std::string>& textos,
+                     int estilo, bool cinza = false);
 
 // The texts of the current record of a list.
 using TextosDoRegistro = std::function<std::vector<std::string>(const data::Dataset&)>;
