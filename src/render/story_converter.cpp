@@ -116,6 +116,9 @@ QTextBlockFormat BlockFormatOf(const ParaStyle& p, double device_scale) {
     f.setLineHeight(TwipsToPx(-p.line_spacing), QTextBlockFormat::FixedHeight);
   }
   if (p.page_break_before) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  if (p.keep_with_next) f.setProperty(kKeepWithNextProperty, true);
+  if (p.keep_together) f.setProperty(kKeepTogetherProperty, true);
+  if (p.widow_control) f.setProperty(kWidowControlProperty, true);
   return f;
 }
 
@@ -192,7 +195,10 @@ class StoryWriter {
   StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled,
               QString picture_prefix = QStringLiteral("tavpic:"))
       : doc_(doc), device_scale_(device_scale), ruled_(ruled), picture_prefix_(std::move(picture_prefix)) {
-    for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
+    for (const TextStyle& t : styles.text_styles) {
+      char_formats_.push_back(CharFormatOf(t));
+      hidden_.push_back(t.hidden);
+    }
     for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
     if (char_formats_.empty()) char_formats_.push_back(CharFormatOf(TextStyle{}));
     if (block_formats_.empty()) block_formats_.push_back(QTextBlockFormat());
@@ -261,7 +267,14 @@ class StoryWriter {
       }
       switch (run.kind) {
         case RunKind::kText:
-          cursor.insertText(QString::fromStdString(run.text), cf);
+          if (run.style >= 0 && static_cast<size_t>(run.style) < hidden_.size() && hidden_[run.style]) {
+            if (!run.text.empty()) {
+              cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                HiddenTextFormat(cf, QString::fromStdString(run.text)));
+            }
+          } else {
+            cursor.insertText(QString::fromStdString(run.text), cf);
+          }
           break;
         case RunKind::kLineBreak:
           cursor.insertText(QString(QChar::LineSeparator), cf);
@@ -713,6 +726,7 @@ class StoryWriter {
   double device_scale_ = 1;
   std::vector<PageTable>* ruled_ = nullptr;  // tables whose rules the caller draws; none when null
   std::vector<QTextCharFormat> char_formats_;
+  std::vector<bool> hidden_;  // by text style
   std::vector<QTextBlockFormat> block_formats_;
   std::map<const Picture*, PictureEntry> pictures_;
   QString picture_prefix_;

@@ -29,6 +29,13 @@ class QTextTable;
 
 namespace tav::render {
 
+// Paragraph rules that Qt's formats have no field for, kept as properties of
+// the block format (bool): the pages honour them, the way back keeps them.
+constexpr int kKeepWithNextProperty = QTextFormat::UserProperty + 0x7C01;
+constexpr int kKeepTogetherProperty = QTextFormat::UserProperty + 0x7C02;
+constexpr int kWidowControlProperty = QTextFormat::UserProperty + 0x7C03;
+
+
 QColor ToQColor(Color c);
 
 // The device every layout of this folder measures against: 96 dots per
