@@ -58,6 +58,15 @@ void AddCellText(Table& table, size_t row, size_t column, std::string_view text,
   AddCellText(table.rows.at(row).cells.at(column), text, text_style, para_style);
 }
 
+void SetHeadingRows(Table& table, size_t count) {
+  if (count == 0 || table.rows.size() < count) return;
+  for (size_t r = 0; r < count; ++r) {
+    table.rows[r].header = true;
+    table.rows[r].keep = true;
+  }
+  if (count < table.rows.size()) table.rows[count].keep = true;
+}
+
 void ShadeRow(Table& table, size_t row, Color color) {
   for (Cell& cell : table.rows.at(row).cells) cell.background = color;
 }
@@ -215,6 +224,10 @@ double TextWidthPt(std::string_view text, double size_pt, bool bold, bool all_ca
     em += AdvanceEm(c, bold);
   }
   return em * size_pt / 1000.0;
+}
+
+double TextWidthPt(const Paragraph& paragraph, const StyleSheet& styles) {
+  return MeasureParagraph(paragraph, styles).line;
 }
 
 std::vector<ColumnNeed> MeasureColumns(const Table& table, const StyleSheet& styles) {

@@ -48,6 +48,12 @@ void AddCellText(Cell& cell, std::string_view text, int text_style, int para_sty
 void AddCellText(Table& table, size_t row, size_t column, std::string_view text, int text_style,
                  int para_style = kParaLeft);
 
+// Makes the first `count` rows of `table` its heading rows: repeated on
+// each page and never broken across one; the row after them is not broken
+// either, so that a page never ends with the headings and a piece of a
+// row. Does nothing to a table of fewer rows than `count`.
+void SetHeadingRows(Table& table, size_t count);
+
 // Paints every cell of `row` with `color` (grey unless told).
 void ShadeRow(Table& table, size_t row, Color color = Color::Grey());
 
@@ -80,6 +86,9 @@ std::vector<double> ShareWidths(const std::vector<double>& preferred_px, double 
 // own widths; any other character counts as a digit's width. With
 // `all_caps` small letters are measured as capitals.
 double TextWidthPt(std::string_view text, double size_pt, bool bold = false, bool all_caps = false);
+// The same for the text runs of `paragraph` set on one line, each in its
+// text style of `styles`.
+double TextWidthPt(const Paragraph& paragraph, const StyleSheet& styles);
 
 // What a column of a table needs, in pixels of 1/96 inch, cell padding,
 // spacing and rules included: `word` for its widest unbreakable piece (a

@@ -116,6 +116,7 @@ void GerarItensComOcorrencias(SecaoContexto& ctx, std::string_view proclic, std:
         AcrescentaLinha(linhas, layout, LinhaProponente(layout, " ", Texto(ds, "MOTIVOFOR"), " "), kSemCinza, estilo);
       }
     }
+    MarcaTitulos(linhas, 1);
     InsereTabelas(ctx, std::move(linhas), estilo);
     ds.SetIndexFieldNames("");
     ds.Close();

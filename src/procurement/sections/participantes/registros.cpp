@@ -67,6 +67,7 @@ void InsereLinhas(SecaoContexto& ctx, TdmLicDoc& m, data::Dataset& ds, const Lin
     for (ds.First(); !ds.Eof(); ds.Next()) {
       for (const Colunas& colunas : linhas) tabelas.push_back(LinhaRegistro(colunas, ds, estilo));
     }
+    MarcaTitulos(tabelas, linhas.size());
     InsereTabelas(ctx, std::move(tabelas), estilo);
   }
   Encerra(ds);

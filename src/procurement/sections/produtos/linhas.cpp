@@ -38,6 +38,7 @@ Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabeca
                   const TextosDoRegistro& textos) {
   Table tabela = NovaTabela(static_cast<size_t>(ds.RecordCount()) + 1, colunas);
   EscreveLinha(tabela, 0, colunas, cabecalho, estilo, true);
+  SetHeadingRows(tabela, 1);
   RowShading sombra;
   size_t linha = 1;
   for (ds.First(); !ds.Eof() && linha < tabela.rows.size(); ds.Next(), ++linha)

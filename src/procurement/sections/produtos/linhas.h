@@ -42,8 +42,9 @@ void AcrescentaLinha(std::vector<Table>& linhas, const Colunas& colunas, const s
 // The texts of the current record of a list.
 using TextosDoRegistro = std::function<std::vector<std::string>(const data::Dataset&)>;
 
-// A shaded list table: a grey heading row, then the records of `ds` from
-// the first, the n-th record in row n, every second data row grey.
+// A shaded list table: a grey heading row (the table's heading row), then
+// the records of `ds` from the first, the n-th record in row n, every
+// second data row grey.
 Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabecalho, data::Dataset& ds, int estilo,
                   const TextosDoRegistro& textos);
 

@@ -134,6 +134,8 @@ void GerarListaProdutos(SecaoContexto& ctx, std::string_view proclic, std::strin
       }
       produtos::EscreveLinha(tabela, linha++, colunas, ItemLista(ds, cota, com_valores), estilo);
     }
+    // By lot each lot has its heading: the list has no heading of its own.
+    if (!por_lote) SetHeadingRows(tabela, 1);
     InsereTabela(ctx, std::move(tabela), estilo);
   });
 }
@@ -163,6 +165,7 @@ void GerarListaProdutosDetalhada(SecaoContexto& ctx, std::string_view proclic, s
                              Formata(text::kMascaraAte5Decimais, Numero(ds, "QUAN1"))},
                             estilo);
     }
+    MarcaTitulos(linhas, 1);
     InsereTabelas(ctx, std::move(linhas), estilo);
   });
 }
@@ -194,6 +197,7 @@ void GerarItensFornecedorDetalhada(SecaoContexto& ctx, std::string_view proclic,
                               {" ", lote + " ", Texto(ds, "NLOTELIC") + " ", marca + " ", " ", " ", " "}, estilo);
       }
     }
+    MarcaTitulos(linhas, 2);
     InsereTabelas(ctx, std::move(linhas), estilo);
   });
 }

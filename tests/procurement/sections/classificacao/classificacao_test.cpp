@@ -471,6 +471,10 @@ TEST_F(ClassificacaoTest, ShortValuesFitTheirColumnsOnA4) {
     const auto tabelas = Tabelas();
     ASSERT_EQ(tabelas.size(), 1u);
     EXPECT_EQ(test::PalavrasQueNaoCabem(*tabelas[0], doc_.styles, test::kLarguraA4Px), std::vector<std::string>{});
+    // Only the list's column headings repeat; a group's heading names its group.
+    EXPECT_EQ(tabelas[0]->rows[0].header, c.nome == std::string("final_por_item"));
+    // The heading before the tag ("Classificação:") stays with the table.
+    EXPECT_TRUE(doc_.styles.para_styles.at(doc_.body.blocks[0].paragraph().style).keep_with_next);
     // The widths are shared out again, not added to.
     double soma = 0;
     for (double w : Larguras()) soma += w;

@@ -143,6 +143,10 @@ TEST_F(OcorrenciasTest, ShortValuesFitTheirColumnsOnA4AndTheLinesStayAligned) {
     EXPECT_EQ(PalavrasQueNaoCabem(*tabelas[i], doc_.styles, kLarguraA4Px), S{});
     if (i < linhas) EXPECT_EQ(Widths(*tabelas[i]), Widths(*tabelas[0]));
   }
+  // The heading line is a heading row, and the line after it stays whole.
+  std::string marcas;
+  for (size_t i = 0; i < linhas; ++i) marcas += tabelas[i]->rows[0].header ? 'H' : tabelas[i]->rows[0].keep ? 'K' : '-';
+  EXPECT_EQ(marcas, "HK-----");
 }
 
 }  // namespace

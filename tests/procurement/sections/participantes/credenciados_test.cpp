@@ -257,6 +257,8 @@ TEST_F(CredenciadosTest, ShortValuesFitTheirColumnsOnA4) {
     const auto tabelas = Tabelas();
     ASSERT_EQ(tabelas.size(), 1u);
     EXPECT_EQ(test::PalavrasQueNaoCabem(*tabelas[0], doc_.styles, test::kLarguraA4Px), S{});
+    EXPECT_TRUE(tabelas[0]->rows[0].header);
+    EXPECT_TRUE(tabelas[0]->rows[1].keep);
   }
 }
 

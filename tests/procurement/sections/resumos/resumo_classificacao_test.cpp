@@ -116,6 +116,8 @@ TEST_F(ResumoClassificacaoTest, ShortValuesFitTheirColumnsOnA4) {
       secoes::GerarClassificacaoTodosProponentes(Ctx(10), "000010/26", "1", estilo_);
     ASSERT_EQ(Tabelas().size(), 1u);
     EXPECT_EQ(PalavrasQueNaoCabem(*Tabelas()[0], doc_.styles, kLarguraA4Px), std::vector<std::string>{});
+    EXPECT_TRUE(Tabelas()[0]->rows[0].header);
+    EXPECT_FALSE(Tabelas()[0]->rows[2].header);
   }
 }
 
