@@ -1,5 +1,6 @@
 #include "procurement/sections/secao.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/ci_string.h"
@@ -59,7 +60,9 @@ void MantemTitulo(StyleSheet& estilos, Story& story, size_t block, double largur
     Paragraph* p = story.blocks[--block].as_paragraph();
     if (!p) return;
     titulo.push_back(p);
-    if (!p->PlainText().empty()) {
+    const bool vazio = std::all_of(p->runs.begin(), p->runs.end(),
+                                   [](const Run& r) { return r.is_text() && r.text.empty(); });
+    if (!vazio) {
       if (TextWidthPt(*p, estilos) * 96.0 / 72.0 > largura_px) return;
       break;
     }
