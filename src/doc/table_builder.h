@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ void AddCellText(Cell& cell, std::string_view text, int text_style, int para_sty
 void AddCellText(Table& table, size_t row, size_t column, std::string_view text, int text_style,
                  int para_style = kParaLeft);
 
+// Makes the first `count` rows of `table` its heading rows: repeated on
+// each page and never broken across one; the row after them is not broken
+// either, so that a page never ends with the headings and a piece of a
+// row. Does nothing to a table of fewer rows than `count`.
+void SetHeadingRows(Table& table, size_t count);
+
 // Paints every cell of `row` with `color` (grey unless told).
 void ShadeRow(Table& table, size_t row, Color color = Color::Grey());
 
@@ -70,6 +77,47 @@ void ApplyStandardLayoutSize(StyleSheet& styles, int tag_style, bool layout_padr
 // `total` (any unit). A column without a positive preferred width gets an
 // equal share of what a column gets on average.
 std::vector<double> ShareWidths(const std::vector<double>& preferred_px, double total);
+
+// ---------------------------------------------------------------- column fitting
+
+// Advance width in points of `text` (UTF-8) set in a Helvetica-metric font
+// (Arial and Liberation Sans have the same widths) of `size_pt` points,
+// regular or bold, without kerning. ASCII and Latin-1 characters have their
+// own widths; any other character counts as a digit's width. With
+// `all_caps` small letters are measured as capitals.
+double TextWidthPt(std::string_view text, double size_pt, bool bold = false, bool all_caps = false);
+// The same for the text runs of `paragraph` set on one line, each in its
+// text style of `styles`.
+double TextWidthPt(const Paragraph& paragraph, const StyleSheet& styles);
+
+// What a column of a table needs, in pixels of 1/96 inch, cell padding,
+// spacing and rules included: `word` for its widest unbreakable piece (a
+// word, a number, a date: text between blanks), `line` for its widest line.
+struct ColumnNeed {
+  double word = 0;
+  double line = 0;
+};
+// The needs of each column of `table`, its texts measured in the text
+// styles of `styles`. Cells merged with a neighbour and nested tables are
+// left out; a column without text needs only its padding.
+std::vector<ColumnNeed> MeasureColumns(const Table& table, const StyleSheet& styles);
+
+// Widens the columns of `table` whose widest word does not fit the width
+// the page gives them, so that short values (a status word, a code, a date,
+// an amount) are not broken in the middle. `text_width_px` is the width the
+// table is laid out in. The width comes from the other columns, keeping the
+// sum of the preferred widths: first from columns whose lines wrap anyway
+// (descriptions, names), down to their own widest word; then from columns
+// with room to spare, down to their widest line; last from those down to
+// their widest word. When the words of all columns cannot fit side by side
+// the width is shared in proportion to what each column needs. A table
+// whose words all fit, or whose cells are not all sized in pixels, is left
+// as it is.
+void FitColumnsToWords(Table& table, const StyleSheet& styles, double text_width_px);
+// The same for the tables of a list of lines (one-row tables stacked so
+// that their columns line up): tables with equal preferred widths are
+// measured together and get equal widths, so they stay aligned.
+void FitColumnsToWords(std::span<Table> tables, const StyleSheet& styles, double text_width_px);
 
 // Shaded list rows: every second data row (the 2nd, 4th, ...) is shaded.
 class RowShading {

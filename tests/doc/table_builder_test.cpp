@@ -164,5 +164,138 @@ TEST(TableBuilderTest, BuiltTableGoesInAtTheCaret) {
   EXPECT_EQ(in.rows[1].cells[1].content.blocks.size(), 1u);
 }
 
+// ---------------------------------------------------------------- column fitting
+
+TEST(TableBuilderTest, TextWidthsHaveHelveticaMetrics) {
+  const struct {
+    const char* texto;
+    double size_pt;
+    bool bold;
+    bool all_caps;
+    double pontos;
+  } casos[] = {
+      // C722 l222 a556 s500 s500 i222 f278 i222 c500 a556 d556 o556 = 5390/1000 em.
+      {"Classificado", 7, false, false, 37.73},
+      // Bold: C722 l278 a556 s556 s556 i278 f333 i278 c556 a556 d611 o611.
+      {"Classificado", 7, true, false, 41.237},
+      // Latin-1 letters have their own widths: ç500 ã556 (bold ç556 ã556).
+      {"ção", 10, false, false, 16.12},
+      {"ÇÃO", 10, false, false, 21.67},
+      {"ção", 10, false, true, 21.67},
+      // Digits, separators and the blank: 9 x 556 + 3 x 278 (".", ".", ",").
+      {"1.234.567,89", 10, false, false, 58.38},
+      {"a b", 10, false, false, 13.9},
+      // Beyond Latin-1 a character counts as a digit; bad UTF-8 too.
+      {"\u20ac", 10, false, false, 5.56},
+      {"\xff", 10, false, false, 5.56},
+      {"", 10, false, false, 0},
+  };
+  for (const auto& c : casos) {
+    EXPECT_NEAR(TextWidthPt(c.texto, c.size_pt, c.bold, c.all_caps), c.pontos, 1e-9) << c.texto;
+  }
+}
+
+// A table of one row whose cells hold `textos` in text style `style`, with
+// preferred widths `widths`.
+Table OneRow(const std::vector<double>& widths, const std::vector<std::string>& textos, int style = 0) {
+  Table t = MakeTable(1, widths);
+  for (size_t c = 0; c < textos.size(); ++c) AddCellText(t, 0, c, textos[c], style);
+  return t;
+}
+
+std::vector<double> RowWidths(const Table& t, size_t row = 0) {
+  std::vector<double> out;
+  for (const Cell& c : t.rows.at(row).cells) out.push_back(c.width.value);
+  return out;
+}
+
+double Sum(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return s;
+}
+
+TEST(TableBuilderTest, ColumnsWidenToTheirWidestWordFromTheWrappingColumns) {
+  StyleSheet styles;  // style 0: Arial 10 points
+  // Laid out in 400 px the preferred widths are pixels as they are. Column
+  // 0's status word does not fit; column 1 wraps anyway; column 2's date
+  // fits and keeps its width.
+  const std::string descricao = "uma descrição comprida que quebra de qualquer modo em várias linhas da coluna";
+  Table t = OneRow({40, 280, 80}, {"Classificado", descricao, "01/02/2026"});
+  const std::vector<ColumnNeed> needs = MeasureColumns(t, styles);
+  ASSERT_EQ(needs.size(), 3u);
+  // Padding 1 + 1, spacing 1, no rules, one pixel of slack.
+  EXPECT_NEAR(needs[0].word, TextWidthPt("Classificado", 10) * 96 / 72 + 4, 1e-9);
+  EXPECT_NEAR(needs[1].line, TextWidthPt(descricao, 10) * 96 / 72 + 4, 1e-9);
+  EXPECT_NEAR(needs[1].word, TextWidthPt("descrição", 10) * 96 / 72 + 4, 1e-9);
+
+  FitColumnsToWords(t, styles, 400);
+  const std::vector<double> w = RowWidths(t);
+  EXPECT_NEAR(w[0], needs[0].word, 1e-9);
+  EXPECT_NEAR(w[1], 280 - (needs[0].word - 40), 1e-9);
+  EXPECT_EQ(w[2], 80);
+  EXPECT_NEAR(Sum(w), 400, 1e-9);
+
+  // The preferred widths are proportions: in 800 px nothing needs to change.
+  Table wide = OneRow({40, 280, 80}, {"Classificado", descricao, "01/02/2026"});
+  const Table before = wide;
+  FitColumnsToWords(wide, styles, 800);
+  EXPECT_EQ(wide, before);
+}
+
+TEST(TableBuilderTest, FittingTakesFromSpareRoomThenShares) {
+  StyleSheet styles;
+  const double sim = TextWidthPt("Classificado", 10) * 96 / 72 + 4;
+  const struct {
+    const char* name;
+    std::vector<double> widths;
+    std::vector<std::string> textos;
+    double total;
+    // Expected laid-out widths; empty: check only that every word fits.
+    std::vector<double> expected;
+  } cases[] = {
+      // No column wraps: the spare room of the others goes, down to their
+      // widest lines, in proportion to it.
+      {"spare_room", {40, 180, 180}, {"Classificado", "Sim", "Sim"}, 400,
+       {sim, 180 - (sim - 40) / 2, 180 - (sim - 40) / 2}},
+      // Not every word fits side by side: each column gets its share of
+      // what all need.
+      {"too_narrow", {10, 10}, {"Classificado", "Classificado"}, 60, {30, 30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table t = OneRow(c.widths, c.textos);
+    FitColumnsToWords(t, styles, c.total);
+    const std::vector<double> got = ShareWidths(RowWidths(t), c.total);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-6) << i;
+    EXPECT_NEAR(Sum(RowWidths(t)), Sum(c.widths), 1e-6);
+  }
+
+  // Cells not sized in pixels are laid out another way: left alone.
+  Table auto_width = OneRow({40, 300}, {"Classificado", "x"});
+  auto_width.rows[0].cells[1].width = PreferredWidth::Auto();
+  const Table before = auto_width;
+  FitColumnsToWords(auto_width, styles, 100);
+  EXPECT_EQ(auto_width, before);
+}
+
+TEST(TableBuilderTest, LineTablesOfOneLayoutGetTheSameWidths) {
+  StyleSheet styles;
+  std::vector<Table> lines;
+  lines.push_back(OneRow({40, 320, 40}, {"Item", "Descrição", "Situação"}));
+  lines.push_back(OneRow({40, 320, 40}, {"1", "ARROZ", "Classificado"}));
+  lines.push_back(OneRow({400}, {"Lote 1 - LOTE UM"}));
+  lines.push_back(OneRow({40, 320, 40}, {"Código", "BETA", "S"}));
+  FitColumnsToWords(lines, styles, 400);
+  EXPECT_EQ(RowWidths(lines[0]), RowWidths(lines[1]));
+  EXPECT_EQ(RowWidths(lines[0]), RowWidths(lines[3]));
+  EXPECT_EQ(RowWidths(lines[2]), std::vector<double>{400});
+  const std::vector<double> w = RowWidths(lines[0]);
+  EXPECT_GE(w[0], TextWidthPt("Código", 10) * 96 / 72 + 4);
+  EXPECT_GE(w[2], TextWidthPt("Classificado", 10) * 96 / 72 + 4);
+  EXPECT_NEAR(Sum(w), 400, 1e-9);
+}
+
 }  // namespace
 }  // namespace tav

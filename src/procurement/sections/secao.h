@@ -53,9 +53,25 @@ auto ComModulo(SecaoContexto& ctx, Corpo&& corpo) {
 // at least one row: the condition for a generator to write anything.
 bool TemDados(const TdmLicDoc& modulo, const data::Dataset& dataset);
 
-// Applies the standard-layout text size for `estilo` and inserts `table` at
-// the caret, in one insertion (the caret ends after it).
+// Applies the standard-layout text size for `estilo`, widens the columns
+// whose short values would break in the middle (FitColumnsToWords, in the
+// width the page or the enclosing cell gives the table) and inserts `table`
+// at the caret, in one insertion (the caret ends after it). The section's
+// heading before the table (the empty lines right above it and the one-line
+// paragraph above those) gets keep-with-next, through a paragraph style
+// equal to its own but for that.
 void InsereTabela(SecaoContexto& ctx, Table table, int estilo);
+
+// Inserts `tables` at the caret one after another, each as InsereTabela
+// does; tables of one column layout (equal preferred widths) are widened
+// together and keep equal widths, so a list of one-row line tables stays
+// aligned.
+void InsereTabelas(SecaoContexto& ctx, std::vector<Table> tables, int estilo);
+
+// Marks the first `titulos` tables of a list of line tables as its heading
+// lines (SetHeadingRows on each) and keeps the line after them from
+// breaking across pages.
+void MarcaTitulos(std::vector<Table>& linhas, size_t titulos);
 
 // Inserts `texto` at the caret as paragraphs in text style `estilo` (CR LF
 // or LF starts a new paragraph).

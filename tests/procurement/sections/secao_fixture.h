@@ -9,6 +9,7 @@
 
 #include "doc/document.h"
 #include "doc/edit.h"
+#include "doc/table_builder.h"
 #include "lic_fixture.h"
 #include "procurement/sections/secao.h"
 
@@ -25,6 +26,10 @@ class SecaoFixture : public LicFixture {
   void NovoDocumento() {
     corpo_.reset();
     doc_ = Document();
+    // A3 across: wide enough that no column needs widening, so the widths
+    // the layouts give stand as they are (FolhaA4 for the fitting cases).
+    doc_.page.SetPaper(PaperSize::kA3);
+    doc_.page.orientation = Orientation::kLandscape;
     TextStyle doze;
     doze.size_pt = 12;
     estilo_ = doc_.styles.FindOrAddTextStyle(doze);
@@ -111,6 +116,44 @@ inline std::vector<double> Widths(const Table& t) {
   for (const Cell& c : t.rows.at(0).cells) out.push_back(c.width.value);
   return out;
 }
+
+// The words of `t` (texts between blanks) wider than their column when the
+// table is laid out in `largura_px` with padding, spacing and rules taken
+// off: "column <c>: <word>" each, for a failure to show.
+inline std::vector<std::string> PalavrasQueNaoCabem(const Table& t, const StyleSheet& estilos, double largura_px) {
+  std::vector<std::string> out;
+  if (t.rows.empty()) return out;
+  std::vector<double> preferidas;
+  for (const Cell& c : t.rows.front().cells) preferidas.push_back(c.width.value);
+  const std::vector<double> colunas = ShareWidths(preferidas, largura_px);
+  const double regras = t.cell_border.visible() ? 2.0 * t.cell_border.width : 0;
+  const double fora = 2.0 * t.cell_padding_h + t.cell_spacing_h + regras;
+  for (const Row& r : t.rows) {
+    for (size_t c = 0; c < r.cells.size() && c < colunas.size(); ++c) {
+      for (const Block& b : r.cells[c].content.blocks) {
+        const Paragraph* p = b.as_paragraph();
+        if (!p) continue;
+        for (const tav::Run& run : p->runs) {
+          const TextStyle& ts = estilos.text_styles.at(static_cast<size_t>(run.style));
+          size_t inicio = 0;
+          while (inicio <= run.text.size()) {
+            size_t fim = run.text.find(' ', inicio);
+            if (fim == std::string::npos) fim = run.text.size();
+            const std::string palavra = run.text.substr(inicio, fim - inicio);
+            const double px = TextWidthPt(palavra, ts.size_pt, ts.bold, ts.all_caps) * 96.0 / 72.0;
+            if (!palavra.empty() && px + fora > colunas[c]) out.push_back("column " + std::to_string(c) + ": " + palavra);
+            inicio = fim + 1;
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// The width between the margins of an A4 sheet upright with the default
+// margins (30 and 20 mm), in pixels: where the fitting cases lay out.
+inline constexpr double kLarguraA4Px = 160 * 96 / 25.4;
 
 // True when every text run of every cell has text style `style`.
 inline bool AllRunsInStyle(const Table& t, int style) {

@@ -158,6 +158,7 @@ class Layout {
     Table table = MakeTable(registros.size() + 1, LargurasLista());
     EscreveLinha(table, 0, CabecalhoLista(), estilo);
     ShadeRow(table, 0);
+    SetHeadingRows(table, 1);
     RowShading sombra;
     for (size_t i = 0; i < registros.size(); ++i) {
       EscreveLinha(table, i + 1, DadosLista(registros[i]), estilo);

@@ -1,6 +1,7 @@
 // Items that did not succeed and bidders that were not qualified, as a
 // sequence of aligned one-row tables.
 #include <string>
+#include <vector>
 
 #include "common/ci_string.h"
 #include "doc/table_builder.h"
@@ -66,15 +67,15 @@ Linha LinhaProponente(const LayoutOcorrencia& l, std::string codigo, std::string
   return linha;
 }
 
-// Inserts `linha` as a table of its own; cells from `primeira_cinza` on
-// are grey.
-void InsereLinha(SecaoContexto& ctx, const LayoutOcorrencia& l, const Linha& linha, size_t primeira_cinza,
-                 int estilo) {
+// Adds `linha` to `linhas` as a table of its own; cells from
+// `primeira_cinza` on are grey.
+void AcrescentaLinha(std::vector<Table>& linhas, const LayoutOcorrencia& l, const Linha& linha,
+                     size_t primeira_cinza, int estilo) {
   Table tabela = MakeTable(1, l.larguras);
   EscreveLinha(tabela, 0, linha, estilo);
   for (size_t c = primeira_cinza; c < tabela.rows[0].cells.size(); ++c)
     tabela.rows[0].cells[c].background = Color::Grey();
-  InsereTabela(ctx, std::move(tabela), estilo);
+  linhas.push_back(std::move(tabela));
 }
 
 constexpr size_t kSemCinza = static_cast<size_t>(-1);
@@ -90,10 +91,12 @@ void GerarItensComOcorrencias(SecaoContexto& ctx, std::string_view proclic, std:
     const Julgamento julg = CasoJulgamento(m);
     const LayoutOcorrencia layout = LayoutDe(julg);
 
-    InsereLinha(ctx, layout, layout.cabecalho, 0, estilo);
+    // The lines are one list: inserted together, so that they line up.
+    std::vector<Table> linhas;
+    AcrescentaLinha(linhas, layout, layout.cabecalho, 0, estilo);
     std::string item_anterior;
     for (ds.First(); !ds.Eof(); ds.Next()) {
-      InsereLinha(ctx, layout, LinhaItem(julg, ds), kSemCinza, estilo);
+      AcrescentaLinha(linhas, layout, LinhaItem(julg, ds), kSemCinza, estilo);
       // A record of the item itself (CODIF -1) counts as the change of
       // item, so its bidders come without the two heading lines.
       const bool proponente = Numero(ds, "CODIF") >= 0;
@@ -101,18 +104,20 @@ void GerarItensComOcorrencias(SecaoContexto& ctx, std::string_view proclic, std:
       if (item != item_anterior) {
         item_anterior = item;
         if (proponente) {
-          InsereLinha(ctx, layout, LinhaProponente(layout, "Código", "Proponente / Fornecedor", "Situação"),
+          AcrescentaLinha(linhas, layout, LinhaProponente(layout, "Código", "Proponente / Fornecedor", "Situação"),
                       layout.col_codigo, estilo);
-          InsereLinha(ctx, layout, LinhaProponente(layout, " ", "Motivo", " "), layout.col_codigo, estilo);
+          AcrescentaLinha(linhas, layout, LinhaProponente(layout, " ", "Motivo", " "), layout.col_codigo, estilo);
         }
       }
       if (proponente) {
-        InsereLinha(ctx, layout,
+        AcrescentaLinha(linhas, layout,
                     LinhaProponente(layout, Texto(ds, "CODIF"), Texto(ds, "NOME"), Texto(ds, "NSTATUSFOR")),
                     kSemCinza, estilo);
-        InsereLinha(ctx, layout, LinhaProponente(layout, " ", Texto(ds, "MOTIVOFOR"), " "), kSemCinza, estilo);
+        AcrescentaLinha(linhas, layout, LinhaProponente(layout, " ", Texto(ds, "MOTIVOFOR"), " "), kSemCinza, estilo);
       }
     }
+    MarcaTitulos(linhas, 1);
+    InsereTabelas(ctx, std::move(linhas), estilo);
     ds.SetIndexFieldNames("");
     ds.Close();
   });

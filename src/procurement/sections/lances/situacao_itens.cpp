@@ -22,6 +22,7 @@ Table ListaSombreada(data::Dataset& ds, const Larguras& larguras, const Linha& c
   Table tabela = MakeTable(static_cast<size_t>(ds.RecordCount()) + 1, larguras);
   EscreveLinha(tabela, 0, cabecalho, estilo);
   ShadeRow(tabela, 0);
+  SetHeadingRows(tabela, 1);
   RowShading sombra;
   size_t linha = 1;
   for (ds.First(); !ds.Eof() && linha < tabela.rows.size(); ds.Next(), ++linha) {

@@ -40,6 +40,7 @@ Table TabelaLista(const Colunas& colunas, data::Dataset& ds, int estilo) {
   const size_t linhas = static_cast<size_t>(ds.RecordCount()) + 1;
   Table tabela = MakeTable(linhas, Larguras(colunas));
   EscreveTitulos(tabela, 0, colunas, estilo);
+  SetHeadingRows(tabela, 1);
   RowShading sombra;
   size_t linha = 1;
   for (ds.First(); !ds.Eof() && linha < linhas; ds.Next(), ++linha) {

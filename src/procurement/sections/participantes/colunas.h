@@ -30,7 +30,8 @@ std::string TextoRegistro(const data::Dataset& ds, const Coluna& coluna);
 
 // A list table: the grey heading row, then one row per record of `ds` from
 // the first (the dataset ends past its last record); every second data row
-// is grey. All cells left-aligned, in text style `estilo`.
+// is grey. All cells left-aligned, in text style `estilo`. The heading row
+// is the table's heading row (SetHeadingRows).
 Table TabelaLista(const Colunas& colunas, data::Dataset& ds, int estilo);
 
 // One-row tables: the headings (grey), or the current record of `ds`.

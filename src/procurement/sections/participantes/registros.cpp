@@ -58,14 +58,17 @@ const Linhas& LinhasOcorrencias() {
 }
 
 // Writes a list of line tables: the heading lines once, then the lines of
-// each record. Each line is inserted as soon as it is built, so the lines
-// stack in order; nothing is written for an empty list.
+// each record, stacked in order and widened together so that they stay
+// aligned; nothing is written for an empty list.
 void InsereLinhas(SecaoContexto& ctx, TdmLicDoc& m, data::Dataset& ds, const Linhas& linhas, int estilo) {
   if (TemDados(m, ds)) {
-    for (const Colunas& colunas : linhas) InsereTabela(ctx, LinhaTitulos(colunas, estilo), estilo);
+    std::vector<Table> tabelas;
+    for (const Colunas& colunas : linhas) tabelas.push_back(LinhaTitulos(colunas, estilo));
     for (ds.First(); !ds.Eof(); ds.Next()) {
-      for (const Colunas& colunas : linhas) InsereTabela(ctx, LinhaRegistro(colunas, ds, estilo), estilo);
+      for (const Colunas& colunas : linhas) tabelas.push_back(LinhaRegistro(colunas, ds, estilo));
     }
+    MarcaTitulos(tabelas, linhas.size());
+    InsereTabelas(ctx, std::move(tabelas), estilo);
   }
   Encerra(ds);
 }

@@ -27,17 +27,18 @@ void EscreveLinha(Table& tabela, size_t linha, const Colunas& colunas, const std
   if (cinza) ShadeRow(tabela, linha);
 }
 
-void InsereLinha(SecaoContexto& ctx, const Colunas& colunas, const std::vector<std::string>& textos, int estilo,
-                 bool cinza) {
+void AcrescentaLinha(std::vector<Table>& linhas, const Colunas& colunas, const std::vector<std::string>& textos,
+                     int estilo, bool cinza) {
   Table linha = NovaTabela(1, colunas);
   EscreveLinha(linha, 0, colunas, textos, estilo, cinza);
-  InsereTabela(ctx, std::move(linha), estilo);
+  linhas.push_back(std::move(linha));
 }
 
 Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabecalho, data::Dataset& ds, int estilo,
                   const TextosDoRegistro& textos) {
   Table tabela = NovaTabela(static_cast<size_t>(ds.RecordCount()) + 1, colunas);
   EscreveLinha(tabela, 0, colunas, cabecalho, estilo, true);
+  SetHeadingRows(tabela, 1);
   RowShading sombra;
   size_t linha = 1;
   for (ds.First(); !ds.Eof() && linha < tabela.rows.size(); ds.Next(), ++linha)

@@ -35,15 +35,16 @@ void EscreveLinha(Table& tabela, size_t linha, const Colunas& colunas, const std
                   int estilo, bool cinza = false);
 
 // One line of a line list: a one-row plain-grid table holding `textos`,
-// inserted at the caret.
-void InsereLinha(SecaoContexto& ctx, const Colunas& colunas, const std::vector<std::string>& textos, int estilo,
-                 bool cinza = false);
+// added at the end of `linhas` (InsereTabelas inserts the list).
+void AcrescentaLinha(std::vector<Table>& linhas, const Colunas& colunas, const std::vector<std::string>& textos,
+                     int estilo, bool cinza = false);
 
 // The texts of the current record of a list.
 using TextosDoRegistro = std::function<std::vector<std::string>(const data::Dataset&)>;
 
-// A shaded list table: a grey heading row, then the records of `ds` from
-// the first, the n-th record in row n, every second data row grey.
+// A shaded list table: a grey heading row (the table's heading row), then
+// the records of `ds` from the first, the n-th record in row n, every
+// second data row grey.
 Table TabelaLista(const Colunas& colunas, const std::vector<std::string>& cabecalho, data::Dataset& ds, int estilo,
                   const TextosDoRegistro& textos);
 

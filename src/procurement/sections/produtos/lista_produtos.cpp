@@ -134,6 +134,8 @@ void GerarListaProdutos(SecaoContexto& ctx, std::string_view proclic, std::strin
       }
       produtos::EscreveLinha(tabela, linha++, colunas, ItemLista(ds, cota, com_valores), estilo);
     }
+    // By lot each lot has its heading: the list has no heading of its own.
+    if (!por_lote) SetHeadingRows(tabela, 1);
     InsereTabela(ctx, std::move(tabela), estilo);
   });
 }
@@ -144,7 +146,8 @@ void GerarListaProdutosDetalhada(SecaoContexto& ctx, std::string_view proclic, s
     m.impListaProdutos(proclic, sessao);
     data::Dataset& ds = m.cdsCadProLic;
     if (!TemDados(m, ds)) return;
-    produtos::InsereLinha(ctx, kColunasDetalhada,
+    std::vector<Table> linhas;
+    produtos::AcrescentaLinha(linhas, kColunasDetalhada,
                           {"Item", "Código", "Descrição do Produto/Serviço", "Unidade", "Quantidade"}, estilo, true);
     std::string lote_anterior;
     for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -152,16 +155,18 @@ void GerarListaProdutosDetalhada(SecaoContexto& ctx, std::string_view proclic, s
       const std::string lote = TextoAparado(ds, "LOTELIC");
       if (lote != lote_anterior) {
         lote_anterior = lote;
-        produtos::InsereLinha(ctx, kColunaLote, {lote + " - " + TextoAparado(ds, "NLOTELIC")}, estilo, true);
+        produtos::AcrescentaLinha(linhas, kColunaLote, {lote + " - " + TextoAparado(ds, "NLOTELIC")}, estilo, true);
       }
       std::string descricao = Texto(ds, "DISC1");
       const std::string detalhe = Texto(ds, "DISCR1");
       if (!TrimView(detalhe).empty()) descricao += "\n" + detalhe;
-      produtos::InsereLinha(ctx, kColunasDetalhada,
+      produtos::AcrescentaLinha(linhas, kColunasDetalhada,
                             {Texto(ds, "ITEM"), Texto(ds, "CADPRO"), descricao, Texto(ds, "UNID1"),
                              Formata(text::kMascaraAte5Decimais, Numero(ds, "QUAN1"))},
                             estilo);
     }
+    MarcaTitulos(linhas, 1);
+    InsereTabelas(ctx, std::move(linhas), estilo);
   });
 }
 
@@ -171,14 +176,15 @@ void GerarItensFornecedorDetalhada(SecaoContexto& ctx, std::string_view proclic,
     m.impListaItensLiberadaPorProponente(proclic, sessao, codif);
     data::Dataset& ds = m.cdsLicEncLib;
     if (!TemDados(m, ds)) return;
-    produtos::InsereLinha(ctx, kColunasFornecedor,
+    std::vector<Table> linhas;
+    produtos::AcrescentaLinha(linhas, kColunasFornecedor,
                           {"Item", "Código", "Descrição do Produto/Serviço", "Unidade", "Quantidade",
                            "Valor Unitário", "Valor Total"},
                           estilo, true);
-    produtos::InsereLinha(ctx, kColunasFornecedor, {" ", "Lote", "Descrição do Lote", "Marca", " ", " ", " "}, estilo,
+    produtos::AcrescentaLinha(linhas, kColunasFornecedor, {" ", "Lote", "Descrição do Lote", "Marca", " ", " ", " "}, estilo,
                           true);
     for (ds.First(); !ds.Eof(); ds.Next()) {
-      produtos::InsereLinha(ctx, kColunasFornecedor,
+      produtos::AcrescentaLinha(linhas, kColunasFornecedor,
                             {Texto(ds, "ITEM"), Texto(ds, "CADPRO"), Texto(ds, "DISC1"),
                              Texto(ds, "UNID1"), Formata(text::kMascara2a5Decimais, Numero(ds, "QUAN1")),
                              Formata(text::kMascara2a5Decimais, Numero(ds, "VAUN1")),
@@ -187,10 +193,12 @@ void GerarItensFornecedorDetalhada(SecaoContexto& ctx, std::string_view proclic,
       const std::string lote = Texto(ds, "LOTELIC");
       const std::string marca = Texto(ds, "MARCA");
       if (!TrimView(lote).empty() || !TrimView(marca).empty()) {
-        produtos::InsereLinha(ctx, kColunasFornecedor,
+        produtos::AcrescentaLinha(linhas, kColunasFornecedor,
                               {" ", lote + " ", Texto(ds, "NLOTELIC") + " ", marca + " ", " ", " ", " "}, estilo);
       }
     }
+    MarcaTitulos(linhas, 2);
+    InsereTabelas(ctx, std::move(linhas), estilo);
   });
 }
 

@@ -223,6 +223,7 @@ void GerarClassificacaoTodosProponentes(SecaoContexto& ctx, std::string_view pro
              Centro("QTD\n"), Centro("Valor Unitário (R$)"), Centro("Valor Total (R$)")},
             estilo);
     ShadeRow(t, 0);
+    SetHeadingRows(t, 1);
 
     // Ranks restart at the winner; a cheaper bid before it keeps the rank it had.
     int classificacao = 1;
@@ -281,6 +282,7 @@ void GerarResumoClassificacao(SecaoContexto& ctx, std::string_view proclic, std:
              Direita("Média Descto(%)"), Direita("Total dos Itens")},
             estilo);
     ShadeRow(t, 0);
+    SetHeadingRows(t, 1);
 
     size_t linha = 1;
     double qtd = 0, total = 0;                        // the whole list

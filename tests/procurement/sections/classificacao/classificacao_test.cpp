@@ -2,11 +2,13 @@
 // cell by cell against figures worked out by hand.
 #include "procurement/sections/classificacao/classificacao.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "doc/table_builder.h"
+#include "../secao_fixture.h"
 #include "lic_fixture.h"
 
 namespace tav::secoes {
@@ -25,6 +27,10 @@ class ClassificacaoTest : public test::LicFixture {
   void NovoDocumento() {
     editor_doc_.reset();
     doc_ = Document{};
+    // A3 across: wide enough that no column needs widening, so the widths
+    // the layouts give stand as they are (FolhaA4 for the fitting cases).
+    doc_.page.SetPaper(PaperSize::kA3);
+    doc_.page.orientation = Orientation::kLandscape;
     TextStyle tag;
     tag.size_pt = 12;
     doc_.styles.text_styles.push_back(tag);
@@ -438,6 +444,42 @@ TEST_F(ClassificacaoTest, WrittenProposalsByLotAndGlobal) {
             "#Item\n1\nClassif.|\n\nCódigo|Descrição\nProposta para todos os itens\nProponente / "
             "Fornecedor|\n\nValor Total|\nStatus\nLance");
   EXPECT_EQ(linhas[1], "1|101|ALFA|>25,00|Classificado\nS");
+}
+
+// ------------------------------------------------------------ column widths
+
+// On an upright A4 sheet the short values of every layout ("Classificado",
+// "Quantidade", codes, amounts) fit their columns whole: the description
+// columns give up the width.
+TEST_F(ClassificacaoTest, ShortValuesFitTheirColumnsOnA4) {
+  const struct {
+    const char* nome;
+    std::function<void()> prepara;
+    std::function<void()> gera;
+  } casos[] = {
+      {"final_por_item", [this] { ProcessoPorItem(); }, [this] { Final(10, "POR_ITEM"); }},
+      {"final_por_proponente", [] {}, [this] { Final(10, "POR_PROPONENTE"); }},
+      {"propostas_por_item", [] {}, [this] { Propostas(10); }},
+      {"propostas_por_lote", [this] { ProcessoGlobalPorLote(); }, [this] { Propostas(20); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    NovoDocumento();
+    doc_.page = PageSetup{};
+    c.gera();
+    const auto tabelas = Tabelas();
+    ASSERT_EQ(tabelas.size(), 1u);
+    EXPECT_EQ(test::PalavrasQueNaoCabem(*tabelas[0], doc_.styles, test::kLarguraA4Px), std::vector<std::string>{});
+    // Only the list's column headings repeat; a group's heading names its group.
+    EXPECT_EQ(tabelas[0]->rows[0].header, c.nome == std::string("final_por_item"));
+    // The heading before the tag ("Classificação:") stays with the table.
+    EXPECT_TRUE(doc_.styles.para_styles.at(doc_.body.blocks[0].paragraph().style).keep_with_next);
+    // The widths are shared out again, not added to.
+    double soma = 0;
+    for (double w : Larguras()) soma += w;
+    EXPECT_NEAR(soma, 360, 1e-6);
+  }
 }
 
 }  // namespace

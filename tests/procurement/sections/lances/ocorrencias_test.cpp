@@ -122,5 +122,32 @@ TEST_F(OcorrenciasTest, NothingIsInsertedWhenEveryItemAndBidderIsFine) {
   EXPECT_EQ(doc_, antes);
 }
 
+// On an upright A4 sheet "Código", "Adjudicado" and the other short values
+// fit their columns whole; the lines of one list stay aligned.
+TEST_F(OcorrenciasTest, ShortValuesFitTheirColumnsOnA4AndTheLinesStayAligned) {
+  ProcessoGlobalPorLote();
+  Run("UPDATE DESFOR SET NOME = NOMEFOR");
+  Run("UPDATE CADPRO_STATUS SET ACEITO = 'F' WHERE NUMLIC = 20 AND ITEMP = 3");
+  Run("UPDATE CADPRO_PROPOSTA SET STATUSFOR = 'I', MOTIVOFOR = 'Sem balanço' WHERE CODIF = 102 AND ITEMP = 1");
+  Run("UPDATE CADPROLIC SET LOTELIC = NULL WHERE NUMLIC = 20 AND ITEM = 4");
+  doc_.page = PageSetup{};
+  auto ctx = Ctx(20);
+  GerarItensComOcorrencias(ctx, "000020/26", "1", estilo_);
+  const size_t linhas = Tabelas().size();
+  secoes::GerarAdjudicacao(ctx, "000020/26", "1", estilo_);
+  const auto tabelas = Tabelas();
+  ASSERT_EQ(linhas, 7u);
+  ASSERT_EQ(tabelas.size(), 8u);
+  for (size_t i = 0; i < tabelas.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PalavrasQueNaoCabem(*tabelas[i], doc_.styles, kLarguraA4Px), S{});
+    if (i < linhas) EXPECT_EQ(Widths(*tabelas[i]), Widths(*tabelas[0]));
+  }
+  // The heading line is a heading row, and the line after it stays whole.
+  std::string marcas;
+  for (size_t i = 0; i < linhas; ++i) marcas += tabelas[i]->rows[0].header ? 'H' : tabelas[i]->rows[0].keep ? 'K' : '-';
+  EXPECT_EQ(marcas, "HK-----");
+}
+
 }  // namespace
 }  // namespace tav

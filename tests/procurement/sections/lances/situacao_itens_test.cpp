@@ -154,5 +154,54 @@ TEST_F(SituacaoItensTest, NothingIsInsertedForAnEmptyListOrAnotherModality) {
   EXPECT_EQ(doc_, antes);
 }
 
+// The section's heading before the table is kept with it: the empty lines
+// right above the table and the one-line paragraph above those, through a
+// paragraph style that differs from theirs only in that. Running text is
+// left alone. The table's heading row repeats on each page, and neither it
+// nor the first data row breaks across one.
+TEST_F(SituacaoItensTest, HeadingParagraphAndHeadingRowAreKeptWithTheTable) {
+  ProcessoPorItem();
+  const std::string longo(200, 'x');
+  const struct {
+    const char* nome;
+    std::vector<std::string> antes;  // paragraphs before the tag's, which is empty
+    std::vector<bool> mantidos;
+  } casos[] = {
+      {"titulo_e_linha_vazia", {"Corpo do texto.", "SITUAÇÃO DOS ITENS", ""}, {false, true, true}},
+      {"titulo", {"SITUAÇÃO DOS ITENS"}, {true}},
+      {"texto_corrido", {longo + " " + longo}, {false}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NovoDocumento();
+    doc_.body.blocks.clear();
+    for (const std::string& texto : c.antes)
+      doc_.body.blocks.emplace_back(Paragraph{kParaCentered, {tav::Run::Text(texto, estilo_)}});
+    doc_.body.blocks.emplace_back(Paragraph{kParaLeft, {tav::Run::Text("", estilo_)}});
+    corpo_->Refresh();
+    Position tag;
+    tag.block = c.antes.size();
+    corpo_->SetCaret(tag);
+    auto ctx = Ctx(10);
+    GerarSituacaoItens(ctx, "000010/26", "1", "T", estilo_);
+
+    ASSERT_TRUE(doc_.body.blocks.at(c.antes.size()).is_table());
+    for (size_t b = 0; b < c.antes.size(); ++b) {
+      SCOPED_TRACE(b);
+      const ParaStyle& estilo = doc_.styles.para_styles.at(doc_.body.blocks[b].paragraph().style);
+      EXPECT_EQ(estilo.keep_with_next, c.mantidos[b]);
+      ParaStyle sem = estilo;
+      sem.keep_with_next = false;
+      EXPECT_TRUE(sem.SameFormatting(doc_.styles.para_styles[kParaCentered]));
+    }
+    const Table& t = doc_.body.blocks[c.antes.size()].table();
+    ASSERT_EQ(t.rows.size(), 5u);
+    std::string linhas;
+    for (const Row& r : t.rows) linhas += r.header ? 'H' : r.keep ? 'K' : '-';
+    EXPECT_EQ(linhas, "HK---");
+    EXPECT_TRUE(t.rows[0].keep);
+  }
+}
+
 }  // namespace
 }  // namespace tav

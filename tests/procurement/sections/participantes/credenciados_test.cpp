@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "../secao_fixture.h"
 #include "participantes_fixture.h"
 
 namespace tav {
@@ -229,6 +230,36 @@ TEST_F(CredenciadosTest, QualificationSentence) {
   // Only auctions keep a qualification record.
   Run("UPDATE CADLIC SET MODLIC = 'CC01'");
   EXPECT_EQ(secoes::GerarDescritivoHabilitacao(ctx, "000010/26", "1", estilo_, ""), "");
+}
+
+// On an upright A4 sheet a CPF in the standard layout's 7 points, and the
+// headings in the tag's 12 points, fit their columns whole.
+TEST_F(CredenciadosTest, ShortValuesFitTheirColumnsOnA4) {
+  Run("UPDATE CADLIC SET LICIT = 'CONCORRÊNCIA' WHERE NUMLIC = 10");
+  Run("UPDATE PROLICS SET CPF = '123.456.789-00' WHERE CODIF = 101");
+  const struct {
+    const char* nome;
+    bool padrao;
+    std::function<void(secoes::SecaoContexto&)> gera;
+  } casos[] = {
+      {"credenciados", true,
+       [&](secoes::SecaoContexto& c) { secoes::GerarListaCredenciados(c, "000010/26", "1", estilo_, ""); }},
+      {"habilitacao", false,
+       [&](secoes::SecaoContexto& c) { secoes::GerarListaHabilitacao(c, "000010/26", "1", estilo_, "T"); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NovoDocumento();
+    doc_.page = PageSetup{};
+    layout_padrao_ = c.padrao;
+    auto ctx = Ctx();
+    c.gera(ctx);
+    const auto tabelas = Tabelas();
+    ASSERT_EQ(tabelas.size(), 1u);
+    EXPECT_EQ(test::PalavrasQueNaoCabem(*tabelas[0], doc_.styles, test::kLarguraA4Px), S{});
+    EXPECT_TRUE(tabelas[0]->rows[0].header);
+    EXPECT_TRUE(tabelas[0]->rows[1].keep);
+  }
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ class ParticipantesFixture : public LicFixture {
   // An empty document whose style sheet has the tag style: 12 points.
   void NovoDocumento() {
     doc_ = Document();
+    // A3 across: wide enough that no column needs widening, so the widths
+    // the layouts give stand as they are (FolhaA4 for the fitting cases).
+    doc_.page.SetPaper(PaperSize::kA3);
+    doc_.page.orientation = Orientation::kLandscape;
     ed_.Refresh();
     ed_.MoveToStart();
     TextStyle doze;

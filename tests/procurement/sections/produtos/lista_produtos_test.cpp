@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "produtos_fixture.h"
 
 namespace tav {
@@ -180,6 +182,36 @@ TEST_F(ItensFornecedorTest, TwoHeadingLinesThenEachItemWithItsLotAndBrandLine) {
   auto gama = Ctx();
   secoes::GerarItensFornecedorDetalhada(gama, "000010/26", "1", estilo_, "103");
   EXPECT_TRUE(Tabelas().empty());
+}
+
+// On an upright A4 sheet "Quantidade", amounts and codes fit their columns
+// whole, in the ruled list and in the line list, whose lines stay aligned.
+TEST_F(ItensFornecedorTest, ShortValuesFitTheirColumnsOnA4) {
+  const struct {
+    const char* nome;
+    size_t tabelas;
+    std::function<void(secoes::SecaoContexto&)> gera;
+  } casos[] = {
+      {"lista_com_valores", 1,
+       [&](secoes::SecaoContexto& c) {
+         secoes::GerarListaProdutos(c, "000010/26", "1", estilo_, "TODOS", true, false);
+       }},
+      {"itens_do_fornecedor", 5,
+       [&](secoes::SecaoContexto& c) { secoes::GerarItensFornecedorDetalhada(c, "000010/26", "1", estilo_, ""); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NovoDocumento();
+    doc_.page = PageSetup{};
+    auto ctx = Ctx();
+    c.gera(ctx);
+    const auto t = Tabelas();
+    ASSERT_EQ(t.size(), c.tabelas);
+    for (const Table* x : t) {
+      EXPECT_EQ(test::PalavrasQueNaoCabem(*x, doc_.styles, test::kLarguraA4Px), V{});
+      EXPECT_EQ(Widths(*x), Widths(*t[0]));
+    }
+  }
 }
 
 class PedidosTest : public test::ProdutosFixture {

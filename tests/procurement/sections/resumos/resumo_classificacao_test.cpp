@@ -102,6 +102,25 @@ TEST_F(ResumoClassificacaoTest, EveryBidderOfALotAndAnItemWithoutQuantity) {
   EXPECT_EQ(doc_.styles.text_styles[estilo_].size_pt, 12);  // not the standard layout
 }
 
+// On an upright A4 sheet "Item", "Classificação" and the other short values
+// of the tag's 12 points fit their columns whole.
+TEST_F(ResumoClassificacaoTest, ShortValuesFitTheirColumnsOnA4) {
+  ProcessoPorItem();
+  for (bool resumo : {false, true}) {
+    SCOPED_TRACE(resumo);
+    NovoDocumento();
+    doc_.page = PageSetup{};
+    if (resumo)
+      secoes::GerarResumoClassificacao(Ctx(10), "000010/26", "1", estilo_);
+    else
+      secoes::GerarClassificacaoTodosProponentes(Ctx(10), "000010/26", "1", estilo_);
+    ASSERT_EQ(Tabelas().size(), 1u);
+    EXPECT_EQ(PalavrasQueNaoCabem(*Tabelas()[0], doc_.styles, kLarguraA4Px), std::vector<std::string>{});
+    EXPECT_TRUE(Tabelas()[0]->rows[0].header);
+    EXPECT_FALSE(Tabelas()[0]->rows[2].header);
+  }
+}
+
 TEST_F(ResumoClassificacaoTest, NothingIsInsertedWithoutBidsOrWinners) {
   ProcessoPorItem();
   const std::pair<const char*, const char*> casos[] = {
