@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/format_properties.h"
 #include "render/note_marks.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -90,6 +91,7 @@ ParaStyle ParaStyleOf(const QTextBlockFormat& f, double device_scale) {
       break;
   }
   p.page_break_before = (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+  p.keep_with_next = f.boolProperty(kKeepWithNextProperty);
   return p;
 }
 
@@ -508,6 +510,17 @@ class StoryReader {
         }
       }
       if (r < header_rows) row.header = true;
+      if (!proto_row) {
+        for (int c = 0; c < columns; ++c) {
+          const QTextTableCell qc = qt.cellAt(r, c);
+          if (qc.row() != r) continue;
+          const QTextCharFormat f = qc.format();
+          if (f.hasProperty(kRowHeightProperty)) {
+            row.height = f.intProperty(kRowHeightProperty);
+            break;
+          }
+        }
+      }
       out.rows.push_back(std::move(row));
     }
   }

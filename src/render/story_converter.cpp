@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/format_properties.h"
 #include "render/note_marks.h"
 #include "render/units.h"
 
@@ -116,6 +117,7 @@ QTextBlockFormat BlockFormatOf(const ParaStyle& p, double device_scale) {
     f.setLineHeight(TwipsToPx(-p.line_spacing), QTextBlockFormat::FixedHeight);
   }
   if (p.page_break_before) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  if (p.keep_with_next) f.setProperty(kKeepWithNextProperty, true);
   return f;
 }
 
@@ -480,6 +482,7 @@ class StoryWriter {
           }
         }
         if (cell.background) cf.setBackground(ToQColor(*cell.background));
+        if (row.height != 0) cf.setProperty(kRowHeightProperty, row.height);
         switch (cell.valign) {
           case VerticalAlignment::kTop: break;  // Qt's default
           case VerticalAlignment::kCenter: cf.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
