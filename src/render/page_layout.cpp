@@ -136,6 +136,13 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
     body_->setDocumentMargin(0);
     body_->setUseDesignMetrics(true);
     body_->setUndoRedoEnabled(false);
+    // The sheets as Qt's paged layout would have them, for callers that
+    // read the document's page size.
+    QTextFrameFormat ff = body_->rootFrame()->frameFormat();
+    ff.setTopMargin(body_top() / kFineLayoutScale);
+    ff.setBottomMargin(device_margin_bottom() / kFineLayoutScale);
+    body_->rootFrame()->setFrameFormat(ff);
+    body_->setPageSize(QSizeF(body.width() * kFineLayoutScale, device_page_pitch()));
     // Ours before any text goes in: Qt's layout never runs.
     paged_ = new PagedLayout(body_.get(), PageGeometry{body.width() * kFineLayoutScale, device_page_height(),
                                                        body_top(), device_page_pitch()});

@@ -92,6 +92,7 @@ struct BlockBox {
 struct PagedLayout::TableBox {
   std::vector<double> column_x;   // each column's left; one more: the table's right inner edge
   std::vector<double> row_top, row_bottom;
+  std::vector<char> exact;        // rows of exact height: their cells cut what runs over
   double left = 0, right = 0, top = 0, bottom = 0;  // the frame
   int header_rows = 0;
   int first_page = 0, last_page = 0;
@@ -114,8 +115,10 @@ struct PagedLayout::Flow {
   double y = 0;
   double x = 0, width = 0;
   double head = 0;          // kept free at the top of each new page (repeated heading rows)
+  double foot = 0;          // kept free at the foot of each page (the padding and rule of a cut cell)
   bool at_top = true;       // nothing of this flow on the page yet
   bool after_break = true;  // a hard break (or the story's start) put it there
+  bool unbroken = false;    // never breaks (a row of exact height: what does not fit is cut off)
 };
 
 struct PagedLayout::State {
@@ -398,8 +401,8 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
     for (int i = 0; i < n; ++i) {
       const double h = box.heights[i];
       const double room = marks ? NotesOfLine(block, i, -1) : 0;
-      const bool fits = y + h + notes + room <= PageBottom(p) + kEpsilon;
-      if (i == force || (!fits && !first_on_page)) {
+      const bool fits = y + h + notes + room <= PageBottom(p) - f.foot + kEpsilon;
+      if (i == force || (!fits && !first_on_page && !f.unbroken)) {
         ++p;
         y = PageTextTop(p) + f.head;
         notes = 0;
@@ -499,6 +502,27 @@ CellEdges Borders(const QTextTableCellFormat& f, double k) {
           EdgeWidth(f, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, k)};
 }
 
+// The edges of `cell` as collapsed borders draw them: on each side the
+// wider of its own and its neighbour's.
+CellEdges Weighed(const QTextTable& table, const QTextTableCell& cell, double k) {
+  CellEdges e = Borders(cell.format().toTableCellFormat(), k);
+  if (!table.format().borderCollapse()) return e;
+  const int r = cell.row(), c = cell.column();
+  auto other = [&](int row, int column, CellEdges& out) {
+    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns()) return false;
+    const QTextTableCell n = table.cellAt(row, column);
+    if (!n.isValid()) return false;
+    out = Borders(n.format().toTableCellFormat(), k);
+    return true;
+  };
+  CellEdges n;
+  if (other(r - 1, c, n)) e.top = std::max(e.top, n.bottom);
+  if (other(r + std::max(1, cell.rowSpan()), c, n)) e.bottom = std::max(e.bottom, n.top);
+  if (other(r, c - 1, n)) e.left = std::max(e.left, n.right);
+  if (other(r, c + std::max(1, cell.columnSpan()), n)) e.right = std::max(e.right, n.left);
+  return e;
+}
+
 }  // namespace
 
 void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
@@ -525,8 +549,22 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
     if (tf.alignment() & Qt::AlignHCenter) left += (available - width) / 2;
     else if (tf.alignment() & Qt::AlignRight) left += available - width;
   }
+  // Collapsed rules on the table's outside lie half inside it: the outer
+  // halves of the widest, in whole device pixels.
+  CellEdges outer;
+  if (tf.borderCollapse() && rows > 0) {
+    auto widen = [&](double& v, double w) { v = std::max(v, std::round(w / 2)); };
+    for (int c = 0; c < columns; ++c) {
+      widen(outer.top, Borders(table->cellAt(0, c).format().toTableCellFormat(), k).top);
+      widen(outer.bottom, Borders(table->cellAt(rows - 1, c).format().toTableCellFormat(), k).bottom);
+    }
+    for (int r = 0; r < rows; ++r) {
+      widen(outer.left, Borders(table->cellAt(r, 0).format().toTableCellFormat(), k).left);
+      widen(outer.right, Borders(table->cellAt(r, columns - 1).format().toTableCellFormat(), k).right);
+    }
+  }
   // Columns: set widths first, what is left shared by the others.
-  const double inner = width - 2 * box.border - (columns + 1) * box.spacing;
+  const double inner = width - 2 * box.border - (columns + 1) * box.spacing - outer.left - outer.right;
   const QList<QTextLength> constraints = tf.columnWidthConstraints();
   std::vector<double> widths(columns, -1);
   double taken = 0;
@@ -542,19 +580,20 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
     if (w < 0) w = free > 0 ? std::max(0.0, (inner - taken) / free) : 0;
   }
   box.column_x.resize(columns + 1);
-  box.column_x[0] = left + box.border + box.spacing;
+  box.column_x[0] = left + box.border + box.spacing + outer.left;
   for (int c = 0; c < columns; ++c) box.column_x[c + 1] = box.column_x[c] + widths[c] + box.spacing;
   box.left = left;
-  box.right = box.column_x[columns] + box.border;
+  box.right = box.column_x[columns] + box.border + outer.right;
   box.header_rows = std::min(tf.headerRowCount(), rows);
   box.row_top.assign(rows, 0);
   box.row_bottom.assign(rows, 0);
+  box.exact.assign(rows, 0);
 
   flow.y += margin_top;
   box.top = flow.y;
   box.first_page = flow.page;
   Flow rows_flow = flow;
-  rows_flow.y += box.border + box.spacing;
+  rows_flow.y += box.border + box.spacing + outer.top;
   double header_height = 0;
   // Where each row's cells that end in it reach (spanning cells end in a
   // later row than they start).
@@ -597,12 +636,15 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         }
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         const CellEdges pad = Padding(f, tf, k);
-        const CellEdges rule = Borders(f, k);
+        const CellEdges rule = Weighed(*table, cell, k);
         Flow cf = rows_flow;
         cf.x = box.column_x[c] + pad.left + rule.left / 2;
         cf.width = std::max(1.0, box.column_x[std::min(columns, c + span)] - box.spacing - box.column_x[c] - pad.left -
                                      pad.right - rule.left / 2 - rule.right / 2);
         cf.y = row_top + pad.top + rule.top / 2;
+        // A row cut by the page keeps its bottom padding and rule there.
+        cf.foot = rows_flow.foot + pad.bottom + rule.bottom + box.spacing + box.border;
+        cf.unbroken = rows_flow.unbroken || exact;
         cf.after_break = true;
         Placed p;
         p.column = c;
@@ -638,7 +680,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         auto box_of = s_->blocks.find(b.fragmentIndex());
         any_here = any_here || box_of == s_->blocks.end() || box_of->second.first_page == rows_flow.page;
       }
-      if (attempt == 0 && !rows_flow.at_top && (overflows || (split && (keep || exact || !any_here)))) {
+      if (attempt == 0 && !rows_flow.at_top && !rows_flow.unbroken && (overflows || (split && (keep || exact || !any_here)))) {
         // The row starts the next page, under the heading rows.
         TruncateNotes(notes);
         rows_flow = start;
@@ -646,6 +688,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         continue;
       }
       if (exact || (!split && height > 0)) bottom_page = rows_flow.page;
+      bottom = row_top + std::ceil(bottom - row_top - kEpsilon);  // whole device pixels, as Qt's tables
       // Cells that do not fill their row sit lower when they are centred or
       // at the bottom; a row that runs onto the next page keeps them on top.
       if (!split) {
@@ -664,6 +707,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       }
       box.row_top[r] = row_top;
       box.row_bottom[r] = bottom;
+      box.exact[r] = exact;
       rows_flow.y = bottom + box.spacing;
       rows_flow.page = std::max(rows_flow.page, bottom_page);
       rows_flow.at_top = false;
@@ -674,7 +718,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
     }
   }
   box.last_page = rows_flow.page;
-  box.bottom = (rows > 0 ? box.row_bottom[rows - 1] : rows_flow.y) + box.spacing + box.border;
+  box.bottom = (rows > 0 ? box.row_bottom[rows - 1] : rows_flow.y) + box.spacing + box.border + outer.bottom;
   // The heading rows go again at the top of each page the table runs onto
   // past them.
   if (box.header_rows > 0 && box.header_rows < rows) {
@@ -713,6 +757,8 @@ QRectF PagedLayout::blockBoundingRect(const QTextBlock& block) const {
 QRectF PagedLayout::frameBoundingRect(QTextFrame* frame) const {
   EnsureLaidOut();
   if (frame == document()->rootFrame()) return QRectF(QPointF(0, 0), s_->size);
+  // A frame of another document: that document's layout knows it.
+  if (frame->document() != document()) return frame->document()->documentLayout()->frameBoundingRect(frame);
   auto it = s_->tables.find(frame);
   if (it == s_->tables.end()) return {};
   const TableBox& b = it->second;
@@ -869,6 +915,8 @@ void PagedLayout::PaintRows(QPainter& painter, QTextTable* table, const TableBox
                         box.column_x[std::min(columns, c + span)] - box.spacing - box.column_x[c],
                         box.row_bottom[last_row] - box.row_top[r]);
       if (f.background().style() != Qt::NoBrush) painter.fillRect(rect, f.background());
+      painter.save();
+      if (box.exact[r]) painter.setClipRect(rect, Qt::IntersectClip);
       for (auto it = cell.begin(); !it.atEnd(); ++it) {
         if (QTextFrame* nested = it.currentFrame()) {
           if (auto* t = qobject_cast<QTextTable*>(nested)) PaintTable(painter, t, top, bottom, context, strict, dy);
@@ -877,7 +925,8 @@ void PagedLayout::PaintRows(QPainter& painter, QTextTable* table, const TableBox
           PaintBlock(painter, it.currentBlock(), top, bottom, context, strict, dy);
         }
       }
-      const CellEdges w = Borders(f, k);
+      painter.restore();
+      const CellEdges w = Weighed(*table, cell, k);
       auto color = [&](int property) {
         return f.hasProperty(property) ? f.brushProperty(property).color() : QColor(Qt::black);
       };
