@@ -106,8 +106,14 @@ struct PagedLayout::TableBox {
 struct Item {
   QTextBlock block;
   QTextFrame* frame = nullptr;
+  int position = 0;  // its first character
   double top = 0, bottom = 0;
   int first_page = 0, last_page = 0;
+  // Where it started: the flow then, and the notes placed before it.
+  int start_page = 0;
+  double start_y = 0, start_room = 0;
+  bool start_at_top = false, start_after_break = false;
+  size_t notes_before = 0;
 };
 
 struct PagedLayout::Flow {
@@ -131,7 +137,12 @@ struct PagedLayout::State {
   std::vector<Note> notes;
   std::vector<double> note_room;  // by page, rule included
   int pages = 1;
+  int end_page = 0;  // where the flow ended
   bool dirty = true;
+  // What changed since the last layout: [dirty_from, dirty_to) in today's
+  // positions, everything after it moved by `delta`; `full`: start over.
+  bool full = true;
+  int dirty_from = 0, dirty_to = 0, delta = 0;
   QSizeF size;
 };
 
@@ -145,6 +156,7 @@ PagedLayout::~PagedLayout() = default;
 void PagedLayout::SetGeometry(const PageGeometry& geometry) {
   geometry_ = geometry;
   s_->dirty = true;
+  s_->full = true;
   emit update();
 }
 
@@ -152,6 +164,7 @@ void PagedLayout::SetFootnoteRoom(std::vector<double> heights, double rule) {
   footnote_heights_ = std::move(heights);
   footnote_rule_ = rule;
   s_->dirty = true;
+  s_->full = true;
 }
 
 std::vector<int> PagedLayout::FootnotePages() const {
@@ -177,6 +190,15 @@ void PagedLayout::documentChanged(int from, int removed, int added) {
   for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
     s_->blocks.erase(b.fragmentIndex());
     if (b == last) break;
+  }
+  if (!s_->dirty) {
+    s_->dirty_from = from;
+    s_->dirty_to = from + added;
+    s_->delta = added - removed;
+  } else {
+    s_->dirty_to = std::max(from + added, s_->dirty_to > from ? s_->dirty_to + added - removed : s_->dirty_to);
+    s_->dirty_from = std::min(s_->dirty_from, from);
+    s_->delta += added - removed;
   }
   s_->dirty = true;
   emit update();
@@ -229,8 +251,13 @@ double PagedLayout::NotesOfLine(const QTextBlock& block, int line, int page) {
 void PagedLayout::TruncateNotes(size_t count) {
   if (s_->notes.size() <= count) return;
   s_->notes.resize(count);
+  RecountNoteRoom();
+}
+
+void PagedLayout::RecountNoteRoom() {
   s_->note_room.assign(s_->note_room.size(), 0);
   for (const State::Note& n : s_->notes) {
+    if (static_cast<int>(s_->note_room.size()) <= n.page) s_->note_room.resize(n.page + 1, 0);
     double& room = s_->note_room[n.page];
     if (room == 0) room = footnote_rule_;
     room += footnote_heights_[n.index];
@@ -238,21 +265,78 @@ void PagedLayout::TruncateNotes(size_t count) {
 }
 
 void PagedLayout::LayOutAll() {
-  s_->items.clear();
-  s_->notes.clear();
-  s_->note_room.clear();
-  for (auto& [key, box] : s_->blocks) box.placed = false;
-  s_->tables.clear();
+  std::vector<Item> old = std::move(s_->items);
+  std::vector<State::Note> old_notes = s_->notes;
+  const bool reuse = !s_->full && !old.empty();
+  auto keeps_next = [](const Item& item) {
+    return item.block.isValid() && BoolProperty(item.block.blockFormat(), kKeepWithNextProperty, false);
+  };
+  // From where to place things again: the first thing on the page of the
+  // first change, and before a keep-with-next chain that leads there.
+  size_t from = 0;
+  if (reuse) {
+    from = static_cast<size_t>(std::max<std::ptrdiff_t>(
+        0, std::partition_point(old.begin(), old.end(), [&](const Item& i) { return i.position <= s_->dirty_from; }) -
+               old.begin() - 1));
+    for (bool back = true; back && from > 0;) {
+      back = false;
+      while (from > 0 && old[from - 1].last_page >= old[from].start_page) {
+        --from;
+        back = true;
+      }
+      while (from > 0 && keeps_next(old[from - 1])) {
+        --from;
+        back = true;
+      }
+    }
+  } else {
+    s_->tables.clear();
+    for (auto& [key, box] : s_->blocks) box.placed = false;
+  }
+  Flow flow;
+  flow.width = geometry_.width;
+  if (reuse && from > 0) {
+    const Item& start = old[from];
+    flow.page = start.start_page;
+    flow.y = start.start_y;
+    flow.at_top = start.start_at_top;
+    flow.after_break = start.start_after_break;
+    s_->notes.assign(old_notes.begin(), old_notes.begin() + static_cast<std::ptrdiff_t>(start.notes_before));
+  } else {
+    from = 0;
+    flow.y = PageTextTop(0);
+    s_->notes.clear();
+  }
+  RecountNoteRoom();
+
+  // The things of the root frame: those before `from` as they were.
+  s_->items.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(from));
+  const int resume_at = from < old.size() && from > 0 ? old[from].position : -1;
   QTextFrame* root = document()->rootFrame();
   for (auto it = root->begin(); !it.atEnd(); ++it) {
     Item item;
-    if (QTextFrame* f = it.currentFrame()) item.frame = f;
-    else item.block = it.currentBlock();
+    if (QTextFrame* f = it.currentFrame()) {
+      item.frame = f;
+      item.position = f->firstPosition() - 1;
+    } else {
+      item.block = it.currentBlock();
+      item.position = item.block.position();
+    }
+    if (item.position < resume_at) continue;
     s_->items.push_back(item);
   }
-  Flow flow;
-  flow.y = PageTextTop(0);
-  flow.width = geometry_.width;
+  // Old things after the change, by their position then.
+  auto old_at = [&](const Item& item) -> const Item* {
+    if (!reuse || item.position < s_->dirty_to) return nullptr;
+    const int then = item.position - s_->delta;
+    auto found = std::partition_point(old.begin(), old.end(), [&](const Item& i) { return i.position < then; });
+    if (found == old.end() || found->position != then) return nullptr;
+    if (found->frame != item.frame || found->block.isValid() != item.block.isValid()) return nullptr;
+    if (item.block.isValid() && found->block.fragmentIndex() != item.block.fragmentIndex()) return nullptr;
+    return &*found;
+  };
+  auto room_on = [&](int page) { return page < static_cast<int>(s_->note_room.size()) ? s_->note_room[page] : 0.0; };
+
   // Keep-with-next: a chain of paragraphs that keep with the next thing
   // starts a page when that thing's first line would not be on the page of
   // the chain's last line. Each chain is moved once at most.
@@ -260,17 +344,42 @@ void PagedLayout::LayOutAll() {
   int chain = -1;
   Flow chain_flow;
   size_t chain_notes = 0;
-  auto keeps_next = [](const Item& item) {
-    return item.block.isValid() && BoolProperty(item.block.blockFormat(), kKeepWithNextProperty, false);
-  };
-  for (size_t i = 0; i < s_->items.size(); ++i) {
+  bool converged = false;
+  for (size_t i = from; i < s_->items.size(); ++i) {
     Item& item = s_->items[i];
+    if (chain < 0 && !moved[i]) {
+      // Where the rest starts as it did before the change, it lies as it did.
+      if (const Item* then = old_at(item); then && then->start_page == flow.page &&
+                                            std::abs(then->start_y - flow.y) < kEpsilon &&
+                                            then->start_at_top == flow.at_top &&
+                                            then->start_after_break == flow.after_break &&
+                                            then->start_room == room_on(flow.page)) {
+        const auto k = then - old.data();
+        s_->items.resize(i);
+        for (auto o = old.begin() + k; o != old.end(); ++o) {
+          s_->items.push_back(*o);
+          s_->items.back().position += s_->delta;
+          s_->items.back().notes_before = s_->notes.size() + (o->notes_before - then->notes_before);
+        }
+        s_->notes.insert(s_->notes.end(), old_notes.begin() + static_cast<std::ptrdiff_t>(then->notes_before),
+                         old_notes.end());
+        RecountNoteRoom();
+        converged = true;
+        break;
+      }
+    }
     if (chain < 0 && keeps_next(item) && i + 1 < s_->items.size()) {
       chain = static_cast<int>(i);
       chain_flow = flow;
       chain_notes = s_->notes.size();
     }
     if (moved[i] && !flow.at_top) NewPage(flow);
+    item.start_page = flow.page;
+    item.start_y = flow.y;
+    item.start_at_top = flow.at_top;
+    item.start_after_break = flow.after_break;
+    item.start_room = room_on(flow.page);
+    item.notes_before = s_->notes.size();
     const double start = flow.y;
     if (item.frame) {
       if (auto* table = qobject_cast<QTextTable*>(item.frame)) {
@@ -309,7 +418,9 @@ void PagedLayout::LayOutAll() {
       chain = -1;
     }
   }
-  s_->pages = std::max(1, flow.page + 1);
+  if (!converged) s_->end_page = flow.page;
+  s_->full = false;
+  s_->pages = std::max(1, s_->end_page + 1);
   for (const State::Note& n : s_->notes) s_->pages = std::max(s_->pages, n.page + 1);
   s_->size = QSizeF(geometry_.width, s_->pages * geometry_.pitch);
 }

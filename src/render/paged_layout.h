@@ -104,6 +104,7 @@ class PagedLayout : public QAbstractTextDocumentLayout {
   // `page` >= 0 they are recorded there.
   double NotesOfLine(const QTextBlock& block, int line, int page);
   void TruncateNotes(size_t count);
+  void RecountNoteRoom();
 
   // Painting; `strict` draws each line on the page its top lies on only.
   void PaintRange(QPainter& painter, double top, double bottom, const PaintContext* context, bool strict) const;
