@@ -26,8 +26,8 @@ namespace {
 
 using namespace tav;
 
-// Sections of a heading, text and a ruled table of 12 rows, about 1.5
-// pages each.
+// Sections of a heading, text and a ruled table of 12 rows, some 0.6 of a
+// page each.
 Document Sections(int sections) {
   Document doc;
   const int bold = doc.styles.FindOrAddTextStyle(TextStyle{.size_pt = 12, .bold = true});
@@ -115,15 +115,15 @@ void BM_Key_Cell(benchmark::State& s) { Editing(s, kKey, true); }
 void BM_Enter_Body(benchmark::State& s) { Editing(s, kEnter, false); }
 void BM_Backspace_Body(benchmark::State& s) { Editing(s, kBackspace, false); }
 void BM_Paste_Body(benchmark::State& s) { Editing(s, kPaste, false); }
-// 2 sections: 3 pages; 200 sections: about 300.
-BENCHMARK(BM_Key_Body)->ArgName("sections")->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Key_Cell)->ArgName("sections")->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Enter_Body)->ArgName("sections")->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Backspace_Body)->ArgName("sections")->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Paste_Body)->ArgName("sections")->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 2 sections: 3 pages; 500 sections: about 300.
+BENCHMARK(BM_Key_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Key_Cell)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Enter_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Backspace_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Paste_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstPage_300Pages(benchmark::State& state) {
-  const Document model = Sections(200);
+  const Document model = Sections(500);
   int pages = 0;
   for (auto _ : state) {
     Laid laid(model);

@@ -87,6 +87,8 @@ struct BlockBox {
   double height = 0;              // from the layout's position to the end of its space after
   int first_page = 0, last_page = 0;
   bool placed = false;
+  // From the block's format, read once: placing again is arithmetic.
+  bool break_before = false, break_after = false, keep_together = false, widows = true, marks = false;
 };
 
 struct PagedLayout::TableBox {
@@ -182,7 +184,6 @@ double PagedLayout::scale() const {
 }
 
 void PagedLayout::documentChanged(int from, int removed, int added) {
-  (void)removed;
   QTextDocument* doc = document();
   // The touched paragraphs are shaped again; the others keep their lines.
   QTextBlock last = doc->findBlock(from + added);
@@ -439,11 +440,11 @@ void PagedLayout::PlaceFrameContents(QTextFrame* frame, Flow& flow) {
 void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rules) {
   BlockBox& box = s_->blocks[block.fragmentIndex()];
   QTextLayout* layout = block.layout();
-  const QTextBlockFormat bf = block.blockFormat();
-  const double k = scale();
-  const bool visible = block.isVisible();
   // Shaping: only when the text or the width changed since.
   if (box.width != flow.width || box.heights.empty() || layout->lineCount() != static_cast<int>(box.heights.size())) {
+    const QTextBlockFormat bf = block.blockFormat();
+    const double k = scale();
+    const bool visible = block.isVisible();
     box = BlockBox{};
     box.width = flow.width;
     QTextOption option = document()->defaultTextOption();
@@ -485,19 +486,21 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
     layout->endLayout();
     box.space_before = visible ? bf.topMargin() * k : 0;
     box.space_after = visible ? bf.bottomMargin() * k : 0;
+    box.break_before = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    box.break_after = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+    box.keep_together = BoolProperty(bf, kKeepTogetherProperty, false);
+    box.widows = BoolProperty(bf, kWidowControlProperty, true);
+    for (auto it = block.begin(); !it.atEnd() && !box.marks; ++it) box.marks = IsNoteMark(it.fragment().charFormat());
   }
   bool hard = false;
-  if (page_rules && (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+  if (page_rules && box.break_before) {
     if (!flow.at_top) NewPage(flow);
     hard = true;
   }
   const int n = static_cast<int>(box.heights.size());
-  const bool keep_together = page_rules && BoolProperty(bf, kKeepTogetherProperty, false);
-  const bool widows = page_rules && BoolProperty(bf, kWidowControlProperty, true);
-  bool marks = false;  // note references, whose notes take room on the page
-  if (!footnote_heights_.empty()) {
-    for (auto it = block.begin(); !it.atEnd() && !marks; ++it) marks = IsNoteMark(it.fragment().charFormat());
-  }
+  const bool keep_together = page_rules && box.keep_together;
+  const bool widows = page_rules && box.widows;
+  const bool marks = box.marks && !footnote_heights_.empty();  // note references, whose notes take room
 
   // Lines go down the page; one that does not fit starts the next page,
   // unless it is the first thing there. `force` starts a page at that line.
@@ -568,7 +571,7 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
   flow.y = end + box.space_after;
   flow.at_top = false;
   flow.after_break = false;
-  if (page_rules && (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)) {
+  if (page_rules && box.break_after) {
     NewPage(flow);
     flow.after_break = true;
   }
@@ -997,7 +1000,6 @@ void PagedLayout::PaintRows(QPainter& painter, QTextTable* table, const TableBox
                             double top, double bottom, const PaintContext* context, bool strict, double dy) const {
   const double k = scale();
   const int columns = std::max(1, table->columns());
-  const QTextTableFormat tf = table->format();
   struct Rule {
     QRectF rect;
     QColor color;
@@ -1075,7 +1077,6 @@ void PagedLayout::PaintRows(QPainter& painter, QTextTable* table, const TableBox
     painter.fillRect(QRectF(frame.left(), frame.top(), b, frame.height()), box.border_color);
     painter.fillRect(QRectF(frame.right() - b, frame.top(), b, frame.height()), box.border_color);
   }
-  (void)tf;
 }
 
 // ---------------------------------------------------------------- hit tests

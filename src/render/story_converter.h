@@ -9,9 +9,11 @@
 // of short QTextTables (Qt lays a long table out far slower than its rows
 // apart); callers that walk the QTextDocument see several tables.
 //
-// What QTextDocument cannot hold is left out: keep-with-next, exact row
-// heights, and different horizontal and vertical cell spacings (the smaller
-// one is used between cells, the rest goes into the cell padding).
+// Keep-with-next and row heights, which Qt's formats have no field for, go
+// into user properties (format_properties.h) that our own pages read; Qt's
+// layout ignores them. Different horizontal and vertical cell spacings are
+// left out (the smaller one is used between cells, the rest goes into the
+// cell padding).
 #pragma once
 
 #include <vector>
