@@ -91,6 +91,56 @@ struct BlockBox {
   bool break_before = false, break_after = false, keep_together = false, widows = true, marks = false;
 };
 
+namespace {
+
+struct CellEdges {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Padding of a cell: its own, else the table's; device pixels.
+CellEdges Padding(const QTextTableCellFormat& f, const QTextTableFormat& tf, double k) {
+  const double base = tf.cellPadding();
+  auto get = [&](int property) { return (f.hasProperty(property) ? f.doubleProperty(property) : base) * k; };
+  return {get(QTextFormat::TableCellLeftPadding), get(QTextFormat::TableCellTopPadding),
+          get(QTextFormat::TableCellRightPadding), get(QTextFormat::TableCellBottomPadding)};
+}
+
+double EdgeWidth(const QTextTableCellFormat& f, int width, int style, double k) {
+  if (!f.hasProperty(width)) return 0;
+  if (f.hasProperty(style) && f.intProperty(style) == QTextFrameFormat::BorderStyle_None) return 0;
+  return f.doubleProperty(width) * k;
+}
+
+CellEdges Borders(const QTextTableCellFormat& f, double k) {
+  return {EdgeWidth(f, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, k),
+          EdgeWidth(f, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, k),
+          EdgeWidth(f, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, k),
+          EdgeWidth(f, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, k)};
+}
+
+// The edges of `cell` as collapsed borders draw them: on each side the
+// wider of its own and its neighbour's.
+CellEdges Weighed(const QTextTable& table, const QTextTableCell& cell, double k) {
+  CellEdges e = Borders(cell.format().toTableCellFormat(), k);
+  if (!table.format().borderCollapse()) return e;
+  const int r = cell.row(), c = cell.column();
+  auto other = [&](int row, int column, CellEdges& out) {
+    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns()) return false;
+    const QTextTableCell n = table.cellAt(row, column);
+    if (!n.isValid()) return false;
+    out = Borders(n.format().toTableCellFormat(), k);
+    return true;
+  };
+  CellEdges n;
+  if (other(r - 1, c, n)) e.top = std::max(e.top, n.bottom);
+  if (other(r + std::max(1, cell.rowSpan()), c, n)) e.bottom = std::max(e.bottom, n.top);
+  if (other(r, c - 1, n)) e.left = std::max(e.left, n.right);
+  if (other(r, c + std::max(1, cell.columnSpan()), n)) e.right = std::max(e.right, n.left);
+  return e;
+}
+
+}  // namespace
+
 struct PagedLayout::TableBox {
   std::vector<double> column_x;   // each column's left; one more: the table's right inner edge
   std::vector<double> row_top, row_bottom;
@@ -129,9 +179,29 @@ struct PagedLayout::Flow {
   bool unbroken = false;    // never breaks (a row of exact height: what does not fit is cut off)
 };
 
+// What a table's formats say, read once: placing it again is arithmetic.
+// Dropped when anything inside the table changes.
+struct CellFormats {
+  int row = 0, column = 0, row_span = 1, column_span = 1;
+  CellEdges pad, rule;  // padding; rules weighed against the neighbours'
+  int valign = QTextCharFormat::AlignNormal;
+  std::vector<QTextBlock> blocks;  // its paragraphs, when it holds no frames
+  bool plain = true;
+  QTextBlock first;
+};
+struct TableFormats {
+  int first = 0, last = 0;  // the table's positions
+  std::vector<CellFormats> cells;  // the cells that start in each row, row by row
+  std::vector<int> row_cells;      // where each row's cells start in `cells`, and the end
+  std::vector<int> height_twips;
+  std::vector<char> keep;
+  CellEdges outer;  // the outer halves of collapsed rules
+};
+
 struct PagedLayout::State {
   std::unordered_map<int, BlockBox> blocks;  // by the block's fragment index
   std::unordered_map<const QTextFrame*, TableBox> tables;
+  std::unordered_map<const QTextFrame*, TableFormats> table_formats;
   std::vector<Item> items;
   struct Note {
     int page = 0, index = 0;
@@ -191,6 +261,19 @@ void PagedLayout::documentChanged(int from, int removed, int added) {
   for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
     s_->blocks.erase(b.fragmentIndex());
     if (b == last) break;
+  }
+  // Tables the change touches read their formats again; those after it moved.
+  for (auto it = s_->table_formats.begin(); it != s_->table_formats.end();) {
+    TableFormats& t = it->second;
+    if (t.last < from) {
+      ++it;
+    } else if (t.first >= from + removed) {
+      t.first += added - removed;
+      t.last += added - removed;
+      ++it;
+    } else {
+      it = s_->table_formats.erase(it);
+    }
   }
   if (!s_->dirty) {
     s_->dirty_from = from;
@@ -577,6 +660,14 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
   }
 }
 
+void PagedLayout::PlaceCellContents(QTextTable* table, const CellFormats& cell, Flow& flow) {
+  if (!cell.plain) {
+    PlaceCell(table, cell.row, cell.column, flow);
+    return;
+  }
+  for (const QTextBlock& b : cell.blocks) PlaceBlock(b, flow, false);
+}
+
 void PagedLayout::PlaceCell(QTextFrame* table, int row, int column, Flow& flow) {
   const QTextTableCell cell = static_cast<QTextTable*>(table)->cellAt(row, column);
   for (auto it = cell.begin(); !it.atEnd(); ++it) {
@@ -591,50 +682,62 @@ void PagedLayout::PlaceCell(QTextFrame* table, int row, int column, Flow& flow) 
 
 namespace {
 
-struct CellEdges {
-  double left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// Padding of a cell: its own, else the table's; device pixels.
-CellEdges Padding(const QTextTableCellFormat& f, const QTextTableFormat& tf, double k) {
-  const double base = tf.cellPadding();
-  auto get = [&](int property) { return (f.hasProperty(property) ? f.doubleProperty(property) : base) * k; };
-  return {get(QTextFormat::TableCellLeftPadding), get(QTextFormat::TableCellTopPadding),
-          get(QTextFormat::TableCellRightPadding), get(QTextFormat::TableCellBottomPadding)};
-}
-
-double EdgeWidth(const QTextTableCellFormat& f, int width, int style, double k) {
-  if (!f.hasProperty(width)) return 0;
-  if (f.hasProperty(style) && f.intProperty(style) == QTextFrameFormat::BorderStyle_None) return 0;
-  return f.doubleProperty(width) * k;
-}
-
-CellEdges Borders(const QTextTableCellFormat& f, double k) {
-  return {EdgeWidth(f, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, k),
-          EdgeWidth(f, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, k),
-          EdgeWidth(f, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, k),
-          EdgeWidth(f, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, k)};
-}
-
-// The edges of `cell` as collapsed borders draw them: on each side the
-// wider of its own and its neighbour's.
-CellEdges Weighed(const QTextTable& table, const QTextTableCell& cell, double k) {
-  CellEdges e = Borders(cell.format().toTableCellFormat(), k);
-  if (!table.format().borderCollapse()) return e;
-  const int r = cell.row(), c = cell.column();
-  auto other = [&](int row, int column, CellEdges& out) {
-    if (row < 0 || column < 0 || row >= table.rows() || column >= table.columns()) return false;
-    const QTextTableCell n = table.cellAt(row, column);
-    if (!n.isValid()) return false;
-    out = Borders(n.format().toTableCellFormat(), k);
-    return true;
-  };
-  CellEdges n;
-  if (other(r - 1, c, n)) e.top = std::max(e.top, n.bottom);
-  if (other(r + std::max(1, cell.rowSpan()), c, n)) e.bottom = std::max(e.bottom, n.top);
-  if (other(r, c - 1, n)) e.left = std::max(e.left, n.right);
-  if (other(r, c + std::max(1, cell.columnSpan()), n)) e.right = std::max(e.right, n.left);
-  return e;
+TableFormats ReadTableFormats(const QTextTable& table, double k) {
+  TableFormats out;
+  const QTextTableFormat tf = table.format();
+  const int rows = table.rows();
+  const int columns = std::max(1, table.columns());
+  out.first = table.firstPosition() - 1;
+  out.last = table.lastPosition() + 1;
+  out.height_twips.assign(rows, 0);
+  out.keep.assign(rows, 0);
+  for (int r = 0; r < rows; ++r) {
+    out.row_cells.push_back(static_cast<int>(out.cells.size()));
+    for (int c = 0; c < columns;) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      const int span = cell.isValid() ? std::max(1, cell.columnSpan()) : 1;
+      if (!cell.isValid() || cell.row() != r || cell.column() != c) {
+        c += span;
+        continue;
+      }
+      const QTextTableCellFormat f = cell.format().toTableCellFormat();
+      if (f.hasProperty(kRowHeightProperty) && out.height_twips[r] == 0) {
+        out.height_twips[r] = f.intProperty(kRowHeightProperty);
+      }
+      if (BoolProperty(f, kRowKeepProperty, false)) out.keep[r] = 1;
+      CellFormats cf;
+      cf.row = r;
+      cf.column = c;
+      cf.row_span = std::max(1, cell.rowSpan());
+      cf.column_span = span;
+      cf.pad = Padding(f, tf, k);
+      cf.rule = Weighed(table, cell, k);
+      cf.valign = f.verticalAlignment();
+      for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) cf.plain = false;
+        else cf.blocks.push_back(it.currentBlock());
+      }
+      cf.first = table.document()->findBlock(cell.firstPosition());
+      if (!cf.plain) cf.blocks.clear();
+      out.cells.push_back(std::move(cf));
+      c += span;
+    }
+  }
+  out.row_cells.push_back(static_cast<int>(out.cells.size()));
+  // Collapsed rules on the table's outside lie half inside it: the outer
+  // halves of the widest, in whole device pixels.
+  if (tf.borderCollapse() && rows > 0) {
+    auto widen = [&](double& v, double w) { v = std::max(v, std::round(w / 2)); };
+    for (int c = 0; c < columns; ++c) {
+      widen(out.outer.top, Borders(table.cellAt(0, c).format().toTableCellFormat(), k).top);
+      widen(out.outer.bottom, Borders(table.cellAt(rows - 1, c).format().toTableCellFormat(), k).bottom);
+    }
+    for (int r = 0; r < rows; ++r) {
+      widen(out.outer.left, Borders(table.cellAt(r, 0).format().toTableCellFormat(), k).left);
+      widen(out.outer.right, Borders(table.cellAt(r, columns - 1).format().toTableCellFormat(), k).right);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -644,6 +747,9 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
   const QTextTableFormat tf = table->format();
   const int rows = table->rows();
   const int columns = std::max(1, table->columns());
+  auto cached = s_->table_formats.find(table);
+  if (cached == s_->table_formats.end()) cached = s_->table_formats.emplace(table, ReadTableFormats(*table, k)).first;
+  const TableFormats& formats = cached->second;
   if (page_rules && (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !flow.at_top) NewPage(flow);
 
   TableBox box;
@@ -663,20 +769,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
     if (tf.alignment() & Qt::AlignHCenter) left += (available - width) / 2;
     else if (tf.alignment() & Qt::AlignRight) left += available - width;
   }
-  // Collapsed rules on the table's outside lie half inside it: the outer
-  // halves of the widest, in whole device pixels.
-  CellEdges outer;
-  if (tf.borderCollapse() && rows > 0) {
-    auto widen = [&](double& v, double w) { v = std::max(v, std::round(w / 2)); };
-    for (int c = 0; c < columns; ++c) {
-      widen(outer.top, Borders(table->cellAt(0, c).format().toTableCellFormat(), k).top);
-      widen(outer.bottom, Borders(table->cellAt(rows - 1, c).format().toTableCellFormat(), k).bottom);
-    }
-    for (int r = 0; r < rows; ++r) {
-      widen(outer.left, Borders(table->cellAt(r, 0).format().toTableCellFormat(), k).left);
-      widen(outer.right, Borders(table->cellAt(r, columns - 1).format().toTableCellFormat(), k).right);
-    }
-  }
+  const CellEdges& outer = formats.outer;
   // Columns: set widths first, what is left shared by the others.
   const double inner = width - 2 * box.border - (columns + 1) * box.spacing - outer.left - outer.right;
   const QList<QTextLength> constraints = tf.columnWidthConstraints();
@@ -714,16 +807,8 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
   std::vector<double> reach(rows, -std::numeric_limits<double>::infinity());
   std::vector<int> reach_page(rows, 0);
   for (int r = 0; r < rows; ++r) {
-    // The row's height and whether it may break, from its cells.
-    int height_twips = 0;
-    bool keep = r < box.header_rows;
-    for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      if (!cell.isValid() || cell.row() != r) continue;
-      const QTextCharFormat f = cell.format();
-      if (f.hasProperty(kRowHeightProperty) && height_twips == 0) height_twips = f.intProperty(kRowHeightProperty);
-      keep = keep || BoolProperty(f, kRowKeepProperty, false);
-    }
+    const int height_twips = formats.height_twips[r];
+    const bool keep = r < box.header_rows || formats.keep[r];
     // No row is taller than a page.
     const double height = std::min(std::abs(static_cast<double>(height_twips)) / 15.0 * k, geometry_.height);
     const bool exact = height_twips < 0;
@@ -735,22 +820,18 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       reach[r] = -std::numeric_limits<double>::infinity();
       bool split = false;
       struct Placed {
+        const CellFormats* cell = nullptr;
         int column = 0, last_row = 0;
         double content_top = 0, content_bottom = 0, pad_bottom = 0;
         size_t notes_from = 0, notes_to = 0;
         Flow cell_flow;
       };
       std::vector<Placed> placed;
-      for (int c = 0; c < columns;) {
-        const QTextTableCell cell = table->cellAt(r, c);
-        const int span = cell.isValid() ? std::max(1, cell.columnSpan()) : 1;
-        if (!cell.isValid() || cell.row() != r || cell.column() != c) {
-          c += span;
-          continue;
-        }
-        const QTextTableCellFormat f = cell.format().toTableCellFormat();
-        const CellEdges pad = Padding(f, tf, k);
-        const CellEdges rule = Weighed(*table, cell, k);
+      for (int i = formats.row_cells[r]; i < formats.row_cells[r + 1]; ++i) {
+        const CellFormats& cell = formats.cells[i];
+        const int c = cell.column, span = cell.column_span;
+        const CellEdges& pad = cell.pad;
+        const CellEdges& rule = cell.rule;
         Flow cf = rows_flow;
         cf.x = box.column_x[c] + pad.left + rule.left / 2;
         cf.width = std::max(1.0, box.column_x[std::min(columns, c + span)] - box.spacing - box.column_x[c] - pad.left -
@@ -761,13 +842,14 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         cf.unbroken = rows_flow.unbroken || exact;
         cf.after_break = true;
         Placed p;
+        p.cell = &cell;
         p.column = c;
-        p.last_row = std::min(rows - 1, r + std::max(1, cell.rowSpan()) - 1);
+        p.last_row = std::min(rows - 1, r + cell.row_span - 1);
         p.content_top = cf.y;
         p.pad_bottom = pad.bottom + rule.bottom / 2;
         p.notes_from = s_->notes.size();
         p.cell_flow = cf;
-        PlaceCell(table, r, c, cf);
+        PlaceCellContents(table, cell, cf);
         p.content_bottom = cf.y;
         p.notes_to = s_->notes.size();
         if (cf.page != rows_flow.page) split = true;
@@ -777,7 +859,6 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
           reach_page[p.last_row] = cf.page;
         }
         placed.push_back(p);
-        c += span;
       }
       double bottom = std::max(row_top, reach[r]);
       int bottom_page = reach[r] > row_top ? reach_page[r] : rows_flow.page;
@@ -790,8 +871,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       // Nothing of the row's text on its first page: it moves whole.
       bool any_here = false;
       for (const Placed& p : placed) {
-        const QTextBlock b = document()->findBlock(table->cellAt(r, p.column).firstPosition());
-        auto box_of = s_->blocks.find(b.fragmentIndex());
+        auto box_of = s_->blocks.find(p.cell->first.fragmentIndex());
         any_here = any_here || box_of == s_->blocks.end() || box_of->second.first_page == rows_flow.page;
       }
       if (attempt == 0 && !rows_flow.at_top && !rows_flow.unbroken && (overflows || (split && (keep || exact || !any_here)))) {
@@ -808,15 +888,14 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       if (!split) {
         for (const Placed& p : placed) {
           if (p.last_row != r) continue;
-          const QTextCharFormat f = table->cellAt(r, p.column).format();
-          const auto align = f.verticalAlignment();
+          const int align = p.cell->valign;
           if (align != QTextCharFormat::AlignMiddle && align != QTextCharFormat::AlignBottom) continue;
           const double free_room = bottom - p.pad_bottom - p.content_bottom;
           if (free_room <= kEpsilon) continue;
           Flow cf = p.cell_flow;
           cf.y += align == QTextCharFormat::AlignMiddle ? free_room / 2 : free_room;
           if (p.notes_to > p.notes_from) continue;  // never moves a note's reference
-          PlaceCell(table, r, p.column, cf);
+          PlaceCellContents(table, *p.cell, cf);
         }
       }
       box.row_top[r] = row_top;

@@ -32,6 +32,8 @@ class QTextFrame;
 
 namespace tav::render {
 
+struct CellFormats;
+
 // Where the text goes on the pages, device pixels.
 struct PageGeometry {
   double width = 0;   // of the text area
@@ -96,6 +98,7 @@ class PagedLayout : public QAbstractTextDocumentLayout {
   // Placing: `flow` is where the next thing goes; it moves on past it.
   void PlaceFrameContents(QTextFrame* frame, Flow& flow);
   void PlaceCell(QTextFrame* table, int row, int column, Flow& flow);
+  void PlaceCellContents(QTextTable* table, const CellFormats& cell, Flow& flow);
   void PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rules);
   void PlaceTable(QTextTable* table, Flow& flow, bool page_rules);
   void NewPage(Flow& flow) const;
