@@ -6,9 +6,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
-  qt6-base-dev libgl-dev poppler-utils fonts-liberation
+  qt6-base-dev qt6-translations-l10n libgl-dev poppler-utils fonts-liberation
   libreoffice-writer-nogui
   libhunspell-dev hunspell-pt-br
+  breeze-icon-theme libqt6svg6
   util-linux
 )
 missing=()

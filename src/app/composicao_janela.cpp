@@ -7,9 +7,13 @@
 #include <utility>
 
 #include "app/headless_window.h"
+#include "app/registro.h"
+#include "app/sinais.h"
 #include "data/fb/db_error.h"
 #include "data/ini_file.h"
 #include "editor/close_sequence.h"
+#include "editor/copia_periodica.h"
+#include "editor/recovery.h"
 #include "merge/gestao.h"
 
 #ifdef TAV_TELA_QT
@@ -54,8 +58,7 @@ std::unique_ptr<EditorWindow> ComposicaoJanela::CriaJanela(StartupState& s) {
 
 void ComposicaoJanela::CriaLogica(EditorWindow& janela, StartupState& s) {
   if (!BaseConfigurada(s)) {
-    std::printf("[janela] nenhuma base de dados nas configuracoes: nenhum documento aberto\n");
-    std::fflush(stdout);
+    Rastro("janela", "nenhuma base de dados nas configuracoes: nenhum documento aberto");
     return;
   }
   ConnectionRequest request;
@@ -104,6 +107,27 @@ void ComposicaoJanela::CriaLogica(EditorWindow& janela, StartupState& s) {
 #endif
         return FormClose(*form_, show_->chDicionario());
       });
+}
+
+void ComposicaoJanela::EncerraPorSinal(EditorWindow& janela, int signo) {
+  (void)Registra("sinal", "recebido o sinal " + std::to_string(signo) + ": o editor termina");
+  if (form_) {
+    try {
+      if (DocumentoNaoGravado(*form_)) {
+        const Result<std::filesystem::path> copia = GravaCopiaRecuperacao(*form_);
+        if (copia.ok()) {
+          (void)Registra("recuperacao", "cópia do texto não salvo em " + copia->string());
+        } else {
+          (void)Registra("erro", "cópia de recuperação não gravada: " + copia.message());
+          std::fprintf(stderr, "tavernel-editor: cópia de recuperação não gravada: %s\n", copia.message().c_str());
+        }
+      }
+    } catch (const std::exception& e) {
+      (void)Registra("erro", std::string("cópia de recuperação não gravada: ") + e.what());
+      std::fprintf(stderr, "tavernel-editor: cópia de recuperação não gravada: %s\n", e.what());
+    }
+  }
+  janela.EndProgram(kSaidaSinal + signo);
 }
 
 #ifdef TAV_TELA_QT

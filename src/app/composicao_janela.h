@@ -44,6 +44,11 @@ class ComposicaoJanela {
   // (a bare program folder) give a window that opens no document.
   std::unique_ptr<EditorWindow> CriaJanela(StartupState& s);
 
+  // The end asked by a signal (SIGTERM, SIGINT): text that the database does
+  // not hold goes to a recovery copy (editor/recovery.h), then `janela` ends
+  // the program with app::kSaidaSinal + `signo`. No question is asked.
+  void EncerraPorSinal(EditorWindow& janela, int signo);
+
  private:
   // The logic for `janela`: the data module, the document, the show-time
   // sequence and the window's show and close handlers.

@@ -28,17 +28,9 @@ MsgAnswer ConsoleUi::ShowMessage(const MessageRequest& request) {
   return MsgAnswer::kOk;
 }
 
-void ConsoleUi::SetProgress(const ProgressState& state) {
-  if (state.visible)
-    std::fprintf(progress_, "[progresso] %s %d/%d\n", EscapeLine(state.title).c_str(), state.done, state.total);
-  else
-    std::fprintf(progress_, "[progresso] fechado\n");
-  std::fflush(progress_);
-}
+// The progress windows are trace lines of the log (UiRegistrada).
+void ConsoleUi::SetProgress(const ProgressState&) {}
 
-void ConsoleUi::SetDictionaryProgress(bool visible, const std::string& title) {
-  std::fprintf(progress_, "[dicionario] %s\n", visible ? EscapeLine(title).c_str() : "fechado");
-  std::fflush(progress_);
-}
+void ConsoleUi::SetDictionaryProgress(bool, const std::string&) {}
 
 }  // namespace tav::app

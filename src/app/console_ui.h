@@ -1,6 +1,7 @@
 // A `Ui` for a terminal: every message box is one line on stderr,
 // "[caption] text", answered with its default button. Line breaks inside
-// a text are written as \r and \n so that one box stays one line.
+// a text are written as \r and \n so that one box stays one line. The
+// progress windows show nothing here (UiRegistrada logs them).
 #pragma once
 
 #include <cstdio>
@@ -12,8 +13,7 @@ namespace tav::app {
 
 class ConsoleUi : public Ui {
  public:
-  explicit ConsoleUi(std::FILE* boxes = stderr, std::FILE* progress = stdout)
-      : boxes_(boxes), progress_(progress) {}
+  explicit ConsoleUi(std::FILE* boxes = stderr) : boxes_(boxes) {}
 
   MsgAnswer ShowMessage(const MessageRequest& request) override;
   void SetProgress(const ProgressState& state) override;
@@ -22,7 +22,6 @@ class ConsoleUi : public Ui {
 
  private:
   std::FILE* boxes_;
-  std::FILE* progress_;
 };
 
 // `text` with CR, LF and backslash written as \r, \n and \\.

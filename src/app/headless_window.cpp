@@ -1,21 +1,17 @@
 #include "app/headless_window.h"
 
 #include <poll.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/console_ui.h"
+#include "app/registro.h"
 #include "doc/document.h"
 
 namespace tav::app {
 namespace {
-
-volatile sig_atomic_t g_terminate = 0;
-void OnTerminate(int) { g_terminate = 1; }
 
 }  // namespace
 
@@ -38,10 +34,7 @@ std::chrono::milliseconds HeadlessWindow::HoldFromEnvironment() {
   return std::chrono::milliseconds(std::min(ms, kMaximo));
 }
 
-void HeadlessWindow::Say(const std::string& line) {
-  std::printf("[janela] %s\n", EscapeLine(line).c_str());
-  std::fflush(stdout);
-}
+void HeadlessWindow::Say(const std::string& line) { Rastro("janela", line); }
 
 void HeadlessWindow::SetStatusPanel(int index, const std::string& text) {
   Say("painel " + std::to_string(index) + ": " + text);
@@ -133,12 +126,10 @@ int HeadlessWindow::Run() {
     timers_.pop_front();
     fire();
   }
-  struct sigaction sa {};
-  sa.sa_handler = OnTerminate;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  // SIGTERM and SIGINT arrive through a watched descriptor (app/sinais.h).
+  if (hold_.count() > 0) Say("aguardando " + std::to_string(hold_.count()) + " ms");
   const auto until = std::chrono::steady_clock::now() + hold_;
-  while (!ended_ && !g_terminate && std::chrono::steady_clock::now() < until) {
+  while (!ended_ && std::chrono::steady_clock::now() < until) {
     std::vector<pollfd> fds;
     for (const auto& w : watched_) fds.push_back({w.first, POLLIN, 0});
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -1,5 +1,5 @@
 // The main window without a screen, until the Qt window takes its place:
-// it writes what it is asked on stdout ("[janela] ..." lines), runs its show
+// it writes what it is asked as trace lines ("janela", app/registro.h), runs its show
 // handler, fires its timers in order when it runs, serves the sockets it
 // watches for a while (TAVERNEL_JANELA_MS milliseconds, default 0) and is
 // then closed as a user would close it (its close handler runs) unless the

@@ -84,6 +84,9 @@ class EditorWindow {
     (void)visible;
   }
   virtual void SetCover(const CoverState& cover) { SetCoverVisible(cover.visible); }
+  // Asked by the batch after each document: true once the user pressed
+  // "Cancelar" on the cover, so the batch stops there.
+  virtual bool BatchCancelRequested() { return false; }
   // The field list cboInserte (catalogue lines in order) and the data tree
   // built from it: top-level nodes with their children, first one expanded.
   virtual void SetFieldList(const std::vector<std::string>& items) { (void)items; }

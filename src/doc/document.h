@@ -62,6 +62,8 @@ struct TextStyle {
   Script script = Script::kNormal;
   Color color = Color::Black();
   std::optional<Color> background;  // none: transparent
+  // RTF \v: kept and written back, never shown, printed or exported.
+  bool hidden = false;
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -81,6 +83,10 @@ struct ParaStyle {
   int line_spacing = 0;
   bool line_multiple = false;
   bool keep_with_next = false;
+  bool keep_together = false;  // RTF \keep: the paragraph's lines stay on one page
+  // RTF \widctlpar: no single first or last line of the paragraph alone on
+  // a page. Off unless the file says so, as RTF has it.
+  bool widow_control = false;
   bool page_break_before = false;
 
   bool SameFormatting(const ParaStyle& o) const;
@@ -103,6 +109,10 @@ struct StyleSheet {
   int FindOrAddTextStyle(const TextStyle& style);
   // The same for paragraph styles, comparing formatting only (names ignored).
   int FindOrAddParaStyle(const ParaStyle& style);
+  // Whether text in text style `number` is hidden (false for a number out of range).
+  bool HiddenText(int number) const {
+    return number >= 0 && static_cast<size_t>(number) < text_styles.size() && text_styles[number].hidden;
+  }
 
   bool operator==(const StyleSheet&) const = default;
 };
@@ -278,6 +288,7 @@ struct Row {
   std::vector<Cell> cells;
   int height = 0;  // twips; > 0 at least, < 0 exactly, 0 automatic
   bool header = false;  // repeated on each page
+  bool keep = false;    // RTF \trkeep: the row does not break across pages
   bool operator==(const Row&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/ci_string.h"
+#include "common/log.h"
 #include "data/fb/statement.h"
 #include "data/ini_file.h"
 #include "data/module/document_key.h"
@@ -263,6 +264,7 @@ bool MainForm::rvActionSave1Execute() {
       break;
     } catch (const fb::DbError& e) {
       Desfaz(dm_.ConexaoAtual());
+      (void)Registra("erro", "gravação: SQLCODE " + std::to_string(e.sql_code()) + ": " + e.what());
       if (e.IsConnectionLost() && tentativa == 0) continue;
       ok = false;
       ultima_falha_ = e.what();
@@ -281,6 +283,9 @@ bool MainForm::rvActionSave1Execute() {
     // Still editing after a failed post.
   }
   salvamento_falhou_ = !ok;
+  (void)Registra(ok ? "gravacao" : "erro", ok ? "documento " + session_.SessaoTipo + "/" + session_.SessaoNumero +
+                                                    " gravado no banco"
+                                              : "documento não gravado: " + ultima_falha_);
   // The database has the text now: a copy kept after an earlier failure
   // would only offer old work back.
   if (ok) RemoveCopiasRecuperacao(*this);

@@ -92,6 +92,16 @@ void ShowSequence::btnGerarLoteClick() {
       throw std::runtime_error("O documento " + e.NumeroAtual + " não foi gravado: " + form_.UltimaFalha());
     ++cover_.done;
     MostraCover();
+    if (i < lote.RecordCount() && form_.window().BatchCancelRequested()) {
+      // Stopped by the user: the documents done so far are saved, and the
+      // run does not end as a success.
+      form_.ui().ShowMessage({std::string(kTituloAplicacao),
+                              "Geração cancelada: " + std::to_string(cover_.done) + " de " +
+                                  std::to_string(cover_.total) + " documentos gerados.",
+                              MsgIcon::kWarning, MsgButtons::kOk, true});
+      form_.window().EndProgram(kSaidaCancelada);
+      return;
+    }
   }
   Concluido(form_);
 }

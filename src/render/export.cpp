@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QDateTime>
 #include <QPdfWriter>
 
 #include "common/safe_file.h"
@@ -53,6 +54,43 @@ class SafeFileDevice final : public QIODevice {
   AtomicFileWriter& file_;
 };
 
+// Qt writes no author of its own; a PDF/A file then carries our XMP
+// packet, with the title and creator Qt puts in the Info dictionary too.
+QByteArray XmpPdfA(const PdfOptions& options) {
+  const auto escaped = [](const std::string& t) { return QString::fromStdString(t).toHtmlEscaped(); };
+  const QString now = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                          .toString(Qt::ISODate);
+  QString xmp = QStringLiteral(
+      "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>\n");
+  if (!options.title.empty())
+    xmp += QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n")
+               .arg(escaped(options.title));
+  if (!options.author.empty())
+    xmp += QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n").arg(escaped(options.author));
+  xmp += QStringLiteral(
+             "</rdf:Description>\n"
+             "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+             "<xmp:CreatorTool>Tavernel</xmp:CreatorTool>\n"
+             "<xmp:CreateDate>%1</xmp:CreateDate>\n"
+             "<xmp:ModifyDate>%1</xmp:ModifyDate>\n"
+             "</rdf:Description>\n"
+             "<rdf:Description rdf:about='' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
+             "<pdf:Producer>Qt %2</pdf:Producer>\n"
+             "</rdf:Description>\n"
+             "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'>\n"
+             "<pdfaid:part>1</pdfaid:part>\n"
+             "<pdfaid:conformance>B</pdfaid:conformance>\n"
+             "</rdf:Description>\n"
+             "</rdf:RDF>\n"
+             "</x:xmpmeta>\n"
+             "<?xpacket end='w'?>\n")
+             .arg(now, QString::fromLatin1(qVersion()));
+  return xmp.toUtf8();
+}
+
 }  // namespace
 
 Status ExportPdf(const PageLayout& layout, const std::string& path, const PdfOptions& options) {
@@ -68,6 +106,11 @@ Status ExportPdf(const PageLayout& layout, const std::string& path, const PdfOpt
     writer.setResolution(options.resolution);
     writer.setPageLayout(PdfPageLayout(layout.page_setup()));
     if (!options.title.empty()) writer.setTitle(QString::fromStdString(options.title));
+    writer.setCreator(QStringLiteral("Tavernel"));
+    if (options.pdfa) {
+      writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+      writer.setDocumentXmpMetadata(XmpPdfA(options));
+    }
 
     QPainter painter;
     if (!painter.begin(&writer)) return failed();

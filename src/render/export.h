@@ -15,6 +15,10 @@ struct PdfOptions {
   PageNumbering numbering;
   int resolution = 1200;  // dots per inch of the PDF's drawing space
   std::string title;      // the PDF's title, none when empty
+  std::string author;     // the PDF's author (XMP dc:creator), none when empty
+  // PDF/A-1b for archiving: fonts embedded, colours calibrated, and the
+  // title and author in the document's XMP metadata.
+  bool pdfa = false;
 };
 
 // Writes every page of `layout` to the PDF file `path` (replaced when it

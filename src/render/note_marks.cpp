@@ -95,13 +95,34 @@ class NoteMarkHandler : public QObject, public QTextObjectInterface {
   }
 };
 
+class HiddenTextHandler : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  using QObject::QObject;
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {0, 0}; }
+  void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
 }  // namespace
 
 void RegisterNoteMarks(QTextDocument& doc) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  if (layout->handlerForObject(kNoteObjectType)) return;
-  layout->registerHandler(kNoteObjectType, new NoteMarkHandler(layout));
+  if (!layout->handlerForObject(kNoteObjectType)) layout->registerHandler(kNoteObjectType, new NoteMarkHandler(layout));
+  if (!layout->handlerForObject(kHiddenObjectType)) {
+    layout->registerHandler(kHiddenObjectType, new HiddenTextHandler(layout));
+  }
 }
+
+QTextCharFormat HiddenTextFormat(const QTextCharFormat& base, const QString& text) {
+  QTextCharFormat f = base;
+  f.setObjectType(kHiddenObjectType);
+  f.setProperty(kHiddenTextProperty, text);
+  return f;
+}
+
+bool IsHiddenText(const QTextFormat& f) { return f.objectType() == kHiddenObjectType; }
 
 QTextCharFormat NoteMarkFormat(const QTextCharFormat& base, int index, NoteKind kind) {
   QTextCharFormat f = base;

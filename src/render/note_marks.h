@@ -21,7 +21,17 @@ constexpr int kNoteObjectType = QTextFormat::UserObject + 0x7A;
 constexpr int kNoteIndexProperty = QTextFormat::UserProperty + 0x7A11;  // int: which note
 constexpr int kNoteKindProperty = QTextFormat::UserProperty + 0x7A12;   // int: NoteKind
 
-// Makes `doc` draw note references (FillTextDocument does it; a document
+// Hidden text (RTF \v) in a QTextDocument: one object character of no size
+// per hidden run, holding the run's text, so that it is kept through editing
+// and written back but never shown or printed.
+constexpr int kHiddenObjectType = QTextFormat::UserObject + 0x7B;
+constexpr int kHiddenTextProperty = QTextFormat::UserProperty + 0x7B11;  // QString
+
+// `base` (the hidden run's char format) made to hold `text` out of sight.
+QTextCharFormat HiddenTextFormat(const QTextCharFormat& base, const QString& text);
+bool IsHiddenText(const QTextFormat& f);
+
+// Makes `doc` draw note references (and hold hidden text) (FillTextDocument does it; a document
 // that gets references otherwise needs it once).
 void RegisterNoteMarks(QTextDocument& doc);
 

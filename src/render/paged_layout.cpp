@@ -88,7 +88,7 @@ struct BlockBox {
   int first_page = 0, last_page = 0;
   bool placed = false;
   // From the block's format, read once: placing again is arithmetic.
-  bool break_before = false, break_after = false, keep_together = false, widows = true, marks = false;
+  bool break_before = false, break_after = false, keep_together = false, widows = false, marks = false;
 };
 
 namespace {
@@ -572,7 +572,7 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
     box.break_before = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     box.break_after = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
     box.keep_together = BoolProperty(bf, kKeepTogetherProperty, false);
-    box.widows = BoolProperty(bf, kWidowControlProperty, true);
+    box.widows = BoolProperty(bf, kWidowControlProperty, false);
     for (auto it = block.begin(); !it.atEnd() && !box.marks; ++it) box.marks = IsNoteMark(it.fragment().charFormat());
   }
   bool hard = false;

@@ -92,6 +92,8 @@ ParaStyle ParaStyleOf(const QTextBlockFormat& f, double device_scale) {
   }
   p.page_break_before = (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
   p.keep_with_next = f.boolProperty(kKeepWithNextProperty);
+  p.keep_together = f.boolProperty(kKeepTogetherProperty);
+  p.widow_control = f.boolProperty(kWidowControlProperty);
   return p;
 }
 
@@ -332,6 +334,20 @@ class StoryReader {
         for (int i = 0; i < frag.length(); ++i) AddPicture(p, cf.toImageFormat(), style, link);
         continue;
       }
+      if (IsHiddenText(cf)) {
+        ts.hidden = true;
+        const int hidden_style = styles_.FindOrAddTextStyle(ts);
+        const std::string text = cf.property(kHiddenTextProperty).toString().toStdString();
+        for (int i = 0; !text.empty() && i < frag.length(); ++i) {
+          if (!p.runs.empty() && p.runs.back().is_text() && p.runs.back().style == hidden_style &&
+              p.runs.back().link == link) {
+            p.runs.back().text += text;
+          } else {
+            p.runs.push_back(Run::Text(text, hidden_style, link));
+          }
+        }
+        continue;
+      }
       if (IsNoteMark(cf)) {
         // The mark keeps the char format of the reference run it came from.
         const Note* note = binding_.NoteAt(cf.property(kNoteIndexProperty).toInt());
@@ -497,6 +513,7 @@ class StoryReader {
       if (proto_row) {
         row.height = proto_row->height;
         row.header = proto_row->header;
+        row.keep = proto_row->keep;
         // A short model row was widened by its last cell; narrow it again.
         const size_t n = proto_row->cells.size();
         if (n > 0 && n < row.cells.size() && proto_row->cells[n - 1].h_merge == CellMerge::kNone) {
@@ -515,10 +532,9 @@ class StoryReader {
           const QTextTableCell qc = qt.cellAt(r, c);
           if (qc.row() != r) continue;
           const QTextCharFormat f = qc.format();
-          if (f.hasProperty(kRowHeightProperty)) {
-            row.height = f.intProperty(kRowHeightProperty);
-            break;
-          }
+          if (f.hasProperty(kRowHeightProperty)) row.height = f.intProperty(kRowHeightProperty);
+          row.keep = f.boolProperty(kRowKeepProperty);
+          break;
         }
       }
       out.rows.push_back(std::move(row));

@@ -118,6 +118,8 @@ QTextBlockFormat BlockFormatOf(const ParaStyle& p, double device_scale) {
   }
   if (p.page_break_before) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   if (p.keep_with_next) f.setProperty(kKeepWithNextProperty, true);
+  if (p.keep_together) f.setProperty(kKeepTogetherProperty, true);
+  if (p.widow_control) f.setProperty(kWidowControlProperty, true);
   return f;
 }
 
@@ -194,7 +196,10 @@ class StoryWriter {
   StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled,
               QString picture_prefix = QStringLiteral("tavpic:"))
       : doc_(doc), device_scale_(device_scale), ruled_(ruled), picture_prefix_(std::move(picture_prefix)) {
-    for (const TextStyle& t : styles.text_styles) char_formats_.push_back(CharFormatOf(t));
+    for (const TextStyle& t : styles.text_styles) {
+      char_formats_.push_back(CharFormatOf(t));
+      hidden_.push_back(t.hidden);
+    }
     for (const ParaStyle& p : styles.para_styles) block_formats_.push_back(BlockFormatOf(p, device_scale));
     if (char_formats_.empty()) char_formats_.push_back(CharFormatOf(TextStyle{}));
     if (block_formats_.empty()) block_formats_.push_back(QTextBlockFormat());
@@ -263,7 +268,14 @@ class StoryWriter {
       }
       switch (run.kind) {
         case RunKind::kText:
-          cursor.insertText(QString::fromStdString(run.text), cf);
+          if (run.style >= 0 && static_cast<size_t>(run.style) < hidden_.size() && hidden_[run.style]) {
+            if (!run.text.empty()) {
+              cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                HiddenTextFormat(cf, QString::fromStdString(run.text)));
+            }
+          } else {
+            cursor.insertText(QString::fromStdString(run.text), cf);
+          }
           break;
         case RunKind::kLineBreak:
           cursor.insertText(QString(QChar::LineSeparator), cf);
@@ -483,6 +495,7 @@ class StoryWriter {
         }
         if (cell.background) cf.setBackground(ToQColor(*cell.background));
         if (row.height != 0) cf.setProperty(kRowHeightProperty, row.height);
+        if (row.keep) cf.setProperty(kRowKeepProperty, true);
         switch (cell.valign) {
           case VerticalAlignment::kTop: break;  // Qt's default
           case VerticalAlignment::kCenter: cf.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
@@ -716,6 +729,7 @@ class StoryWriter {
   double device_scale_ = 1;
   std::vector<PageTable>* ruled_ = nullptr;  // tables whose rules the caller draws; none when null
   std::vector<QTextCharFormat> char_formats_;
+  std::vector<bool> hidden_;  // by text style
   std::vector<QTextBlockFormat> block_formats_;
   std::map<const Picture*, PictureEntry> pictures_;
   QString picture_prefix_;

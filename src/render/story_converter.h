@@ -23,6 +23,7 @@
 #include <QTextCharFormat>
 
 #include "doc/document.h"
+#include "render/format_properties.h"
 
 class QPaintDevice;
 class QTextCursor;
@@ -30,6 +31,7 @@ class QTextDocument;
 class QTextTable;
 
 namespace tav::render {
+
 
 QColor ToQColor(Color c);
 

@@ -50,7 +50,10 @@ void DumpStory(std::ostringstream& o, const Story& s, const std::string& indent)
       o << indent << "table " << t->rows.size() << "x" << t->column_count() << " width " << Width(t->width)
         << " border " << BorderText(t->border) << " cells " << BorderText(t->cell_border) << "\n";
       for (size_t r = 0; r < t->rows.size(); ++r) {
-        o << indent << "  row " << r << "\n";
+        const Row& row = t->rows[r];
+        o << indent << "  row " << r << (row.header ? " header" : "") << (row.keep ? " keep" : "");
+        if (row.height != 0) o << " height " << row.height;
+        o << "\n";
         for (const Cell& c : t->rows[r].cells) {
           o << indent << "    cell " << Width(c.width);
           if (c.background) o << " bg " << Hex(*c.background);
@@ -104,13 +107,15 @@ std::string DumpDocument(const Document& doc) {
     const TextStyle& t = doc.styles.text_styles[i];
     o << "text style " << i << ": " << t.font_name << " " << Num(t.size_pt) << (t.bold ? " bold" : "")
       << (t.italic ? " italic" : "") << (t.underline ? " underline" : "") << (t.strike ? " strike" : "")
-      << (t.all_caps ? " caps" : "") << " " << Hex(t.color);
+      << (t.all_caps ? " caps" : "") << (t.hidden ? " hidden" : "") << " " << Hex(t.color);
     if (t.background) o << " on " << Hex(*t.background);
     o << "\n";
   }
   for (size_t i = 0; i < doc.styles.para_styles.size(); ++i) {
     const ParaStyle& p = doc.styles.para_styles[i];
-    o << "para style " << i << ": " << AlignText(p.alignment) << " \"" << p.name << "\"\n";
+    o << "para style " << i << ": " << AlignText(p.alignment) << (p.keep_with_next ? " keepn" : "")
+      << (p.keep_together ? " keep" : "") << (p.widow_control ? " widows" : "")
+      << (p.page_break_before ? " pagebb" : "") << " \"" << p.name << "\"\n";
   }
   o << "[header]\n";
   DumpStory(o, doc.header, "  ");

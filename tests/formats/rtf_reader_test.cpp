@@ -74,7 +74,6 @@ TEST(RtfReaderTest, DecodesText) {
       {"a\\tab b\\emdash\\endash\\bullet", "a\tb\u2014\u2013\u2022"},
       {"\\lquote x\\rquote \\ldblquote y\\rdblquote", "\u2018x\u2019\u201Cy\u201D"},
       {"x\\'zzy", "xzzy"},                           // broken escape: its digits stay text
-      {"a{\\v hidden}b", "ab"},
       {"\\u99999999?z", "\uFFFDz"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(Read(c.rtf).body), c.text + "\n") << c.rtf;
@@ -169,6 +168,63 @@ TEST(RtfReaderTest, StyleSheetResolvesBasedOnChainsAndSurvivesCycles) {
   EXPECT_TRUE(StyleOf(d, zw[0]).all_caps);
   EXPECT_EQ(StyleOf(d, zw[1]).color, (Color{255, 0, 0}));
   EXPECT_EQ(d.styles.text_styles[0].size_pt, 10) << "text style 0 follows the Normal style";
+}
+
+// Bytes and \'hh escapes are text in the code page of their font: \cpg,
+// else the font's \fcharset, else the document's \ansicpg.
+TEST(RtfReaderTest, ReadsTextInTheCodePageOfItsFont) {
+  struct Case {
+    std::string fonts;  // font table entries besides \f0 (Windows-1252)
+    std::string body;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"", "\\'e9\\'80", "é€"},
+      {"{\\f2\\fcharset204 Arial Cyr;}", "\\f2 \\'cf\\'f0\\'e8\\'ea\\'e0\\'e7", "Приказ"},
+      {"{\\f2\\fcharset161 Arial Greek;}", "\\f2 \\'e1\\'e2", "αβ"},
+      {"{\\f2\\fcharset238 Arial CE;}", "\\f2 \\'b9\\'9c", "ąś"},
+      {"{\\f2\\fcharset162 Arial Tur;}", "\\f2 \\'fe\\'f0", "şğ"},
+      {"{\\f2\\fcharset0\\cpg1251 X;}", "\\f2 \\'c0", "А"},
+      {"{\\f2\\fcharset128 MS Mincho;}", "\\f2 \\'82\\'a0\\'93\\'fa", "あ日"},
+      {"{\\f2\\fcharset128 MS Mincho;}", "\\f2 \\'82", "\uFFFD"},       // a lead byte alone
+      {"{\\f2\\fcharset204 Arial Cyr;}", "{\\f2 \\'c0}\\'c0", "АÀ"},  // the font ends with its group
+      {"{\\f2\\fcharset204 Arial Cyr;}", "\\f2 \\u1046?\\'c0", "ЖА"},  // \\u stays Unicode
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}" + c.fonts +
+                            "}" + c.body + "\\par}";
+    Result<Document> d = ReadRtf(rtf);
+    ASSERT_TRUE(d.ok()) << rtf;
+    EXPECT_EQ(Text(d->body), c.text + "\n") << rtf;
+  }
+  // The document's code page is the default for fonts that name none.
+  Result<Document> cyr = ReadRtf("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}}\\'c0\\par}");
+  ASSERT_TRUE(cyr.ok());
+  EXPECT_EQ(Text(cyr->body), "А\n");
+}
+
+TEST(RtfReaderTest, HiddenTextIsKeptOutOfSight) {
+  const Document d = Read("a{\\v oculto}b\\par");
+  ASSERT_EQ(d.body.blocks.size(), 1u);
+  const Paragraph& p = d.body.blocks[0].paragraph();
+  ASSERT_EQ(p.runs.size(), 3u);
+  EXPECT_EQ(p.runs[1].text, "oculto");
+  EXPECT_TRUE(StyleOf(d, p.runs[1]).hidden);
+  EXPECT_FALSE(StyleOf(d, p.runs[2]).hidden);
+}
+
+TEST(RtfReaderTest, KeepsThePaginationRulesOfParagraphsAndRows) {
+  const Document d = Read(
+      "\\pard\\keep\\widctlpar a\\par\\pard\\nowidctlpar b\\par"
+      "\\trowd\\trkeep\\cellx1000\\pard\\intbl c\\cell\\row\\pard d\\par");
+  ASSERT_EQ(d.body.blocks.size(), 4u);
+  const ParaStyle& a = d.styles.para_styles.at(d.body.blocks[0].paragraph().style);
+  const ParaStyle& b = d.styles.para_styles.at(d.body.blocks[1].paragraph().style);
+  EXPECT_TRUE(a.keep_together);
+  EXPECT_TRUE(a.widow_control);
+  EXPECT_FALSE(b.keep_together);
+  EXPECT_FALSE(b.widow_control);
+  EXPECT_TRUE(d.body.blocks[2].table().rows.at(0).keep);
 }
 
 TEST(RtfReaderTest, SkipsWhatItDoesNotKeep) {

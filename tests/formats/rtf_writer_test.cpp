@@ -60,6 +60,9 @@ Document Varied() {
   black_on_white.font_name = "Courier New";
   const int w = s.FindOrAddTextStyle(black_on_white);
   s.text_styles.push_back(bold);  // an unused duplicate keeps its number
+  TextStyle hidden;
+  hidden.hidden = true;
+  const int h = s.FindOrAddTextStyle(hidden);
   ParaStyle justified;
   justified.name = "Corpo do texto";
   justified.alignment = Alignment::kJustify;
@@ -71,18 +74,21 @@ Document Varied() {
   justified.line_spacing = 360;
   justified.line_multiple = true;
   justified.keep_with_next = true;
+  justified.keep_together = true;
   const int j = s.FindOrAddParaStyle(justified);
   ParaStyle exact;
   exact.name = "Exato";
   exact.line_spacing = -280;
   exact.page_break_before = true;
+  exact.widow_control = true;
   const int e = s.FindOrAddParaStyle(exact);
 
   d.body.blocks.clear();
   d.body.blocks.push_back(Para(1, {tav::Run::Text("LEI Nº 1.234, DE 5 DE MAIO DE 2026", b)}));
   d.body.blocks.push_back(Para(j, {tav::Run::Text("O {{PREFEITO}} de São João — “aspas”, € ½ ", 0),
                                    tav::Run::Text("ő ☃ \U0001F600 {chaves} \\barra\\", f),
-                                   tav::Run::LineBreak(0), tav::Run::Text("\tdepois da quebra", w)}));
+                                   tav::Run::LineBreak(0), tav::Run::Text("\tdepois da quebra", w),
+                                   tav::Run::Text(" nota oculta", h)}));
   d.body.blocks.push_back(Para(0, {}));
   Picture pic;
   pic.format = PictureFormat::kPng;
@@ -125,6 +131,7 @@ Document Varied() {
   ruled.rows[1].cells[0].width = PreferredWidth::Percent(25);
   ruled.rows[1].cells[1].width = PreferredWidth::Auto();
   ruled.rows[1].height = -400;
+  ruled.rows[1].keep = true;
   d.body.blocks.push_back(ruled);
   d.body.blocks.push_back(Para(0, {tav::Run::Text("entre tabelas")}));
 

@@ -56,6 +56,18 @@ TEST(TextWriterTest, OneLinePerParagraphAndPerCellLine) {
             "a\xE7\xE3o \x80\r\n");
 }
 
+// Hidden text is kept in the document but is no part of what a reader sees.
+TEST(WritersTest, HiddenTextIsLeftOutOfTextAndHtml) {
+  Document doc = DocFromNotation("visível");
+  TextStyle hidden;
+  hidden.hidden = true;
+  doc.body.blocks[0].paragraph().runs.push_back(Run::Text(" oculto", doc.styles.FindOrAddTextStyle(hidden)));
+  EXPECT_EQ(RenderText(doc), "visível\r\n");
+  const std::string html = RenderHtml(doc, HtmlWriteOptions{}, "p", nullptr);
+  EXPECT_TRUE(Has(html, "visível"));
+  EXPECT_FALSE(Has(html, "oculto"));
+}
+
 TEST(TextWriterTest, WriteFailsWithThePath) {
   test::TempDir dir;
   const auto file = dir / "texto.txt";

@@ -63,3 +63,28 @@ TEST(BatchJob, ADocumentThatIsNotSavedEndsTheRunInFailure) {
 
 }  // namespace
 }  // namespace tav::test
+
+namespace tav::test {
+namespace {
+
+TEST(BatchJob, CancelStopsAfterTheCurrentDocumentAndIsNoSuccess) {
+  HostSession s = SessaoDemo("ZLQ_LOTE", "2", "");
+  s.SessaoLote = "1";
+  DemoEditor d(s);
+  int perguntas = 0;
+  d.window.cancel_batch = [&perguntas] { return ++perguntas == 1; };
+  ShowSequence show(*d.form);
+  show.FormShow();
+  d.window.Run();
+  EXPECT_EQ(perguntas, 1) << "the batch stops at the first cancel";
+  EXPECT_EQ(show.cover().done, 1);
+  ASSERT_GT(show.cover().total, 1) << "the demo batch must hold several documents";
+  EXPECT_FALSE(Tem(d.window.calls, "EndProgram:0"));
+  EXPECT_TRUE(Tem(d.window.calls, "EndProgram:2"));
+  ASSERT_FALSE(d.ui.messages.empty());
+  EXPECT_NE(d.ui.messages.back().text.find("1 de " + std::to_string(show.cover().total)), std::string::npos)
+      << d.ui.messages.back().text;
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -130,6 +130,7 @@ TEST(Pagination, ParagraphRules) {
          Document doc;
          doc.body.blocks = Filler(per_page - 1);
          doc.body.blocks.push_back(Lines("orfa", 4));
+         doc.body.blocks.back().paragraph().style = with_style(doc, ParaStyle{.widow_control = true});
          return doc;
        },
        [](const PageLayout& layout) { EXPECT_EQ(PageOfText(layout, "orfal0w0"), 1); }},
@@ -138,6 +139,7 @@ TEST(Pagination, ParagraphRules) {
          Document doc;
          doc.body.blocks = Filler(per_page - 4);
          doc.body.blocks.push_back(Lines("viuva", 5));
+         doc.body.blocks.back().paragraph().style = with_style(doc, ParaStyle{.widow_control = true});
          return doc;
        },
        [](const PageLayout& layout) {
@@ -150,9 +152,33 @@ TEST(Pagination, ParagraphRules) {
          Document doc;
          doc.body.blocks = Filler(per_page - 2);
          doc.body.blocks.push_back(Lines("tres", 3));
+         doc.body.blocks.back().paragraph().style = with_style(doc, ParaStyle{.widow_control = true});
          return doc;
        },
        [](const PageLayout& layout) { EXPECT_EQ(PageOfText(layout, "tresl0w0"), 1); }},
+      {"without widow control the lines fill the page",
+       [&] {
+         Document doc;
+         doc.body.blocks = Filler(per_page - 2);
+         doc.body.blocks.push_back(Lines("livre", 3));
+         return doc;
+       },
+       [](const PageLayout& layout) {
+         EXPECT_EQ(PageOfText(layout, "livrel1w0"), 0);
+         EXPECT_EQ(PageOfText(layout, "livrel2w0"), 1);
+       }},
+      {"a paragraph kept together moves whole",
+       [&] {
+         Document doc;
+         doc.body.blocks = Filler(per_page - 3);
+         doc.body.blocks.push_back(Lines("junto", 6));
+         doc.body.blocks.back().paragraph().style = with_style(doc, ParaStyle{.keep_together = true});
+         return doc;
+       },
+       [](const PageLayout& layout) {
+         EXPECT_EQ(PageOfText(layout, "juntol0w0"), 1);
+         EXPECT_EQ(PageOfText(layout, "juntol5w0"), 1);
+       }},
       {"page break before starts a page, keeping the space before",
        [&] {
          Document doc;
@@ -251,6 +277,13 @@ TEST(Pagination, RowsSplitAtALineAndHeadingRowsRepeat) {
     EXPECT_EQ(PageOfText(layout, "linha 20 a"), 0);
     EXPECT_EQ(PageOfText(layout, "longa 22"), 0);
     EXPECT_EQ(PageOfText(layout, "longa 23"), 1);
+  }
+  // With \trkeep it may not break: it starts the next page.
+  {
+    const PageLayout layout(FromRtf(RuledTableRtf(40, "\\trrh420\\trkeep", "", long_cell)), Pagination::kOwn);
+    EXPECT_EQ(PageOfText(layout, "linha 19 a"), 0);
+    EXPECT_EQ(PageOfText(layout, "linha 20 a"), 1);
+    EXPECT_EQ(PageOfText(layout, "longa 0"), 1);
   }
   // The heading row heads each page the table runs onto.
   const PageLayout layout(FromRtf(RuledTableRtf(151, "", "\\trhdr")), Pagination::kOwn);

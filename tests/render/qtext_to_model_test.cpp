@@ -98,6 +98,27 @@ TEST(QTextToModel, PaginationRulesComeBack) {
   }
 }
 
+// What Qt's formats cannot show or hold — hidden text, keep rules — still
+// comes back from the view unchanged, and hidden text is not in the view's text.
+TEST(QTextToModel, HiddenTextAndKeepRulesComeBack) {
+  Result<Document> read = ReadRtf(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\keep\\keepn\\widctlpar vis{\\v oculto}\\'edvel\\par"
+      "\\trowd\\trkeep\\trrh400\\cellx2000\\pard\\intbl c{\\v h}\\cell\\row\\pard fim\\par}");
+  ASSERT_TRUE(read.ok()) << read.message();
+  const Document& doc = *read;
+  for (Via via : {Via::kPlain, Via::kView}) {
+    SCOPED_TRACE(static_cast<int>(via));
+    const Document back = RoundTrip(doc, via);
+    EXPECT_EQ(test::DumpDocument(back), test::DumpDocument(doc));
+    EXPECT_EQ(back.body, doc.body);
+  }
+  QTextDocument q;
+  BodyBinding binding;
+  binding.Fill(q, doc);
+  EXPECT_FALSE(q.toPlainText().contains(QStringLiteral("oculto")));
+  EXPECT_TRUE(q.toPlainText().contains(QStringLiteral("vis")));
+}
+
 TEST(QTextToModel, IndentsAreScaledToTheDeviceAndBack) {
   // Qt scales most lengths of formats to the layout's device itself, but
   // not paragraph indents: on the fine device they must be as many times

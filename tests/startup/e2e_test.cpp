@@ -44,6 +44,8 @@ class Process {
       dup2(fd, STDERR_FILENO);
       // Headless even where a display is at hand.
       setenv("TAVERNEL_SEM_TELA", "1", 1);
+      // The window's trace lines on stdout as well as in the log.
+      setenv("TAVERNEL_RASTRO", "1", 1);
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -20,6 +20,9 @@ int Executa(const std::vector<std::string>& argv, const std::filesystem::path& l
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("TAVERNEL_SEM_TELA", "1", 1);
+    // The window's trace lines on stdout as well as in a log of the test.
+    setenv("TAVERNEL_RASTRO", "1", 1);
+    setenv("XDG_STATE_HOME", data.c_str(), 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

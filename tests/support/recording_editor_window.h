@@ -25,6 +25,9 @@ class RecordingEditorWindow : public EditorWindow {
   // The window logic's side: the shown document, covers, lists, previews.
   Document* shown = nullptr;
   std::vector<CoverState> covers;
+  // Answers BatchCancelRequested (unset: never).
+  std::function<bool()> cancel_batch;
+  bool BatchCancelRequested() override { return cancel_batch && cancel_batch(); }
   std::vector<std::string> field_list;
   std::vector<std::pair<std::string, std::vector<std::string>>> data_tree;
   int previews = 0;

@@ -10,7 +10,11 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       tav::host::Usage(stdout);
-      return 0;
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 125;
+    }
+    if (a == "--version") {
+      std::printf("tavernel-host %s\n", TAV_VERSAO);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 125;
     }
   }
   auto options = tav::host::ParseHostOptions(args, argv[0]);

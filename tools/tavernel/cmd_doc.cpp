@@ -38,14 +38,14 @@ std::optional<OutputKind> KindOf(const fs::path& path) {
 std::optional<Document> ReadDocument(const std::string& path, std::ostream& err) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    BadInput(err, "cannot read \"" + path + "\"");
+    BadInput(err, "não foi possível ler \"" + path + "\"");
     return std::nullopt;
   }
   std::ostringstream bytes;
   bytes << f.rdbuf();
   Result<Document> doc = ReadRtf(bytes.str());
   if (!doc.ok()) {
-    BadInput(err, "\"" + path + "\" is not a readable RTF document: " + doc.message());
+    BadInput(err, "\"" + path + "\" não é um documento RTF legível: " + doc.message());
     return std::nullopt;
   }
   return std::move(doc).value();
@@ -61,18 +61,18 @@ int Converter(const Args& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--titulo") {
-      if (i + 1 == args.size()) return BadInput(err, "--titulo needs a TEXT");
+      if (i + 1 == args.size()) return BadInput(err, "--titulo precisa de um TEXTO");
       title = args[++i];
     } else {
       files.push_back(args[i]);
     }
   }
-  if (files.size() != 2) return BadInput(err, "converter needs ENTRADA and SAIDA");
+  if (files.size() != 2) return BadInput(err, "converter precisa de ENTRADA e SAIDA");
   const fs::path target = files[1];
   const std::optional<OutputKind> kind = KindOf(target);
   if (!kind) {
-    return BadInput(err, "unknown output type \"" + target.extension().string() +
-                             "\": use .rtf, .html, .htm or .txt");
+    return BadInput(err, "tipo de saída desconhecido \"" + target.extension().string() +
+                             "\": use .rtf, .html, .htm ou .txt");
   }
   std::optional<Document> doc = ReadDocument(files[0], err);
   if (!doc) return kBadInput;
@@ -113,24 +113,24 @@ std::string Unescape(const std::string& value) {
 }
 
 int Substituir(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 3) return BadInput(err, "substituir needs ENTRADA.rtf SAIDA.rtf and at least one NOME=VALOR");
+  if (args.size() < 3) return BadInput(err, "substituir precisa de ENTRADA.rtf SAIDA.rtf e ao menos um NOME=VALOR");
   std::vector<std::pair<std::string, std::string>> pairs;
   for (size_t i = 2; i < args.size(); ++i) {
     const size_t eq = args[i].find('=');
     if (eq == std::string::npos || eq == 0) {
-      return BadInput(err, "\"" + args[i] + "\" is not NOME=VALOR");
+      return BadInput(err, "\"" + args[i] + "\" não está na forma NOME=VALOR");
     }
     pairs.emplace_back(args[i].substr(0, eq), Unescape(args[i].substr(eq + 1)));
   }
   const fs::path target = args[1];
-  if (KindOf(target) != OutputKind::kRtf) return BadInput(err, "SAIDA must be an .rtf file");
+  if (KindOf(target) != OutputKind::kRtf) return BadInput(err, "SAIDA deve ser um arquivo .rtf");
   std::optional<Document> doc = ReadDocument(args[0], err);
   if (!doc) return kBadInput;
 
   DocCursor editor(*doc);
   for (const auto& [name, value] : pairs) {
     const bool found = SubstituiTexto(editor, name, value);
-    out << name << ": " << (found ? "replaced" : "not found") << "\n";
+    out << name << ": " << (found ? "substituído" : "não encontrado") << "\n";
   }
   if (Status s = WriteFileAtomically(target, WriteRtf(*doc)); !s.ok()) return Failed(err, s);
   return 0;
@@ -140,11 +140,11 @@ int Substituir(const Args& args, std::ostream& out, std::ostream& err) {
 
 std::vector<Command> DocCommands() {
   return {
-      {"converter", "ENTRADA.rtf SAIDA.{rtf,html,htm,txt} [--titulo TEXT]  (type by SAIDA's extension)",
+      {"converter", "ENTRADA.rtf SAIDA.{rtf,html,htm,txt} [--titulo TEXTO]  (o tipo segue a extensão de SAIDA)",
        Converter},
       {"substituir",
-       "ENTRADA.rtf SAIDA.rtf NOME=VALOR...  (each NOME, e.g. {{PREFEITO}}, replaced in order; "
-       "\\n in VALOR starts a new paragraph, \\\\ is a backslash)",
+       "ENTRADA.rtf SAIDA.rtf NOME=VALOR...  (cada NOME, p.ex. {{PREFEITO}}, substituído em ordem; "
+       "\\n em VALOR inicia um parágrafo, \\\\ é uma barra invertida)",
        Substituir},
   };
 }

@@ -82,8 +82,8 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "LOADER --proclic P --sessao S (--banco FILE.FDB --licitacao NUMLIC | --pasta PROGRAM_FOLDER) "
-    "[--chave C --contrato] [--codif F] [--tipo LAYOUT] [--situacao S|N|T]";
+    "CARREGADOR --proclic P --sessao S (--banco ARQUIVO.FDB --licitacao NUMLIC | --pasta PASTA_DO_PROGRAMA) "
+    "[--chave C --contrato] [--codif F] [--tipo LEIAUTE] [--situacao S|N|T]";
 
 int Carregar(const Args& args, std::ostream& out, std::ostream& err) {
   Options o;
@@ -97,20 +97,20 @@ int Carregar(const Args& args, std::ostream& out, std::ostream& err) {
     if (a == "--contrato") {
       o.contrato = true;
     } else if (auto it = values.find(a); it != values.end()) {
-      if (i + 1 >= args.size()) return BadInput(err, a + " needs a value");
+      if (i + 1 >= args.size()) return BadInput(err, a + " precisa de um valor");
       *it->second = args[++i];
       tem_proclic |= a == "--proclic";
       tem_sessao |= a == "--sessao";
     } else if (a.starts_with("--")) {
-      return BadInput(err, "unknown option " + a);
+      return BadInput(err, "opção desconhecida " + a);
     } else if (o.loader.empty()) {
       o.loader = a;
     } else {
-      return BadInput(err, "unexpected argument \"" + a + "\"");
+      return BadInput(err, "argumento inesperado \"" + a + "\"");
     }
   }
-  if (o.loader.empty()) return BadInput(err, std::string("usage: carregar ") + kUsage);
-  if (o.banco.empty() == o.pasta.empty()) return BadInput(err, "give either --banco or --pasta");
+  if (o.loader.empty()) return BadInput(err, std::string("uso: carregar ") + kUsage);
+  if (o.banco.empty() == o.pasta.empty()) return BadInput(err, "informe --banco ou --pasta (um dos dois)");
 
   ConsoleUi ui(err);
   SettingsLocation where{o.pasta.empty() ? std::filesystem::current_path() : std::filesystem::path(o.pasta)};
@@ -174,7 +174,7 @@ int Carregar(const Args& args, std::ostream& out, std::ostream& err) {
   if (it == loaders.end()) {
     std::string names;
     for (const auto& [name, _] : loaders) names += " " + name;
-    return BadInput(err, "unknown loader \"" + o.loader + "\"; loaders:" + names);
+    return BadInput(err, "carregador desconhecido \"" + o.loader + "\"; carregadores:" + names);
   }
   it->second.run();
   if (!m.cdsLIC.Active() || m.cdsLIC.IsEmpty()) {

@@ -17,7 +17,7 @@ using Args = std::vector<std::string>;
 
 struct Command {
   std::string name;
-  std::string usage;  // arguments after the name, e.g. "VALUE [--moeda U,US,C,CS]"
+  std::string usage;  // arguments after the name, in Portuguese, e.g. "VALOR [--moeda U,US,C,CS]"
   std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run;
 };
 
@@ -29,6 +29,10 @@ std::vector<Command> DocCommands();
 std::vector<Command> RenderCommands();
 // Procurement loaders.
 std::vector<Command> ProcurementCommands();
+// A document saved in a site's database, written out as RTF.
+std::vector<Command> DocumentoCommands();
+// The check of a site's installation.
+std::vector<Command> DiagnosticoCommands();
 
 // Writes "tavernel: <message>" to err and returns kBadInput.
 int BadInput(std::ostream& err, const std::string& message);

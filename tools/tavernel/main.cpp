@@ -26,6 +26,8 @@ std::vector<Command> AllCommands() {
   for (auto& c : RenderCommands()) all.push_back(std::move(c));
 #endif
   for (auto& c : ProcurementCommands()) all.push_back(std::move(c));
+  for (auto& c : DocumentoCommands()) all.push_back(std::move(c));
+  for (auto& c : DiagnosticoCommands()) all.push_back(std::move(c));
   return all;
 }
 
@@ -50,8 +52,15 @@ void PrepareHeap() {
 }
 
 void Usage(const std::vector<Command>& commands, std::ostream& out) {
-  out << "usage: tavernel COMMAND [ARGS...]\n\ncommands:\n";
+  out << "uso: tavernel COMANDO [ARGUMENTOS...]\n\n"
+         "Ferramenta de linha de comando do editor de documentos: valores e datas por extenso,\n"
+         "máscaras, cifra da entrega, conversão de documentos, exportação PDF e diagnóstico\n"
+         "da instalação.\n\ncomandos:\n";
   for (const auto& c : commands) out << "  " << c.name << " " << c.usage << "\n";
+  out << "\n  --help     mostra esta ajuda\n"
+         "  --version  mostra a versão\n\n"
+         "Códigos de saída: 0 sucesso; 1 falha (o motivo vai para a saída de erros);\n"
+         "2 argumentos inválidos.\n";
 }
 
 }  // namespace
@@ -66,20 +75,29 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
+  if (name == "--help" || name == "-h" || name == "help" || name == "ajuda") {
     Usage(commands, std::cout);
-    return 0;
+    return std::cout.flush() ? 0 : kFailure;
+  }
+  if (name == "--version") {
+    std::cout << "tavernel " << TAV_VERSAO << "\n";
+    return std::cout.flush() ? 0 : kFailure;
   }
   for (const auto& c : commands) {
     if (c.name != name) continue;
     try {
-      return c.run(Args(argv + 2, argv + argc), std::cout, std::cerr);
+      const int code = c.run(Args(argv + 2, argv + argc), std::cout, std::cerr);
+      if (!std::cout.flush()) {
+        std::cerr << "tavernel " << name << ": não foi possível escrever a saída\n";
+        return kFailure;
+      }
+      return code;
     } catch (const std::exception& e) {
       std::cerr << "tavernel " << name << ": " << e.what() << "\n";
       return kFailure;
     }
   }
-  std::cerr << "tavernel: unknown command \"" << name << "\"\n";
+  std::cerr << "tavernel: comando desconhecido \"" << name << "\"\n";
   Usage(commands, std::cerr);
   return kBadInput;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/ci_string.h"
+#include "common/log.h"
 #include "data/fb/db_error.h"
 #include "data/ini_file.h"
 
@@ -115,10 +116,14 @@ void ConectaEditor(fb::Connection& conexao, const ConnectionRequest& request, Ui
     const std::string database = CaminhoKorv(where, "B") + "KORV" + ano + ".FDB";
     // The connect is the trial: whatever keeps it from opening, the user
     // is told that the database is not there.
+    const std::string usuario = LoadDatabaseLogins(where).gestao.user;
     try {
       conexao.Open(BaseSettings(database, LoadDatabaseLogins(where).gestao,
                                 library.value().empty() ? std::string(kDllKorvPadrao) : library.value()));
-    } catch (const fb::DbError&) {
+      (void)Registra("conexao", "Gestão: " + database + " (usuário " + usuario + ")");
+    } catch (const fb::DbError& e) {
+      (void)Registra("erro", "Gestão: " + database + " (usuário " + usuario + ") não abre: SQLCODE " +
+                                 std::to_string(e.sql_code()) + ": " + e.what());
       if (request.reconexao) throw;
       EndWith(ui, kMsgBaseNaoEncontrada);
     }
@@ -129,8 +134,15 @@ void ConectaEditor(fb::Connection& conexao, const ConnectionRequest& request, Ui
   if (!library.ok()) EndWith(ui, kMsgDllSis);
   // A database that does not open fails the connect with the server's own
   // reason; the caller shows it.
-  conexao.Open(
-      BaseSettings(PrefixoBaseSis(where) + banco, {request.usuario_banco, request.senha_banco}, library.value()));
+  const std::string database = PrefixoBaseSis(where) + banco;
+  try {
+    conexao.Open(BaseSettings(database, {request.usuario_banco, request.senha_banco}, library.value()));
+  } catch (const fb::DbError& e) {
+    (void)Registra("erro", "Secretaria: " + database + " (usuário " + request.usuario_banco + ") não abre: SQLCODE " +
+                               std::to_string(e.sql_code()) + ": " + e.what());
+    throw;
+  }
+  (void)Registra("conexao", "Secretaria: " + database + " (usuário " + request.usuario_banco + ")");
 }
 
 }  // namespace tav

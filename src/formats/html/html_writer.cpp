@@ -212,7 +212,7 @@ class Writer {
       const std::string cls = "<span class=\"t" + std::to_string(TextClass(r.style)) + "\">";
       switch (r.kind) {
         case RunKind::kText:
-          if (r.text.empty()) break;
+          if (r.text.empty() || doc_.styles.HiddenText(r.style)) break;
           out_ += cls;
           AppendEscaped(out_, r.text);
           out_ += "</span>";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/encoding.h"
+#include "formats/rtf/code_pages.h"
 
 namespace tav::rtf {
 
@@ -28,6 +29,8 @@ class Driver {
   // half itself.
   bool KeepsSurrogate(const Token& t) const;
   void EmitText(std::string_view raw);
+  // A byte of text in the code page of the font it is written in.
+  void EmitByte(unsigned char byte);
   void Flush();
 
   std::string_view in_;
@@ -43,7 +46,12 @@ class Driver {
   char32_t high_surrogate_ = 0;
   size_t depth_ = 0;
   std::string buf_;
+  CodePageDecoder decoder_;
 };
+
+void Driver::EmitByte(unsigned char byte) {
+  if (const char32_t c = decoder_.Feed(l_.CodePage(), byte); c != 0) EmitCodePoint(c);
+}
 
 void Driver::Flush() {
   if (!buf_.empty()) {
@@ -88,16 +96,16 @@ void Driver::EmitText(std::string_view raw) {
       break;
     }
   }
-  if (plain && buf_.empty()) {
+  if (plain && buf_.empty() && !decoder_.pending()) {
     l_.OnText(raw);
     return;
   }
   for (char c : raw) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      if (u >= 0x20 || u == '\t') buf_.push_back(c);
-    } else {
-      EmitCodePoint(Cp1252ToUnicode(u));
+    if (decoder_.pending() || u >= 0x80) {
+      EmitByte(u);
+    } else if (u >= 0x20 || u == '\t') {
+      buf_.push_back(c);
     }
   }
 }
@@ -133,6 +141,10 @@ std::optional<Error> Driver::Run() {
   for (;;) {
     const Token t = tz_.Next();
     if (high_surrogate_ != 0 && !KeepsSurrogate(t)) EndSurrogate();
+    // A double-byte lead byte takes the next byte only.
+    if (decoder_.pending() && t.kind != TokenKind::kHex && t.kind != TokenKind::kText) {
+      EmitCodePoint(decoder_.Flush());
+    }
     if (t.kind != TokenKind::kText && t.kind != TokenKind::kHex && t.kind != TokenKind::kControlWord &&
         t.kind != TokenKind::kControlSymbol) {
       Flush();
@@ -237,7 +249,7 @@ std::optional<Error> Driver::Run() {
           --skip_;
           break;
         }
-        EmitCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(t.param)));
+        EmitByte(static_cast<unsigned char>(t.param));
         break;
 
       case TokenKind::kBadHex:

@@ -15,7 +15,8 @@
 namespace tav::rtf {
 
 // Receives an RTF document piece by piece. Text arrives as UTF-8: raw bytes
-// and \'hh are read as Windows-1252, \uN as Unicode (a surrogate half
+// and \'hh are read in the code page CodePage() names at that point
+// (Windows-1252 unless the listener says otherwise), \uN as Unicode (a surrogate half
 // without its partner right beside it, fallback characters aside, as U+FFFD).
 class Listener {
  public:
@@ -30,6 +31,8 @@ class Listener {
   virtual void OnToggle(Kw kw, bool on) = 0;
   virtual void OnValue(Kw kw, int32_t value) = 0;
   virtual void OnSymbol(Kw kw) = 0;
+  // The Windows code page of text bytes at this point of the document.
+  virtual int CodePage() const { return 1252; }
 };
 
 struct ParseOptions {

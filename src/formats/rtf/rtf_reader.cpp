@@ -1,5 +1,7 @@
 #include "formats/rtf/rtf_reader.h"
 
+#include "formats/rtf/code_pages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "common/ci_string.h"
+#include "formats/rtf/code_pages.h"
 #include "formats/rtf/rtf_format.h"
 #include "formats/rtf/rtf_parser.h"
 
@@ -69,6 +72,8 @@ struct ParaFormat {
   int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
   bool slmult = false;
   bool keepn = false;
+  bool keep = false;
+  bool widctlpar = false;
   bool pagebb = false;
   int32_t style = 0;
   bool intbl = false;
@@ -82,7 +87,7 @@ struct ParaFormatHash {
     for (int32_t v : {static_cast<int32_t>(p.align), p.li, p.ri, p.fi, p.sb, p.sa, p.sl, p.style, p.itap}) {
       Mix(h, static_cast<uint32_t>(v));
     }
-    Mix(h, p.slmult | p.keepn << 1 | p.pagebb << 2 | p.intbl << 3);
+    Mix(h, p.slmult | p.keepn << 1 | p.pagebb << 2 | p.intbl << 3 | p.keep << 4 | p.widctlpar << 5);
     return static_cast<size_t>(h);
   }
 };
@@ -109,7 +114,8 @@ struct ParaStyleHash {
                   p.space_after, p.line_spacing}) {
       Mix(h, static_cast<uint32_t>(v));
     }
-    Mix(h, p.line_multiple | p.keep_with_next << 1 | p.page_break_before << 2);
+    Mix(h, p.line_multiple | p.keep_with_next << 1 | p.page_break_before << 2 | p.keep_together << 3 |
+               p.widow_control << 4);
     return static_cast<size_t>(h);
   }
 };
@@ -155,6 +161,9 @@ bool ApplyFormat(Kw kw, int32_t v, CharFormat& c, ParaFormat& p) {
     case Kw::kSl: p.sl = Length(v); return true;
     case Kw::kSlmult: p.slmult = v != 0; return true;
     case Kw::kKeepn: p.keepn = v != 0; return true;
+    case Kw::kKeep: p.keep = v != 0; return true;
+    case Kw::kWidctlpar: p.widctlpar = true; return true;
+    case Kw::kNowidctlpar: p.widctlpar = false; return true;
     case Kw::kPagebb: p.pagebb = v != 0; return true;
     case Kw::kIntbl: p.intbl = true; return true;
     case Kw::kItap: p.itap = v; return true;
@@ -205,6 +214,7 @@ struct RowDef {
   Alignment align = Alignment::kLeft;
   int32_t height = 0;
   bool header = false;
+  bool keep = false;
 };
 
 struct Level {
@@ -417,9 +427,11 @@ class Builder final : public Listener {
   void OnToggle(Kw kw, bool on) override { OnWord(kw, on ? 1 : 0); }
   void OnValue(Kw kw, int32_t value) override { OnWord(kw, value); }
   void OnSymbol(Kw kw) override;
+  int CodePage() const override;
 
  private:
   State& st() { return states_.back(); }
+  const State& st() const { return states_.back(); }
   StoryCtx& ctx() { return contexts_[st().story]; }
   void OnWord(Kw kw, int32_t v);
   void OnDocumentWord(Kw kw, int32_t v);
@@ -475,6 +487,8 @@ class Builder final : public Listener {
   std::unordered_map<int32_t, std::string> fonts_;
   int32_t deff_ = 0;
   int32_t font_num_ = -1;
+  std::unordered_map<int32_t, int> font_code_pages_;  // \fcharset or \cpg, when they name one
+  int ansi_code_page_ = 1252;
   std::string font_name_;
   std::vector<std::optional<Color>> colors_;
   int32_t red_ = 0, green_ = 0, blue_ = 0;
@@ -723,6 +737,12 @@ void Builder::OnShapeProperty() {
 
 // ---------------------------------------------------------------- words
 
+int Builder::CodePage() const {
+  const int32_t font = st().chr.font >= 0 ? st().chr.font : deff_;
+  auto it = font_code_pages_.find(font);
+  return it != font_code_pages_.end() ? it->second : ansi_code_page_;
+}
+
 void Builder::OnWord(Kw kw, int32_t v) {
   State& s = st();
   switch (s.dest) {
@@ -730,6 +750,10 @@ void Builder::OnWord(Kw kw, int32_t v) {
       if (kw == Kw::kF) {
         CommitFont();
         font_num_ = v;
+      } else if (font_num_ >= 0 && kw == Kw::kFcharset && CodePageOfCharset(v) != 0) {
+        font_code_pages_.try_emplace(font_num_, CodePageOfCharset(v));
+      } else if (font_num_ >= 0 && kw == Kw::kCpg && v > 0) {
+        font_code_pages_[font_num_] = v;
       }
       return;
     case Dest::kColorTable:
@@ -796,6 +820,7 @@ void Builder::OnWord(Kw kw, int32_t v) {
 void Builder::OnDocumentWord(Kw kw, int32_t v) {
   switch (kw) {
     case Kw::kDeff: deff_ = v; break;
+    case Kw::kAnsicpg: if (v > 0) ansi_code_page_ = v; break;
     case Kw::kPaperw: case Kw::kPgwsxn: if (v > 0) paperw_ = v; break;
     case Kw::kPaperh: case Kw::kPghsxn: if (v > 0) paperh_ = v; break;
     case Kw::kMargl: case Kw::kMarglsxn: margl_ = std::max(0, v); break;
@@ -899,6 +924,7 @@ bool Builder::OnTableWord(Kw kw, int32_t v) {
     case Kw::kTrleft: d.left = v; return true;
     case Kw::kTrrh: d.height = v; return true;
     case Kw::kTrhdr: d.header = true; return true;
+    case Kw::kTrkeep: d.keep = true; return true;
     case Kw::kTrqc: d.align = Alignment::kCenter; return true;
     case Kw::kTrqr: d.align = Alignment::kRight; return true;
     case Kw::kTrql: d.align = Alignment::kLeft; return true;
@@ -1006,7 +1032,6 @@ int Builder::ParaId(const ParaFormat& p) {
 
 void Builder::AppendText(std::string_view text) {
   const State& s = st();
-  if (s.chr.hidden) return;
   StoryCtx& c = ctx();
   const int id = CharId(s.chr);
   const std::string& link = LinkOf(s);
@@ -1232,6 +1257,7 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
   Row row;
   row.height = d.height;
   row.header = d.header;
+  row.keep = d.keep;
   row.cells = std::move(l.row_cells);
   l.row_cells.clear();
   for (size_t i = 0; i < row.cells.size(); ++i) {
@@ -1318,6 +1344,7 @@ TextStyle Builder::ToTextStyle(const CharFormat& c) const {
   t.strike = c.strike;
   t.all_caps = c.caps;
   t.overline = c.overline;
+  t.hidden = c.hidden;
   t.script = c.script;
   t.color = ColorAt(c.fg).value_or(Color::Black());
   t.background = ColorAt(c.bg);
@@ -1335,6 +1362,8 @@ ParaStyle Builder::ToParaStyle(const ParaFormat& p) const {
   s.line_spacing = p.sl;
   s.line_multiple = p.slmult;
   s.keep_with_next = p.keepn;
+  s.keep_together = p.keep;
+  s.widow_control = p.widctlpar;
   s.page_break_before = p.pagebb;
   return s;
 }

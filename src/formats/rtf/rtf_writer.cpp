@@ -178,6 +178,7 @@ void Writer::CharFormat(const TextStyle& t) {
   if (t.strike) Word("strike");
   if (t.all_caps) Word("caps");
   if (t.overline) Word("tavoverline");
+  if (t.hidden) Word("v");
   if (t.script == Script::kSuperscript) Word("super");
   if (t.script == Script::kSubscript) Word("sub");
   Word("cf", ColorIndex(t.color));
@@ -204,6 +205,8 @@ void Writer::ParaFormat(const ParaStyle& p) {
     Word("slmult", p.line_multiple ? 1 : 0);
   }
   if (p.keep_with_next) Word("keepn");
+  if (p.keep_together) Word("keep");
+  if (p.widow_control) Word("widctlpar");
   if (p.page_break_before) Word("pagebb");
 }
 
@@ -366,6 +369,7 @@ void Writer::RowProps(const Table& t, size_t row, const std::vector<long long>& 
   if (t.alignment == Alignment::kRight) Word("trqr");
   if (r.height != 0) Word("trrh", r.height);
   if (r.header) Word("trhdr");
+  if (r.keep) Word("trkeep");
   const char* const table_sides[] = {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr"};
   for (const char* side : table_sides) {
     Word(side);

@@ -11,21 +11,22 @@ namespace {
 
 using NoteMarks = std::unordered_map<const Run*, std::string>;
 
-void WriteStory(const Story& story, const char* eol, const NoteMarks& marks, std::string& out) {
+void WriteStory(const Story& story, const StyleSheet& styles, const char* eol, const NoteMarks& marks,
+                std::string& out) {
   for (const Block& b : story.blocks) {
     if (const Table* t = b.as_table()) {
       for (const Row& row : t->rows) {
         for (const Cell& cell : row.cells) {
           // Cells a merge covers hold nothing of their own.
           if (cell.h_merge == CellMerge::kContinue || cell.v_merge == CellMerge::kContinue) continue;
-          WriteStory(cell.content, eol, marks, out);
+          WriteStory(cell.content, styles, eol, marks, out);
         }
       }
       continue;
     }
     for (const Run& r : b.paragraph().runs) {
       if (r.is_text()) {
-        out += r.text;
+        if (!styles.HiddenText(r.style)) out += r.text;
       } else if (r.kind == RunKind::kLineBreak || r.kind == RunKind::kPageBreak) {
         out += eol;
       } else if (r.kind == RunKind::kNote) {
@@ -46,14 +47,14 @@ std::string RenderText(const Document& doc, const TextWriteOptions& options) {
   const std::vector<std::string> labels = NoteLabels(notes);
   NoteMarks marks;
   for (size_t i = 0; i < notes.size(); ++i) marks.emplace(notes[i], labels[i]);
-  WriteStory(doc.body, eol, marks, out);
+  WriteStory(doc.body, doc.styles, eol, marks, out);
   // The notes' texts after the body, footnotes first, each after its mark.
   if (!notes.empty()) out += eol;
   for (NoteKind kind : {NoteKind::kFootnote, NoteKind::kEndnote}) {
     for (size_t i = 0; i < notes.size(); ++i) {
       if (notes[i]->note->kind != kind) continue;
       out += "[" + labels[i] + "] ";
-      WriteStory(notes[i]->note->content, eol, marks, out);
+      WriteStory(notes[i]->note->content, doc.styles, eol, marks, out);
     }
   }
   if (options.encoding == TextWriteOptions::Encoding::kWindows1252) return Utf8ToCp1252(out);

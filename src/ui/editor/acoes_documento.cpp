@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTabBar>
 
+#include "common/ci_string.h"
+#include "data/ini_file.h"
 #include "editor/janela_principal.h"
 #include "editor/modelo_pagina.h"
 #include "ui/editor/fundo.h"
@@ -37,8 +39,14 @@ QStringList FiltrosQt(const std::string& filtro) {
 
 }  // namespace
 
+bool LePdfA(const MainForm& form) {
+  const IniFile ini(form.Gestao() ? KorvIniPath(form.where()) : SisIniPath(form.where()));
+  return AsciiUpper(Trim(ini.ReadString(form.Gestao() ? "KORV" : "SIS", kChavePdfA))) == "S";
+}
+
 bool ExportaPdfArquivo(const std::filesystem::path& rtf, const std::filesystem::path& pdf,
-                       const render::PageNumbering& numeracao, std::string* erro) {
+                       const render::PageNumbering& numeracao, std::string* erro, bool pdfa,
+                       const std::string& autor) {
   std::ifstream in(rtf, std::ios::binary);
   if (!in) {
     if (erro) *erro = "Não foi possível abrir o arquivo " + rtf.string();
@@ -54,6 +62,8 @@ bool ExportaPdfArquivo(const std::filesystem::path& rtf, const std::filesystem::
   render::PdfOptions o;
   o.numbering = numeracao;
   o.title = pdf.stem().string();
+  o.pdfa = pdfa;
+  o.author = autor;
   const Status s = render::ExportPdf(doc.value(), pdf.string(), o);
   if (!s.ok()) {
     if (erro) *erro = s.message();
@@ -180,6 +190,10 @@ void AcoesDocumento::AtualizaAbas() {
   }
   tabs_->setCurrentIndex(static_cast<int>(abas.ActiveEditor()));
   tabs_->setVisible(abas.Count() > 1);
+  // The view keeps the caret and scroll of the open tabs only.
+  std::vector<const Document*> vivos;
+  for (size_t i = 0; i < abas.Count(); ++i) vivos.push_back(&abas.Documento(i));
+  janela_.MantemLugaresDe(vivos);
   if (QAction* fechar = janela_.acao(QStringLiteral("actClose"))) fechar->setEnabled(abas.FecharHabilitado());
   atualizando_ = false;
 }
@@ -278,7 +292,7 @@ bool AcoesDocumento::ExportaPDF(const std::filesystem::path& rtf, const std::fil
   n.posicao_numero = form_.estado.PosicaoNumero;
   n.procurement = form_.modo() == kModoCompras;
   std::string erro;
-  if (ExportaPdfArquivo(rtf, pdf, n, &erro)) return true;
+  if (ExportaPdfArquivo(rtf, pdf, n, &erro, LePdfA(form_), form_.session().SessaoEntidade)) return true;
   form_.ui().Warning(erro);
   return false;
 }

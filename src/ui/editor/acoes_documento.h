@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "editor/abas.h"
@@ -25,9 +26,17 @@ class JanelaPrincipal;
 namespace tav::qt {
 
 // Converts an RTF file to PDF with our own layout and page numbers; false
-// with `erro` set when it cannot.
+// with `erro` set when it cannot. `pdfa`: PDF/A-1b with `autor` as author
+// (settings key PDF_A, LePdfA).
 bool ExportaPdfArquivo(const std::filesystem::path& rtf, const std::filesystem::path& pdf,
-                       const render::PageNumbering& numeracao, std::string* erro);
+                       const render::PageNumbering& numeracao, std::string* erro, bool pdfa = false,
+                       const std::string& autor = {});
+
+// The settings key that makes the window's PDF exports PDF/A-1b: "PDF_A"
+// in sis.ini "SIS" (secretariat) or KORV.INI "KORV" (management); "S"
+// (trimmed, either case) turns it on.
+inline constexpr std::string_view kChavePdfA = "PDF_A";
+bool LePdfA(const MainForm& form);
 
 class AcoesDocumento : public JanelaImportacao, public JanelaPdf {
  public:

@@ -2,13 +2,23 @@
 // Brazilian Portuguese; "Idioma" lets the user pick another, and the
 // captions of the standard pages, groups and commands, the layout buttons'
 // hints and the first four status-bar panels follow. The window's own
-// commands (the template, field and parameter ones) stay Portuguese.
+// commands (the template, field and parameter ones) stay Portuguese. The
+// keys follow the language too (atalhos.h), and so do Qt's own dialogs.
+#include "ui/editor/idioma.h"
+
+#include <memory>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTabWidget>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QToolButton>
+#include <QTranslator>
 
+#include "ui/editor/atalhos.h"
 #include "ui/editor/janela_ribbon.h"
 #include "ui/editor/ribbon.h"
 
@@ -44,6 +54,24 @@ const char* Em(const Texto& t, const QString& idioma) {
 }
 
 }  // namespace
+
+bool TraduzQt(const QString& idioma) {
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  // one translation at a time; a QPointer, as the application may go first
+  static QPointer<QTranslator> atual;
+  if (atual) {
+    QCoreApplication::removeTranslator(atual);
+    delete atual;
+  }
+  if (idioma == QLatin1String("en")) return true;
+  const QString arquivo = idioma == QLatin1String("es") ? QStringLiteral("qtbase_es") : QStringLiteral("qtbase_pt_BR");
+  auto t = std::make_unique<QTranslator>(app);
+  if (!t->load(arquivo, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  if (!QCoreApplication::installTranslator(t.get())) return false;
+  atual = t.release();
+  return true;
+}
 
 const std::vector<std::pair<QString, QString>>& JanelaRibbon::Idiomas() {
   static const std::vector<std::pair<QString, QString>> idiomas = {
@@ -83,6 +111,8 @@ void JanelaRibbon::Localiza(const QString& idioma) {
       if (auto* w = findChild<QWidget*>(chave.mid(5))) w->setToolTip(QString::fromUtf8(Em(t, idioma_)));
     }
   }
+  AplicaAtalhos(*this, idioma_);
+  TraduzQt(idioma_);
   AtualizaStatus();
 }
 

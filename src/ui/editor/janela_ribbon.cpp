@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
@@ -37,7 +38,10 @@
 #include <QVBoxLayout>
 
 #include "common/safe_file.h"
+#include "ui/editor/atalhos.h"
 #include "ui/editor/icone_tabela.h"
+#include "ui/editor/icones.h"
+#include "ui/editor/localizar_barra.h"
 #include "ui/editor/miniaturas.h"
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
@@ -63,6 +67,7 @@ bool ModoGestao(const std::string& modo) {
 JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWindow(parent), modo_(modo) {
   setObjectName(QStringLiteral("FrmEditorRibbon"));
   setWindowTitle(QStringLiteral("RichView - Editor Tavernel"));
+  InstalaTemaIcones();
   MontaJanela();
   comandos_ = std::make_unique<ComandosRibbon>(*this);
   comandos_->Monta(*ribbon_);
@@ -70,6 +75,11 @@ JanelaRibbon::JanelaRibbon(const std::string& modo, QWidget* parent) : QMainWind
   navegacao_ = new NavegacaoVista(editor_);
   navegacao_->on_localizar = [this] { comandos_->Localizar(); };
   navegacao_->on_nao_encontrado = [this](const QString& what) { comandos_->NaoEncontrado(what); };
+  localizar_->on_pesquisa = [this](const QString& what) { navegacao_->pesquisa = what; };
+  // The keys of the session's language, and the text keys they take over.
+  AplicaAtalhos(*this, idioma_);
+  editor_->tecla_da_janela = [this](const QKeySequence& k) { return TeclaDaJanela(*this, k); };
+  comandos_->LigaVista();
   iconeTabela_ = new IconeTabela(editor_);
   // FormCreate: the management system shows the data panel and hides the
   // field group.
@@ -123,6 +133,9 @@ void JanelaRibbon::MontaJanela() {
 
   MontaPaineis(trabalho);
   v->addWidget(lateral_.Splitter2, 1);
+  localizar_ = new LocalizarBarra(*editor_, [this] { return doc_; }, *this, trabalho);
+  localizar_->hide();
+  v->addWidget(localizar_);
   stack->addWidget(trabalho);
 
   MontaCapa(central);
@@ -137,6 +150,7 @@ void JanelaRibbon::MontaJanela() {
   editor_->on_cursor = [this] {
     AtualizaStatus();
     comandos_->AtualizaCombos();
+    comandos_->AtualizaMarcas();
     AtualizaReguas();
   };
   editor_->on_alterado = [this] {
@@ -310,9 +324,18 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   connect(capa_.btnGerarHTML, &QPushButton::clicked, this, [this] {
     if (acoes_.gerar_html) acoes_.gerar_html();
   });
+  capa_.btnCancelarLote = new QPushButton(QStringLiteral("Cancelar"), capa_.pnlBarras);
+  capa_.btnCancelarLote->setObjectName(QStringLiteral("btnCancelarLote"));
+  connect(capa_.btnCancelarLote, &QPushButton::clicked, this, [this] {
+    // The batch stops after the document it is on.
+    capa_.lote_cancelado = true;
+    capa_.btnCancelarLote->setEnabled(false);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelando..."));
+  });
   botoes->addStretch(1);
   botoes->addWidget(capa_.btnGerarLote);
   botoes->addWidget(capa_.btnGerarHTML);
+  botoes->addWidget(capa_.btnCancelarLote);
   botoes->addStretch(1);
   barras->addWidget(gerando);
   barras->addWidget(capa_.lblDoc);
@@ -324,17 +347,45 @@ void JanelaRibbon::MontaCapa(QWidget* central) {
   capa_.pnlBarras->hide();
 }
 
+namespace {
+
+// A status panel: as wide as its place in the bar when there is room, as
+// narrow as its text when there is not. A panel that may be cut gives way
+// down to `letras` letters (the file path to a few, the entity keeps the
+// start of its name).
+class PainelStatus : public QLabel {
+ public:
+  PainelStatus(int largura, int letras, QWidget* parent) : QLabel(parent), largura_(largura), letras_(letras) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+  }
+  QSize sizeHint() const override {
+    const QSize s = QLabel::sizeHint();
+    return {std::max(s.width(), Escala(largura_)), s.height()};
+  }
+  QSize minimumSizeHint() const override {
+    const QSize s = QLabel::minimumSizeHint();
+    if (letras_ <= 0) return s;
+    return {std::min(s.width(), fontMetrics().averageCharWidth() * letras_ + 2 * frameWidth()), s.height()};
+  }
+
+ private:
+  // The widths were chosen for 96 dpi and the standard font.
+  int Escala(int px) const { return px * fontMetrics().averageCharWidth() / 7; }
+  int largura_;
+  int letras_;
+};
+
+}  // namespace
+
 // The status bar: ten panels; a hint replaces them while it shows.
 void JanelaRibbon::MontaStatus() {
   QStatusBar* stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   static const int kLarguras[10] = {90, 130, 90, 90, 260, 110, 120, 200, 140, 0};
   for (int i = 0; i < 10; ++i) {
-    paineis_[i] = new QLabel(stat1);
+    paineis_[i] = new PainelStatus(kLarguras[i], i == 4 ? 6 : i == 9 ? 20 : 0, stat1);
     paineis_[i]->setObjectName(QStringLiteral("stat1_%1").arg(i));
-    paineis_[i]->setFrameShape(QFrame::Panel);
-    paineis_[i]->setFrameShadow(QFrame::Sunken);
-    if (kLarguras[i] > 0) paineis_[i]->setMinimumWidth(kLarguras[i]);
     stat1->addWidget(paineis_[i], i == 9 ? 1 : 0);
   }
 }
@@ -394,6 +445,12 @@ void JanelaRibbon::SetCoverVisible(bool visible) {
 void JanelaRibbon::SetCover(const CoverState& cover) {
   capa_.lblCapa->setText(QString::fromStdString(cover.caption));
   capa_.lblCapa->setVisible(!cover.caption.empty());
+  // A new batch starts with nothing cancelled.
+  if (cover.bars && !capa_.pnlBarras->isVisible() && cover.done == 0) {
+    capa_.lote_cancelado = false;
+    capa_.btnCancelarLote->setEnabled(true);
+    capa_.btnCancelarLote->setText(QStringLiteral("Cancelar"));
+  }
   capa_.pnlBarras->setVisible(cover.bars);
   capa_.lblDoc->setText(QString::fromStdString(cover.documento));
   capa_.lblContato->setText(QString::fromStdString(cover.contato));
@@ -406,6 +463,11 @@ void JanelaRibbon::SetCover(const CoverState& cover) {
   if (cover.visible) capa_.pnlEsconde->raise();
   // The cover must paint before the long work behind it starts.
   capa_.pnlEsconde->repaint();
+}
+
+bool JanelaRibbon::BatchCancelRequested() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return capa_.lote_cancelado;
 }
 
 void JanelaRibbon::FocusEditor() { editor_->Foca(); }
@@ -425,10 +487,70 @@ Status JanelaRibbon::LoadFile(const std::filesystem::path& path) {
 }
 
 void JanelaRibbon::ShowDocument(Document* document) {
+  if (doc_ && document != doc_) {
+    const QTextCursor c = editor_->cursor();
+    lugares_[doc_] = {c.anchor(), c.position(), editor_->verticalScrollBar()->value(),
+                      editor_->horizontalScrollBar()->value()};
+  }
   doc_ = document;
   editor_->Mostra(document);
   editor_->SetNumeracao(Numeracao());
+  if (auto it = lugares_.find(document); it != lugares_.end() && document) {
+    const Lugar l = it->second;
+    lugares_.erase(it);
+    const int fim = editor_->corpo().characterCount() - 1;
+    QTextCursor c(&editor_->corpo());
+    c.setPosition(std::clamp(l.ancora, 0, fim));
+    c.setPosition(std::clamp(l.posicao, 0, fim), QTextCursor::KeepAnchor);
+    editor_->SetCursor(c);
+    editor_->verticalScrollBar()->setValue(l.vertical);
+    editor_->horizontalScrollBar()->setValue(l.horizontal);
+  }
+  // Another document: other styles in the list.
+  comandos_->AtualizaMarcas();
   AtualizaStatus();
+}
+
+void JanelaRibbon::MantemLugaresDe(const std::vector<const Document*>& vivos) {
+  std::erase_if(lugares_, [&vivos](const auto& l) { return std::find(vivos.begin(), vivos.end(), l.first) == vivos.end(); });
+}
+
+namespace {
+
+constexpr const char* kChaveGeometria = "janela/geometria";
+constexpr const char* kChaveZoom = "janela/zoom";
+constexpr const char* kChavePagina = "janela/pagina";
+
+std::unique_ptr<QSettings> Estado(const QString& arquivo) {
+  if (!arquivo.isEmpty()) return std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+  return std::make_unique<QSettings>(QStringLiteral("Tavernel"), QStringLiteral("editor"));
+}
+
+}  // namespace
+
+void JanelaRibbon::GuardaEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  s->setValue(QLatin1String(kChaveGeometria), saveGeometry());
+  s->setValue(QLatin1String(kChaveZoom), editor_->zoom());
+  if (QWidget* pagina = ribbon_->currentWidget()) s->setValue(QLatin1String(kChavePagina), pagina->objectName());
+  s->sync();
+  // Settings that cannot be written cost the next run its layout, not this
+  // run its result: said, not failed.
+  if (s->status() != QSettings::NoError)
+    std::fprintf(stderr, "tavernel-editor: o estado da janela não foi gravado em \"%s\"\n", qPrintable(s->fileName()));
+}
+
+bool JanelaRibbon::RestauraEstado() {
+  std::unique_ptr<QSettings> s = Estado(arquivo_estado_);
+  const QByteArray geometria = s->value(QLatin1String(kChaveGeometria)).toByteArray();
+  if (geometria.isEmpty() || !restoreGeometry(geometria)) return false;
+  bool ok = false;
+  const int zoom = s->value(QLatin1String(kChaveZoom)).toInt(&ok);
+  if (ok && zoom > 0) editor_->SetZoom(zoom);
+  const QString pagina = s->value(QLatin1String(kChavePagina)).toString();
+  for (int i = 0; i < ribbon_->count(); ++i)
+    if (!pagina.isEmpty() && ribbon_->widget(i)->objectName() == pagina) ribbon_->setCurrentIndex(i);
+  return true;
 }
 
 void JanelaRibbon::FlushDocument() {
@@ -548,9 +670,13 @@ void JanelaRibbon::FechaSemUsuario() {
 }
 
 int JanelaRibbon::Run() {
-  // The work area's size also where no window manager maximises it.
-  if (QScreen* s = screen()) resize(s->availableGeometry().size());
-  showMaximized();
+  if (RestauraEstado()) {
+    show();
+  } else {
+    // The work area's size also where no window manager maximises it.
+    if (QScreen* s = screen()) resize(s->availableGeometry().size());
+    showMaximized();
+  }
   if (execucao_.fecha_apos_ms > 0) QTimer::singleShot(execucao_.fecha_apos_ms, this, [this] { FechaSemUsuario(); });
   if (!execucao_.shown) {
     execucao_.shown = true;
@@ -578,13 +704,18 @@ void JanelaRibbon::closeEvent(QCloseEvent* event) {
     }
   }
   event->accept();
+  if (!execucao_.fechamento_automatico) GuardaEstado();
   if (execucao_.in_loop) QCoreApplication::exit(execucao_.exit_code);
 }
 
 void JanelaRibbon::AtualizaStatus() {
+  // Both page panels name the page in view, so that they never disagree
+  // while the user scrolls away from the caret (its place is in the line
+  // and column panels).
   const int n = editor_->Paginas();
-  paineis_[0]->setText(Traduz("stat:0").arg(editor_->PaginaVisivel()));
-  paineis_[1]->setText(Traduz("stat:1").arg(editor_->PaginaDoCursor()).arg(n));
+  const int pagina = editor_->PaginaVisivel();
+  paineis_[0]->setText(Traduz("stat:0").arg(pagina));
+  paineis_[1]->setText(Traduz("stat:1").arg(pagina).arg(n));
   paineis_[2]->setText(Traduz("stat:2").arg(editor_->LinhaDoCursor()));
   paineis_[3]->setText(Traduz("stat:3").arg(editor_->ColunaDoCursor()));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QString>
 
 #include "common/editor_window.h"
 #include "doc/document.h"
@@ -43,6 +45,7 @@ namespace tav::qt {
 
 class ComandosRibbon;
 class IconeTabela;
+class LocalizarBarra;
 class Miniaturas;
 class NavegacaoVista;
 class VistaPaginas;
@@ -112,6 +115,9 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   void DocumentChanged() override;
   void SetPanelVisible(WindowPanel panel, bool visible) override;
   void SetCover(const CoverState& cover) override;
+  // "Cancelar" on the cover's progress (the events waiting are handled
+  // first, so that a click during the batch is seen).
+  bool BatchCancelRequested() override;
   void SetFieldList(const std::vector<std::string>& items) override;
   void SetDataTree(const std::vector<std::pair<std::string, std::vector<std::string>>>& nodes) override;
   void SetDictionaryChecked(bool checked) override;
@@ -144,6 +150,21 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // count as cancelled.
   bool FechamentoAutomatico() const { return execucao_.fechamento_automatico; }
 
+  // Kept between runs: the window's size, place and maximised state, the
+  // zoom and the ribbon page, in the user's settings (organisation
+  // "Tavernel", application "editor") or, when `arquivo` is set, in that INI
+  // file. GuardaEstado runs when a close the user made goes through (an
+  // unattended close keeps what the user left); RestauraEstado when Run
+  // shows the window, and returns false when nothing was kept.
+  void SetArquivoEstado(QString arquivo) { arquivo_estado_ = std::move(arquivo); }
+  void GuardaEstado();
+  bool RestauraEstado();
+
+  // The caret and the scroll position each document was left with come
+  // back when it is shown again (switching document tabs). Places of
+  // documents not in `vivos` are dropped (closed tabs).
+  void MantemLugaresDe(const std::vector<const Document*>& vivos);
+
   // The check box "Não Carregar Dicionário" as the user left it.
   bool NaoCarregarDicionario() const;
   // Widgets, for the program's tests and screenshots.
@@ -167,6 +188,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   Miniaturas& miniaturas() { return *lateral_.miniaturas; }
   // The view's scroll-bar buttons (layouts; previous / next object).
   NavegacaoVista& navegacao() { return *navegacao_; }
+  // The find and replace bar under the view (hidden until asked).
+  LocalizarBarra& barraLocalizar() { return *localizar_; }
   // The table-size picker (made at the first click on the table button).
   QMenu* mnuTabela();
   IconeTabela& iconeTabela() { return *iconeTabela_; }
@@ -250,6 +273,8 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
     QProgressBar* ProgressLote = nullptr;
     QPushButton* btnGerarLote = nullptr;
     QPushButton* btnGerarHTML = nullptr;
+    QPushButton* btnCancelarLote = nullptr;
+    bool lote_cancelado = false;
   };
   // How the window runs, is closed unattended and ends.
   struct Execucao {
@@ -280,9 +305,16 @@ class JanelaRibbon : public QMainWindow, public EditorWindow {
   // The status bar stat1's ten panels.
   QLabel* paineis_[10] = {};
   NavegacaoVista* navegacao_ = nullptr;
+  LocalizarBarra* localizar_ = nullptr;
   IconeTabela* iconeTabela_ = nullptr;  // owned by the view's scene
   Unidade unidade_ = Unidade::kMm;
   Execucao execucao_;
+  QString arquivo_estado_;
+  // Where the caret (anchor and position) and the scroll bars were.
+  struct Lugar {
+    int ancora = 0, posicao = 0, vertical = 0, horizontal = 0;
+  };
+  std::map<const Document*, Lugar> lugares_;
 };
 
 }  // namespace tav::qt

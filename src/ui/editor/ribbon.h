@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
+#include <QTextBlockFormat>
 
 #include "doc/document.h"
 
@@ -23,7 +24,6 @@ class QFontComboBox;
 class QLabel;
 class QMenu;
 class QTabWidget;
-class QTextBlockFormat;
 class QTextCharFormat;
 class QToolButton;
 class QWidget;
@@ -117,10 +117,15 @@ class ComandosRibbon {
 
   // The font, size and paper lists follow the caret and the document.
   void AtualizaCombos();
-  // Localizar and its "not found" box (also the view's search buttons).
+  // The format toggles (bold, italic, underline, ..., the alignments) show
+  // the caret's format pressed (ribbon.cpp).
+  void AtualizaMarcas();
+  // The find bar (also the view's search buttons), and "not found" in it.
   void Localizar();
   void NaoEncontrado(const QString& what);
   void DialogoNota(NoteKind tipo, int indice);
+  // The view's table keys and its context menu in a table (ribbon_tabela.cpp).
+  void LigaVista();
 
   const std::vector<ribbon::Legenda>& legendas() const { return legendas_; }
 
@@ -130,6 +135,7 @@ class ComandosRibbon {
   QComboBox* cmbPapel = nullptr;
   QComboBox* cmbZoom = nullptr;
   QComboBox* cmbUnits = nullptr;
+  QComboBox* cmbEstilo = nullptr;
   QCheckBox* chDicionario = nullptr;
   QMenu* mnuTabela = nullptr;
   QMenu* mnuRecentes = nullptr;
@@ -150,8 +156,17 @@ class ComandosRibbon {
   // ribbon_paragrafo.cpp
   ribbon::Grupo Paragrafo();
   ribbon::Grupo Lista();
+  ribbon::Grupo Estilos();
   void AplicaBloco(const std::function<void(QTextBlockFormat&)>& change);
   void FazLista(bool numerada);
+  // The line spacing: `percentual` of a single line (100 single).
+  void Espacamento(int percentual);
+  void EspacamentoExato();
+  // The style list: filled from the shown document's named paragraph
+  // styles; the caret's paragraph's style selected.
+  QWidget* ComboEstilo(QWidget* grupo);
+  void AtualizaEstilos();
+  void AplicaEstilo(int indice);
   // ribbon_arquivo.cpp
   ribbon::Grupo Imprimir();
   ribbon::Grupo Opcoes();
@@ -187,6 +202,15 @@ class ComandosRibbon {
   VistaPaginas& ed_;
   std::vector<ribbon::Legenda> legendas_;
   bool atualizando_combos_ = false;
+  // The style list's styles (numbers in the sheet) and their formats in
+  // the view, for the document they were read from.
+  struct EstiloDaLista {
+    int numero = 0;
+    QTextBlockFormat formato;
+  };
+  std::vector<EstiloDaLista> estilos_;
+  const Document* estilos_de_ = nullptr;
+  size_t estilos_contados_ = 0;
 };
 
 }  // namespace tav::qt

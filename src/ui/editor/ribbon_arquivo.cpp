@@ -20,7 +20,7 @@ ribbon::Grupo ComandosRibbon::Imprimir() {
   return {"grpImprimir",
           {"Imprimir"},
           {
-              {.nome = "actImprimir", .texto = {"Imprimir"}, .atalho = QKeySequence::Print, .executa = [this] { Imprime(); }},
+              {.nome = "actImprimir", .texto = {"Imprimir"}, .executa = [this] { Imprime(); }},
               {.nome = "actVisualizarImpressao", .texto = {"Visualizar"}, .executa = [this] { VisualizarImpressao(); }},
           }};
 }
@@ -36,11 +36,11 @@ ribbon::Grupo ComandosRibbon::Opcoes() {
   return {"grpOpcoes",
           {"Opções"},
           {
-              {.nome = "rvActionNew1", .texto = {"Novo", "New", "Nuevo"}, .atalho = QKeySequence::New,
+              {.nome = "rvActionNew1", .texto = {"Novo", "New", "Nuevo"},
                .executa = da_logica(&AcoesJanela::novo), .desativado = true},
-              {.nome = "rvActionOpen1", .texto = {"Abrir", "Open", "Abrir"}, .atalho = QKeySequence::Open,
+              {.nome = "rvActionOpen1", .texto = {"Abrir", "Open", "Abrir"},
                .executa = da_logica(&AcoesJanela::abrir), .desativado = true},
-              {.nome = "rvActionSave1", .texto = {"Salvar"}, .atalho = QKeySequence::Save,
+              {.nome = "rvActionSave1", .texto = {"Salvar"},
                .executa = da_logica(&AcoesJanela::salvar), .desativado = true},
               {.nome = "actClose", .texto = {"Fechar", "Close", "Cerrar"}, .executa = da_logica(&AcoesJanela::fechar),
                .desativado = true},

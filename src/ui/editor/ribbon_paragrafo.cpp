@@ -1,13 +1,18 @@
 // The ribbon's paragraph commands: alignment, indents, line spacing and
 // lists, on every paragraph the selection touches.
 #include <algorithm>
+#include <cmath>
 
+#include <QComboBox>
+#include <QInputDialog>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "ui/editor/janela_ribbon.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
+#include "render/story_converter.h"
 #include "render/units.h"
 
 namespace tav::qt {
@@ -51,7 +56,123 @@ ribbon::Grupo ComandosRibbon::Paragrafo() {
                          f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
                      });
                    }},
+              // The spacings word processors offer, as a menu.
+              {.nome = "btnEspacamento",
+               .texto = {"Espaçamento", "Line Spacing", "Interlineado"},
+               .menu =
+                   {
+                       {.nome = "actEspaco100", .texto = {"1,0"}, .executa = [this] { Espacamento(100); }},
+                       {.nome = "actEspaco115", .texto = {"1,15"}, .executa = [this] { Espacamento(115); }},
+                       {.nome = "actEspaco150", .texto = {"1,5"}, .executa = [this] { Espacamento(150); }},
+                       {.nome = "actEspaco200", .texto = {"2,0"}, .executa = [this] { Espacamento(200); }},
+                       {},
+                       {.nome = "actEspacoExato", .texto = {"Exato...", "Exactly...", "Exacto..."},
+                        .executa = [this] { EspacamentoExato(); }},
+                   }},
           }};
+}
+
+ribbon::Grupo ComandosRibbon::Estilos() {
+  return {"grpEstilos",
+          {"Estilos", "Styles", "Estilos"},
+          {{.nome = "cmbEstilo", .widget = [this](QWidget* grupo) { return ComboEstilo(grupo); }}}};
+}
+
+void ComandosRibbon::Espacamento(int percentual) {
+  AplicaBloco([percentual](QTextBlockFormat& f) {
+    if (percentual == 100) f.setLineHeight(100, QTextBlockFormat::SingleHeight);
+    else f.setLineHeight(percentual, QTextBlockFormat::ProportionalHeight);
+  });
+}
+
+void ComandosRibbon::EspacamentoExato() {
+  const QTextBlockFormat atual = ed_.cursor().blockFormat();
+  // Points on screen; the layout speaks pixels of 96 dpi.
+  constexpr double kPxPorPonto = render::kLayoutDpi / 72.0;
+  const double proposto =
+      atual.lineHeightType() == QTextBlockFormat::FixedHeight && atual.lineHeight() > 0 ? atual.lineHeight() / kPxPorPonto : 12;
+  bool ok = false;
+  const double pontos = QInputDialog::getDouble(&j_, QStringLiteral("Espaçamento Exato"), QStringLiteral("Altura da linha (pt):"),
+                                                proposto, 1, 400, 1, &ok);
+  if (!ok) return;
+  AplicaBloco([px = pontos * kPxPorPonto](QTextBlockFormat& f) { f.setLineHeight(px, QTextBlockFormat::FixedHeight); });
+}
+
+namespace {
+
+// Whether the paragraph looks as the style makes it (what a style sets).
+bool MesmoFormato(const QTextBlockFormat& a, const QTextBlockFormat& b) {
+  auto igual = [](double x, double y) { return std::abs(x - y) < 0.5; };
+  const auto alinhamento = [](const QTextBlockFormat& f) {
+    const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    return h == 0 || h == Qt::AlignLeading ? Qt::Alignment(Qt::AlignLeft) : h;
+  };
+  const auto altura = [](const QTextBlockFormat& f) {
+    return f.lineHeightType() == QTextBlockFormat::SingleHeight ? 0.0 : f.lineHeight();
+  };
+  return alinhamento(a) == alinhamento(b) && igual(a.leftMargin(), b.leftMargin()) &&
+         igual(a.rightMargin(), b.rightMargin()) && igual(a.textIndent(), b.textIndent()) &&
+         igual(a.topMargin(), b.topMargin()) && igual(a.bottomMargin(), b.bottomMargin()) &&
+         a.lineHeightType() == b.lineHeightType() && igual(altura(a), altura(b));
+}
+
+}  // namespace
+
+QWidget* ComandosRibbon::ComboEstilo(QWidget* grupo) {
+  cmbEstilo = new QComboBox(grupo);
+  cmbEstilo->setObjectName(QStringLiteral("cmbEstilo"));
+  cmbEstilo->setMinimumContentsLength(12);
+  cmbEstilo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  QObject::connect(cmbEstilo, &QComboBox::activated, &j_, [this](int i) {
+    if (!atualizando_combos_) AplicaEstilo(i);
+  });
+  return cmbEstilo;
+}
+
+void ComandosRibbon::AtualizaEstilos() {
+  if (!cmbEstilo) return;
+  const Document* doc = j_.documento();
+  const size_t n = doc ? doc->styles.para_styles.size() : 0;
+  const bool antes = atualizando_combos_;
+  atualizando_combos_ = true;
+  if (doc != estilos_de_ || n != estilos_contados_) {
+    // The named styles, each name once, in the sheet's order; their formats
+    // come from the converter that shows the document.
+    estilos_de_ = doc;
+    estilos_contados_ = n;
+    estilos_.clear();
+    cmbEstilo->clear();
+    for (size_t i = 0; i < n; ++i) {
+      const ParaStyle& p = doc->styles.para_styles[i];
+      const QString nome = QString::fromStdString(p.name);
+      if (nome.isEmpty() || cmbEstilo->findText(nome) >= 0) continue;
+      Story amostra;
+      amostra.blocks.emplace_back(Paragraph{static_cast<int>(i), {Run::Text("x")}});
+      QTextDocument medida;
+      render::FillTextDocument(medida, doc->styles, amostra, ed_.EscalaCorpo());
+      estilos_.push_back({static_cast<int>(i), medida.firstBlock().blockFormat()});
+      cmbEstilo->addItem(nome);
+    }
+  }
+  const QTextBlockFormat atual = ed_.cursor().blockFormat();
+  int escolhido = -1;
+  for (size_t i = 0; i < estilos_.size() && escolhido < 0; ++i)
+    if (MesmoFormato(estilos_[i].formato, atual)) escolhido = static_cast<int>(i);
+  cmbEstilo->setCurrentIndex(escolhido);
+  atualizando_combos_ = antes;
+}
+
+void ComandosRibbon::AplicaEstilo(int indice) {
+  if (indice < 0 || indice >= static_cast<int>(estilos_.size())) return;
+  const QTextBlockFormat estilo = estilos_[static_cast<size_t>(indice)].formato;
+  // The style's format replaces the paragraph's own; a page break the
+  // paragraph had stays.
+  AplicaBloco([&estilo](QTextBlockFormat& f) {
+    const auto quebra = f.pageBreakPolicy();
+    f = estilo;
+    if (quebra != QTextFormat::PageBreak_Auto) f.setPageBreakPolicy(quebra);
+  });
+  AtualizaEstilos();
 }
 
 ribbon::Grupo ComandosRibbon::Lista() {

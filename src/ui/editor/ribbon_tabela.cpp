@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
@@ -23,6 +24,7 @@
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
 #include "ui/editor/ribbon_internal.h"
+#include "ui/editor/tabela_teclado.h"
 
 namespace tav::qt {
 
@@ -283,6 +285,48 @@ ribbon::Grupo ComandosRibbon::TabelaOperacoes() {
                      cell.setFormat(f);
                    }},
           }};
+}
+
+void ComandosRibbon::LigaVista() {
+  VistaPaginas* ed = &ed_;
+  ed_.on_tecla = [ed](QKeyEvent& k) {
+    QTextCursor c = ed->cursor();
+    if (!TeclaNaTabela(c, k.key(), k.modifiers())) return false;
+    ed->SetCursor(c);
+    return true;
+  };
+  // In a table the menu offers the table's commands (the ribbon's actions)
+  // besides the clipboard, as word processors do.
+  ed_.on_menu_contexto = [this, ed](const QPoint& onde, int posicao) {
+    if (posicao < 0) return false;
+    QTextCursor c = ed->cursor();
+    const bool na_selecao = c.hasSelection() && posicao >= c.selectionStart() && posicao <= c.selectionEnd();
+    if (!na_selecao) {
+      c = QTextCursor(&ed->corpo());
+      c.setPosition(posicao);
+    }
+    if (!c.currentTable()) return false;
+    if (!na_selecao) ed->SetCursor(c);
+    QMenu menu(&j_);
+    menu.setObjectName(QStringLiteral("mnuContextoTabela"));
+    auto poe = [this, &menu](const char* nome) {
+      if (QAction* a = j_.acao(QString::fromLatin1(nome))) menu.addAction(a);
+    };
+    for (const char* nome : {"actRecortar", "actCopiar", "actColar"}) poe(nome);
+    menu.addSeparator();
+    QMenu* inserir = menu.addMenu(QStringLiteral("Inserir"));
+    inserir->setObjectName(QStringLiteral("mnuContextoInserir"));
+    for (const char* nome : {"actLinhaAcima", "actLinhaAbaixo", "actColunaEsquerda", "actColunaDireita"})
+      if (QAction* a = j_.acao(QString::fromLatin1(nome))) inserir->addAction(a);
+    QMenu* excluir = menu.addMenu(QStringLiteral("Excluir"));
+    excluir->setObjectName(QStringLiteral("mnuContextoExcluir"));
+    for (const char* nome : {"actExcluirLinha", "actExcluirColuna", "actExcluirTabela"})
+      if (QAction* a = j_.acao(QString::fromLatin1(nome))) excluir->addAction(a);
+    menu.addSeparator();
+    for (const char* nome : {"actMesclar", "actDividir"}) poe(nome);
+    menu.exec(onde);
+    return true;
+  };
 }
 
 void ComandosRibbon::EscolheTabela() {

@@ -10,7 +10,6 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QImage>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +17,7 @@
 #include <QUrl>
 
 #include "ui/editor/janela_ribbon.h"
+#include "ui/editor/localizar_barra.h"
 #include "ui/editor/navegacao.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
@@ -34,11 +34,11 @@ ribbon::Grupo ComandosRibbon::AreaDeTransferencia() {
   return {"grpClipboard",
           {"Área de Transferência", "Clipboard", "Portapapeles"},
           {
-              {.nome = "actColar", .texto = {"Colar", "Paste", "Pegar"}, .atalho = QKeySequence::Paste,
+              {.nome = "actColar", .texto = {"Colar", "Paste", "Pegar"},
                .executa = [ed] { ed->Colar(); }},
-              {.nome = "actRecortar", .texto = {"Recortar", "Cut", "Cortar"}, .atalho = QKeySequence::Cut,
+              {.nome = "actRecortar", .texto = {"Recortar", "Cut", "Cortar"},
                .executa = [ed] { ed->Recortar(); }},
-              {.nome = "actCopiar", .texto = {"Copiar", "Copy", "Copiar"}, .atalho = QKeySequence::Copy,
+              {.nome = "actCopiar", .texto = {"Copiar", "Copy", "Copiar"},
                .executa = [ed] { ed->Copiar(); }},
           }};
 }
@@ -58,17 +58,17 @@ ribbon::Grupo ComandosRibbon::Fonte() {
           {
               {.nome = "cmbFont", .widget = [this](QWidget* grupo) { return ComboFonte(grupo); }},
               {.nome = "cmbFontSize", .widget = [this](QWidget* grupo) { return ComboTamanho(grupo); }},
-              {.nome = "actAumentaFonte", .texto = {"A+"}, .atalho = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater),
+              {.nome = "actAumentaFonte", .texto = {"A+"},
                .executa = [this] { MudaTamanho(true); }},
-              {.nome = "actDiminuiFonte", .texto = {"A−"}, .atalho = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Less),
+              {.nome = "actDiminuiFonte", .texto = {"A−"},
                .executa = [this] { MudaTamanho(false); }},
-              {.nome = "actNegrito", .texto = {"N"}, .atalho = QKeySequence::Bold,
+              {.nome = "actNegrito", .texto = {"N"},
                .executa = marca([](QTextCharFormat& f, const QTextCharFormat& now) {
                  f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
                })},
-              {.nome = "actItalico", .texto = {"I"}, .atalho = QKeySequence::Italic,
+              {.nome = "actItalico", .texto = {"I"},
                .executa = marca([](QTextCharFormat& f, const QTextCharFormat& now) { f.setFontItalic(!now.fontItalic()); })},
-              {.nome = "actSublinhado", .texto = {"S"}, .atalho = QKeySequence::Underline,
+              {.nome = "actSublinhado", .texto = {"S"},
                .executa = marca([](QTextCharFormat& f, const QTextCharFormat& now) {
                  f.setFontUnderline(!now.fontUnderline());
                })},
@@ -162,24 +162,24 @@ ribbon::Grupo ComandosRibbon::Edicao() {
   return {"grpEditing",
           {"Edição", "Editing", "Edición"},
           {
-              {.nome = "actDesfazer", .texto = {"Desfazer", "Undo", "Deshacer"}, .atalho = QKeySequence::Undo,
+              {.nome = "actDesfazer", .texto = {"Desfazer", "Undo", "Deshacer"},
                .executa =
                    [ed] {
                      QTextCursor c = ed->cursor();
                      ed->corpo().undo(&c);
                      ed->SetCursor(c);
                    }},
-              {.nome = "actRefazer", .texto = {"Refazer", "Redo", "Rehacer"}, .atalho = QKeySequence(Qt::CTRL | Qt::Key_Y),
+              {.nome = "actRefazer", .texto = {"Refazer", "Redo", "Rehacer"},
                .executa =
                    [ed] {
                      QTextCursor c = ed->cursor();
                      ed->corpo().redo(&c);
                      ed->SetCursor(c);
                    }},
-              {.nome = "actLocalizar", .texto = {"Localizar", "Find", "Buscar"}, .atalho = QKeySequence::Find,
-               .executa = [this] { Localizar(); }},
+              {.nome = "actLocalizar", .texto = {"Localizar", "Find", "Buscar"}, .executa = [this] { Localizar(); }},
+              {.nome = "actSubstituir", .texto = {"Substituir", "Replace", "Reemplazar"},
+               .executa = [this] { j_.barraLocalizar().Abre(true); }},
               {.nome = "actSelecionarTudo", .texto = {"Selecionar Tudo", "Select All", "Seleccionar todo"},
-               .atalho = QKeySequence::SelectAll,
                .executa =
                    [ed] {
                      QTextCursor c = ed->cursor();
@@ -195,10 +195,10 @@ ribbon::Grupo ComandosRibbon::Inserir() {
           {"Inserir", "Insert", "Insertar"},
           {
               {.nome = "actInserirImagem", .texto = {"Imagem"}, .executa = [this] { InserirImagem(); }},
-              {.nome = "rvActionInsertHyperlink1", .texto = {"Hiperlink"}, .atalho = QKeySequence(Qt::CTRL | Qt::Key_K),
+              {.nome = "rvActionInsertHyperlink1", .texto = {"Hiperlink"},
                .executa = [this] { DialogoLink(); }},
               {.nome = "actRemoverHiperlink", .texto = {"Remover Hiperlink"}, .executa = [ed] { ed->RemoveLink(); }},
-              {.nome = "actQuebraPagina", .texto = {"Quebra de Página"}, .atalho = QKeySequence(Qt::CTRL | Qt::Key_Return),
+              {.nome = "actQuebraPagina", .texto = {"Quebra de Página"},
                .executa =
                    [ed] {
                      QTextCursor c = ed->cursor();
@@ -276,25 +276,10 @@ void ComandosRibbon::MudaTamanho(bool maior) {
   ed_.Foca();
 }
 
-void ComandosRibbon::Localizar() {
-  QTextCursor c = ed_.cursor();
-  QString first = c.selectedText().section(QChar::ParagraphSeparator, 0, 0);
-  bool ok = false;
-  const QString what =
-      QInputDialog::getText(&j_, QStringLiteral("Localizar"), QStringLiteral("Localizar:"), QLineEdit::Normal, first, &ok);
-  if (!ok || what.isEmpty()) return;
-  j_.navegacao().pesquisa = what;
-  const QTextCursor hit = ed_.corpo().find(what, c);
-  if (hit.isNull()) {
-    NaoEncontrado(what);
-    return;
-  }
-  ed_.SetCursor(hit);
-  ed_.Foca();
-}
+void ComandosRibbon::Localizar() { j_.barraLocalizar().Abre(false); }
 
 void ComandosRibbon::NaoEncontrado(const QString& what) {
-  j_.Informa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
+  j_.barraLocalizar().Avisa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
 }
 
 void ComandosRibbon::DialogoLink() {

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDrag>
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -140,6 +141,15 @@ class TextoCorpo : public QGraphicsTextItem {
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
     arrasto_ = false;
     QGraphicsTextItem::mouseReleaseEvent(event);
+  }
+
+  void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override {
+    const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+    if (vista_.on_menu_contexto && vista_.on_menu_contexto(event->screenPos(), pos)) {
+      event->accept();
+      return;
+    }
+    QGraphicsTextItem::contextMenuEvent(event);
   }
 
   // On a note's reference: its note, instead of selecting a word.
@@ -402,6 +412,14 @@ bool VistaPaginas::Modificado() const { return corpo_->isModified(); }
 void VistaPaginas::MarcaModificado() {
   corpo_->setModified(true);
   Avisa();
+}
+
+void VistaPaginas::MudaCabecalhoRodape(const Story& header, const Story& footer) {
+  base_.header = header;
+  base_.footer = footer;
+  margens_ = std::make_unique<render::PageLayout>(base_);
+  viewport()->update();
+  MarcaModificado();
 }
 
 bool VistaPaginas::Recolhe(Document& doc, Position* caret) {
@@ -700,8 +718,19 @@ void VistaPaginas::wheelEvent(QWheelEvent* event) {
 bool VistaPaginas::event(QEvent* event) {
   // Tab goes to the scene before keyPressEvent sees it, so the end of a
   // typed address is caught here.
+  if (event->type() == QEvent::ShortcutOverride && tecla_da_janela) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (tecla_da_janela(QKeySequence(k->keyCombination()))) {
+      event->ignore();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && item_->textInteractionFlags() != Qt::NoTextInteraction) {
     auto* k = static_cast<QKeyEvent*>(event);
+    if (on_tecla && on_tecla(*k)) {
+      Avisa();
+      return true;
+    }
     // The text item's own clipboard keys would skip the indent scaling.
     const bool editavel = item_->textInteractionFlags() & Qt::TextEditable;
     if (k->matches(QKeySequence::Copy)) {

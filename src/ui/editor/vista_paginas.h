@@ -69,6 +69,10 @@ class VistaPaginas : public QGraphicsView {
   // set-up, page colour), so that the next save stores it and the window's
   // logic hears of it as of an edit.
   void MarcaModificado();
+  // The shown document's header and footer became these (a replace in
+  // them): painted anew, the document counts as changed, the body's undo
+  // history stays.
+  void MudaCabecalhoRodape(const Story& header, const Story& footer);
 
   QTextDocument& corpo() { return *corpo_; }
   QGraphicsTextItem& item() { return *item_; }
@@ -190,6 +194,16 @@ class VistaPaginas : public QGraphicsView {
   void InsereNota(NoteKind kind, const QTextDocument& texto);
   // A double click on a reference, with its note.
   std::function<void(int indice)> on_nota;
+
+  // Asked when a key could be the text's own (Ctrl+A, Ctrl+Z...): true lets
+  // the window's shortcut have it instead.
+  std::function<bool(const QKeySequence&)> tecla_da_janela;
+  // A key pressed in the text before the text item sees it: true when it
+  // was handled (Tab in a table cell).
+  std::function<bool(QKeyEvent&)> on_tecla;
+  // A context menu asked at character `posicao` (-1: outside the text);
+  // true when one was shown, else the text's own shows.
+  std::function<bool(const QPoint& global, int posicao)> on_menu_contexto;
 
   // Called after the caret moved, the text changed or the view scrolled.
   std::function<void()> on_cursor;

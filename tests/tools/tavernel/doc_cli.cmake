@@ -13,7 +13,7 @@ function(run expect_rc)
 endfunction()
 
 run(0 substituir "${SRC}" "${WORK}/out.rtf" "{{prefeito}}=Ana\\nBia" "{{X}}=<&>" "{{NADA}}=x")
-if(NOT out STREQUAL "{{prefeito}}: replaced\n{{X}}: replaced\n{{NADA}}: not found\n")
+if(NOT out STREQUAL "{{prefeito}}: substituído\n{{X}}: substituído\n{{NADA}}: não encontrado\n")
   message(FATAL_ERROR "substituir printed [${out}]")
 endif()
 

@@ -105,7 +105,8 @@ TEST(JanelaRibbon, SaveShortcutAndFieldInsertGoToTheLogic) {
   w.FocusEditor();
   QTest::keyClick(&w.vista(), Qt::Key_Right);
   QTest::keyClick(&w.vista(), Qt::Key_Right);
-  QTest::keyClick(&w.vista(), Qt::Key_S, Qt::ControlModifier);
+  // The window starts in Portuguese: Ctrl+B saves (Ctrl+S underlines).
+  QTest::keyClick(&w.vista(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(saves, 1);
 
   w.cboInserte().setCurrentIndex(2);
