@@ -8,7 +8,12 @@
 #
 # BUILD_DIR (default build-render-rel) must hold tools/tavernel and
 # bench/render/bench_pdf of a Release build; bench_pdf writes the inputs: a
-# 30-page list with a 1,000-row table and twenty two-page letters.
+# 30-page list with a 1,000-row table and twenty two-page letters. Then the
+# pagination of a few long documents written here (a ruled 1,000-row table
+# of 21 pt rows under a repeated heading row, headings that keep with the
+# next paragraph, footnotes, merged cells): page counts, and how many pages
+# start with the same line as LibreOffice's. Our pages are TAV_PAGINACAO's
+# (default "propria").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -77,3 +82,67 @@ printf "mais rápido: %s (tempo), %s (cpu); cartas com palavras diferentes: %s\n
   "$(ratio "$lo_wall" "$tv_wall")" "$(ratio "$lo_cpu" "$tv_cpu")" "$differ"
 echo "== Num só processo (bench_pdf)"
 "$bench" --benchmark_filter='BM_PdfFromRtf_30PageList|BM_TwentyLetters' 2>/dev/null | grep '^BM_'
+
+echo "== Paginação, página a página"
+export TAV_PAGINACAO=${TAV_PAGINACAO:-propria}
+pag=$work/paginacao
+mkdir -p "$pag/lo" "$pag/tav"
+rtf_head='{\rtf1\ansi\deff0{\fonttbl{\f0 Times New Roman;}}\paperw11906\paperh16838\margl1440\margr1440\margt1440\margb1440 '
+ruled='\clbrdrt\brdrs\brdrw10\clbrdrl\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\clbrdrr\brdrs\brdrw10'
+lorem='A Comiss\u227?o Permanente de Licita\u231?\u227?o reuniu-se para examinar as propostas apresentadas pelos licitantes, observadas as condi\u231?\u245?es do edital.'
+{
+  printf '%s\n' "$rtf_head"
+  for r in $(seq 0 1000); do
+    hdr=; [[ $r == 0 ]] && hdr='\trhdr'
+    printf '\\trowd\\trgaph108%s\\trrh420%s\\cellx3000%s\\cellx9000\n' "$hdr" "$ruled" "$ruled"
+    printf '\\pard\\intbl\\f0\\fs20 linha %d\\cell item %d\\cell\\row\n' "$r" "$r"
+  done
+  printf '\\pard\\par}\n'
+} >"$pag/tabela.rtf"
+{
+  printf '%s\n' "$rtf_head"
+  for s in $(seq 1 60); do
+    printf '\\pard\\keepn\\sb240\\b T\\u237?tulo %d\\b0\\par\n' "$s"
+    for p in $(seq 1 $((s % 4 + 1))); do
+      printf '\\pard\\qj\\sa120 Par\\u225?grafo %d.%d. ' "$s" "$p"
+      for _ in $(seq 1 $(((s * p) % 5 + 1))); do printf '%s ' "$lorem"; done
+      printf '\\par\n'
+    done
+  done
+  printf '}\n'
+} >"$pag/titulos.rtf"
+{
+  printf '%s\n' "$rtf_head"
+  for p in $(seq 1 120); do
+    printf '\\pard\\qj\\sa120 Nota %d: %s' "$p" "$lorem"
+    if ((p % 3 == 0)); then
+      printf '{\\super\\chftn}{\\footnote\\pard\\plain\\fs18{\\super\\chftn} Nota de rodap\\u233? %d. %s}' "$p" "$lorem"
+    fi
+    printf ' %s\\par\n' "$lorem"
+  done
+  printf '}\n'
+} >"$pag/notas.rtf"
+{
+  printf '%s\n' "$rtf_head"
+  for r in $(seq 0 400); do
+    v='\clvmgf'; ((r % 3 != 0)) && v='\clvmrg'
+    printf '\\trowd\\trgaph108%s%s\\cellx2000%s\\clmgf\\cellx5000%s\\clmrg\\cellx7000%s\\cellx9000\n' \
+      "$v" "$ruled" "$ruled" "$ruled" "$ruled"
+    printf '\\pard\\intbl\\f0\\fs20 grupo %d\\cell linha %d mesclada\\cell\\cell fim %d\\cell\\row\n' $((r / 3)) "$r" "$r"
+  done
+  printf '\\pard\\par}\n'
+} >"$pag/mesclas.rtf"
+
+soffice "$profile" --headless --convert-to pdf --outdir "$pag/lo" "$pag"/*.rtf >/dev/null 2>&1
+first_line() { pdftotext -f "$2" -l "$2" "$1" - 2>/dev/null | grep -m1 -v '^[[:space:]]*$' || true; }
+for f in "$pag"/*.rtf; do
+  name=$(basename "${f%.rtf}")
+  "$tavernel" pdf "$f" "$pag/tav/$name.pdf" >/dev/null 2>&1 || { echo "$name: tavernel pdf falhou"; continue; }
+  lo_n=$(pages "$pag/lo/$name.pdf") tv_n=$(pages "$pag/tav/$name.pdf")
+  same=0
+  for n in $(seq 1 $((lo_n < tv_n ? lo_n : tv_n))); do
+    [[ $(first_line "$pag/lo/$name.pdf" "$n") == "$(first_line "$pag/tav/$name.pdf" "$n")" ]] && same=$((same + 1))
+  done
+  printf "%-10s LibreOffice %4s páginas, tavernel %4s; páginas que começam na mesma linha: %s de %s\n" \
+    "$name" "$lo_n" "$tv_n" "$same" "$lo_n"
+done

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +19,7 @@
 #include <QTextTable>
 
 #include "render/note_marks.h"
+#include "render/paged_layout.h"
 #include "render/story_converter.h"
 #include "render/units.h"
 
@@ -113,7 +116,14 @@ int FirstRowWhere(const QAbstractTextDocumentLayout& layout, const QTextTable& t
 
 }  // namespace
 
-PageLayout::PageLayout(const Document& doc)
+Pagination PaginationInUse() {
+  const char* chosen = std::getenv("TAV_PAGINACAO");
+  return chosen && std::string_view(chosen) == "propria" ? Pagination::kOwn : Pagination::kQt;
+}
+
+PageLayout::PageLayout(const Document& doc) : PageLayout(doc, PaginationInUse()) {}
+
+PageLayout::PageLayout(const Document& doc, Pagination pagination)
     : page_(doc.page),
       page_color_(doc.page_color),
       number_style_(doc.styles.text_styles.empty() ? TextStyle{} : doc.styles.text_styles[0]),
@@ -121,6 +131,32 @@ PageLayout::PageLayout(const Document& doc)
       header_story_(doc.header),
       footer_story_(doc.footer) {
   const QRectF body = body_rect();
+  if (pagination == Pagination::kOwn) {
+    body_ = std::make_unique<QTextDocument>();
+    body_->setDocumentMargin(0);
+    body_->setUseDesignMetrics(true);
+    body_->setUndoRedoEnabled(false);
+    // The sheets as Qt's paged layout would have them, for callers that
+    // read the document's page size.
+    QTextFrameFormat ff = body_->rootFrame()->frameFormat();
+    ff.setTopMargin(body_top() / kFineLayoutScale);
+    ff.setBottomMargin(device_margin_bottom() / kFineLayoutScale);
+    body_->rootFrame()->setFrameFormat(ff);
+    body_->setPageSize(QSizeF(body.width() * kFineLayoutScale, device_page_pitch()));
+    // Ours before any text goes in: Qt's layout never runs.
+    paged_ = new PagedLayout(body_.get(), PageGeometry{body.width() * kFineLayoutScale, device_page_height(),
+                                                       body_top(), device_page_pitch()});
+    paged_->setPaintDevice(FineLayoutDevice());
+    body_->setDocumentLayout(paged_);
+    FillTextDocument(*body_, doc.styles, doc.body, kFineLayoutScale, nullptr);
+    header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
+    footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
+    has_header_ = !doc.header.empty();
+    has_footer_ = !doc.footer.empty();
+    LayOutNotes(doc);
+    paged_->page_count();  // lays everything out
+    return;
+  }
   body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_,
                  {body_top(), device_margin_bottom()});
   header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
@@ -258,6 +294,19 @@ void PageLayout::LayOutNotes(const Document& doc) {
     QTextBlockFormat bf = cursor.blockFormat();
     bf.setTopMargin(bf.topMargin() + kNoteRuleRoom);
     cursor.setBlockFormat(bf);
+  }
+  if (paged_) {
+    // The pages keep the notes' room as they are laid out.
+    std::vector<double> heights(footnote_of_.size(), 0);
+    for (size_t i = 0; i < footnote_of_.size(); ++i) {
+      if (footnote_of_[i] >= 0) heights[i] = std::max(1.0 / 64, footnotes_[footnote_of_[i]].height);
+    }
+    paged_->SetFootnoteRoom(std::move(heights), kNoteRuleRoom * kFineLayoutScale);
+    const std::vector<int> pages = paged_->FootnotePages();
+    for (size_t i = 0; i < footnote_of_.size(); ++i) {
+      if (footnote_of_[i] >= 0) footnotes_[footnote_of_[i]].page = pages[i] >= 0 ? pages[i] : PageOfPosition(footnotes_[footnote_of_[i]].position);
+    }
+    return;
   }
   if (!footnotes_.empty()) MakeRoomForFootnotes();
   for (Footnote& f : footnotes_) f.page = PageOfPosition(f.position);
@@ -504,7 +553,7 @@ void PageLayout::CutTable(QTextTable& table, int row) {
   if (endnotes_position_ > table.firstPosition()) endnotes_position_ += body_->characterCount() - length_before;
 }
 
-int PageLayout::page_count() const { return std::max(1, body_->pageCount()); }
+int PageLayout::page_count() const { return paged_ ? paged_->page_count() : std::max(1, body_->pageCount()); }
 
 double PageLayout::device_scale() const { return kFineLayoutScale; }
 
@@ -605,8 +654,12 @@ void PageLayout::PaintPage(QPainter& painter, int index, const PageNumbering& nu
     const double top = index * device_page_pitch() + body_top();
     painter.translate(body.left(), body.top());
     painter.scale(1 / kFineLayoutScale, 1 / kFineLayoutScale);
-    painter.translate(0, -top);
-    PaintBodySlice(painter, top, device_page_height(), size.width() * kFineLayoutScale);
+    if (paged_) {
+      paged_->PaintPage(painter, index);
+    } else {
+      painter.translate(0, -top);
+      PaintBodySlice(painter, top, device_page_height(), size.width() * kFineLayoutScale);
+    }
     painter.restore();
   }
   PaintNotes(painter, index);

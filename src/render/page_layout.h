@@ -44,11 +44,20 @@ class QTextTable;
 
 namespace tav::render {
 
+class PagedLayout;
+
+// Which engine breaks the body into pages: Qt's text layout sliced into
+// pages ("qt"), or our own (PagedLayout, "propria"). The environment's
+// TAV_PAGINACAO chooses, for comparing both; read here only.
+enum class Pagination { kQt, kOwn };
+Pagination PaginationInUse();
+
 class PageLayout {
  public:
   // Converts and lays out the three stories of `doc`. Keeps its own copies;
   // `doc` may change or go away afterwards.
   explicit PageLayout(const Document& doc);
+  PageLayout(const Document& doc, Pagination pagination);
   ~PageLayout();
   PageLayout(const PageLayout&) = delete;
   PageLayout& operator=(const PageLayout&) = delete;
@@ -169,6 +178,8 @@ class PageLayout {
   double device_margin_bottom() const;
   double device_page_pitch() const;
 
+  // Our own pages: the body's layout (owned by body_); null with Qt's.
+  PagedLayout* paged_ = nullptr;
   PageSetup page_;
   std::optional<Color> page_color_;
   TextStyle number_style_;  // text style 0

@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/format_properties.h"
 #include "render/note_marks.h"
 #include "render/story_converter.h"
 #include "render/units.h"
@@ -526,6 +527,16 @@ class StoryReader {
         }
       }
       if (r < header_rows) row.header = true;
+      if (!proto_row) {
+        for (int c = 0; c < columns; ++c) {
+          const QTextTableCell qc = qt.cellAt(r, c);
+          if (qc.row() != r) continue;
+          const QTextCharFormat f = qc.format();
+          if (f.hasProperty(kRowHeightProperty)) row.height = f.intProperty(kRowHeightProperty);
+          row.keep = f.boolProperty(kRowKeepProperty);
+          break;
+        }
+      }
       out.rows.push_back(std::move(row));
     }
   }

@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "render/format_properties.h"
 #include "render/note_marks.h"
 #include "render/units.h"
 
@@ -493,6 +494,8 @@ class StoryWriter {
           }
         }
         if (cell.background) cf.setBackground(ToQColor(*cell.background));
+        if (row.height != 0) cf.setProperty(kRowHeightProperty, row.height);
+        if (row.keep) cf.setProperty(kRowKeepProperty, true);
         switch (cell.valign) {
           case VerticalAlignment::kTop: break;  // Qt's default
           case VerticalAlignment::kCenter: cf.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;

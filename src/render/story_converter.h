@@ -9,9 +9,11 @@
 // of short QTextTables (Qt lays a long table out far slower than its rows
 // apart); callers that walk the QTextDocument see several tables.
 //
-// What QTextDocument cannot hold is left out: keep-with-next, exact row
-// heights, and different horizontal and vertical cell spacings (the smaller
-// one is used between cells, the rest goes into the cell padding).
+// Keep-with-next and row heights, which Qt's formats have no field for, go
+// into user properties (format_properties.h) that our own pages read; Qt's
+// layout ignores them. Different horizontal and vertical cell spacings are
+// left out (the smaller one is used between cells, the rest goes into the
+// cell padding).
 #pragma once
 
 #include <vector>
@@ -21,6 +23,7 @@
 #include <QTextCharFormat>
 
 #include "doc/document.h"
+#include "render/format_properties.h"
 
 class QPaintDevice;
 class QTextCursor;
@@ -28,12 +31,6 @@ class QTextDocument;
 class QTextTable;
 
 namespace tav::render {
-
-// Paragraph rules that Qt's formats have no field for, kept as properties of
-// the block format (bool): the pages honour them, the way back keeps them.
-constexpr int kKeepWithNextProperty = QTextFormat::UserProperty + 0x7C01;
-constexpr int kKeepTogetherProperty = QTextFormat::UserProperty + 0x7C02;
-constexpr int kWidowControlProperty = QTextFormat::UserProperty + 0x7C03;
 
 
 QColor ToQColor(Color c);

@@ -66,6 +66,38 @@ TEST(QTextToModel, FixturesComeBackAsTheyWere) {
   }
 }
 
+TEST(QTextToModel, PaginationRulesComeBack) {
+  // What only our own pages read (keep with next, row heights) rides in
+  // the formats and comes back with the rest.
+  Document doc;
+  ParaStyle heading;
+  heading.keep_with_next = true;
+  doc.styles.para_styles.push_back(heading);
+  Paragraph title;
+  title.style = static_cast<int>(doc.styles.para_styles.size()) - 1;
+  title.runs.push_back(Run::Text("Título"));
+  Table t;
+  for (const int height : {420, -720}) {
+    Row row;
+    row.height = height;
+    row.cells.resize(1);
+    row.cells[0].content.blocks = {Paragraph{0, {Run::Text("célula")}}};
+    t.rows.push_back(row);
+  }
+  doc.body.blocks = {title, t, Paragraph{0, {Run::Text("Fim.")}}};
+  for (Via via : {Via::kPlain, Via::kView}) {
+    SCOPED_TRACE(static_cast<int>(via));
+    const Document back = RoundTrip(doc, via);
+    ASSERT_EQ(back.body.blocks.size(), 3u);
+    const Paragraph& p = back.body.blocks[0].paragraph();
+    EXPECT_TRUE(back.styles.para_styles.at(p.style).keep_with_next);
+    ASSERT_TRUE(back.body.blocks[1].is_table());
+    ASSERT_EQ(back.body.blocks[1].table().rows.size(), 2u);
+    EXPECT_EQ(back.body.blocks[1].table().rows[0].height, 420);
+    EXPECT_EQ(back.body.blocks[1].table().rows[1].height, -720);
+  }
+}
+
 // What Qt's formats cannot show or hold — hidden text, keep rules — still
 // comes back from the view unchanged, and hidden text is not in the view's text.
 TEST(QTextToModel, HiddenTextAndKeepRulesComeBack) {

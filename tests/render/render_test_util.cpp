@@ -50,6 +50,15 @@ Document PagedDocument(int pages) {
   return doc;
 }
 
+PdfText ReadPdfPage(const std::string& pdf_path, int page) {
+  PdfText result;
+  if (!HaveTool("pdftotext")) return result;
+  result.available = true;
+  const std::string n = std::to_string(page);
+  result.pages.push_back(RunCapture("pdftotext -f " + n + " -l " + n + " '" + pdf_path + "' - 2>/dev/null"));
+  return result;
+}
+
 PdfText ReadPdfText(const std::string& pdf_path) {
   PdfText result;
   if (!HaveTool("pdftotext")) return result;

@@ -24,6 +24,8 @@ struct PdfText {
   std::vector<std::string> pages;
 };
 PdfText ReadPdfText(const std::string& pdf_path);
+// Only page `page` (1-based) of the PDF.
+PdfText ReadPdfPage(const std::string& pdf_path, int page);
 
 // "W x H" of page 1 in points as pdfinfo prints it, or empty without pdfinfo.
 std::string PdfPageSize(const std::string& pdf_path);

@@ -1,0 +1,25 @@
+// What the model says about pagination that Qt's formats have no field for,
+// carried in QTextFormat user properties: story_converter writes them,
+// PagedLayout reads them, qtext_to_model takes them back.
+#pragma once
+
+#include <QTextFormat>
+
+namespace tav::render {
+
+// On a QTextBlockFormat (bool): the paragraph stays on the page of the
+// next paragraph's first lines.
+constexpr int kKeepWithNextProperty = QTextFormat::UserProperty + 0x7C01;
+// On a QTextBlockFormat (bool): the paragraph is not split across pages.
+constexpr int kKeepTogetherProperty = QTextFormat::UserProperty + 0x7C02;
+// On a QTextBlockFormat (bool): widow and orphan control (off without the
+// property, as RTF has it without \widctlpar).
+constexpr int kWidowControlProperty = QTextFormat::UserProperty + 0x7C03;
+// On the format of each cell that starts in a row (int, twips): the row's
+// height, > 0 at least, < 0 exactly, absent or 0 automatic.
+constexpr int kRowHeightProperty = QTextFormat::UserProperty + 0x7C04;
+// On the format of each cell that starts in a row (bool): the row is not
+// split across pages.
+constexpr int kRowKeepProperty = QTextFormat::UserProperty + 0x7C05;
+
+}  // namespace tav::render
