@@ -11,6 +11,7 @@
 #include "ui/editor/janela_ribbon.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
+#include "ui/windows/preview_impressao.h"
 #include "render/page_layout.h"
 #include "render/units.h"
 
@@ -98,12 +99,8 @@ void ComandosRibbon::VisualizarImpressao() {
   Document* doc = j_.documento();
   if (!doc) return;
   j_.FlushDocument();
-  PreviewMargins m;
-  m.top = doc->page.margin_top_mm;
-  m.left = doc->page.margin_left_mm;
-  m.right = doc->page.margin_right_mm;
-  m.bottom = doc->page.margin_bottom_mm;
-  j_.ShowPreview(*doc, m);
+  // The pages as "Imprimir" prints them: letterhead, footer and page numbers.
+  MostraPaginasComoImpressas(&j_, *doc, j_.Numeracao());
 }
 
 void ComandosRibbon::MostraRecentes() {

@@ -23,7 +23,9 @@ Document DocumentoPreviewImpressao(const Document& doc, const PreviewMargins& ma
   return out;
 }
 
-void MostraPreviewImpressao(QWidget* parent, const tav::Document& doc, const tav::PreviewMargins& margins) {
+namespace {
+
+void MostraPaginas(QWidget* parent, const Document& doc, const render::PageNumbering& numbering) {
   QDialog janela(parent);
   janela.setObjectName("PreviewImpressao");
   janela.setWindowTitle("Visualização de Impressão");
@@ -37,8 +39,19 @@ void MostraPreviewImpressao(QWidget* parent, const tav::Document& doc, const tav
   box->addWidget(painel);
   janela.resize(1000, 760);
   janela.setWindowState(Qt::WindowMaximized);
-  painel->SetDocument(DocumentoPreviewImpressao(doc, margins));
+  painel->SetDocument(doc, numbering);
   janela.exec();
+}
+
+}  // namespace
+
+void MostraPreviewImpressao(QWidget* parent, const tav::Document& doc, const tav::PreviewMargins& margins) {
+  MostraPaginas(parent, DocumentoPreviewImpressao(doc, margins), {});
+}
+
+void MostraPaginasComoImpressas(QWidget* parent, const tav::Document& doc,
+                                const tav::render::PageNumbering& numbering) {
+  MostraPaginas(parent, doc, numbering);
 }
 
 }  // namespace tav

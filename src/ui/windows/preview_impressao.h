@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/editor_window.h"
+#include "render/page_number.h"
 #include "doc/document.h"
 
 class QWidget;
@@ -18,5 +19,10 @@ Document DocumentoPreviewImpressao(const Document& doc, const PreviewMargins& ma
 // print-preview window over `parent` (zoom, page buttons, printing) and
 // returns when the user closes it. Nothing is written anywhere.
 void MostraPreviewImpressao(QWidget* parent, const tav::Document& doc, const tav::PreviewMargins& margins);
+
+// The same window showing `doc` as printing prints it: header, footer, page
+// set-up and page numbers (the editor's "Visualizar").
+void MostraPaginasComoImpressas(QWidget* parent, const tav::Document& doc,
+                                const tav::render::PageNumbering& numbering);
 
 }  // namespace tav

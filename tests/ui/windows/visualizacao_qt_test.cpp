@@ -211,6 +211,32 @@ TEST(PreviewImpressaoTest, BodyOnTheReportMargins) {
   EXPECT_TRUE(visto);
 }
 
+// The editor's "Visualizar" shows what "Imprimir" prints: the letterhead,
+// the footer, the page set-up and the page numbers.
+TEST(PreviewImpressaoTest, ThePagesAsPrintedKeepHeaderFooterAndNumbers) {
+  Document doc = Paginas(2);
+  doc.page.margin_top_mm = 40;
+  doc.header = Paginas(1).body;
+  doc.footer = Paginas(1).body;
+  render::PageNumbering numeracao;
+  numeracao.numero_pagina = "2";
+  bool visto = false;
+  test::WhenModal([&](QWidget& janela) {
+    auto* preview = janela.findChild<PagePreview*>("SRVPreview1");
+    ASSERT_NE(preview, nullptr);
+    visto = true;
+    const render::PageLayout& layout = *preview->layout();
+    EXPECT_EQ(preview->PageCount(), render::PageLayout(doc).page_count());
+    EXPECT_FALSE(layout.header_rect().isEmpty());
+    EXPECT_FALSE(layout.footer_rect().isEmpty());
+    EXPECT_NEAR(layout.body_rect().top(), render::MmToPx(40), 0.01);
+    EXPECT_EQ(preview->numbering().numero_pagina, "2");
+    QTest::mouseClick(janela.findChild<QPushButton*>("BitSair"), Qt::LeftButton);
+  });
+  MostraPaginasComoImpressas(nullptr, doc, numeracao);
+  EXPECT_TRUE(visto);
+}
+
 TEST(PreviewImpressaoTest, TheReportMarginsDecideThePageCount) {
   // Lines enough to fill more pages with the document's own deep margins
   // than with the report's shallow ones.
