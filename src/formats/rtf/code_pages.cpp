@@ -32,10 +32,9 @@ std::string IconvName(int page) {
   }
 }
 
-// Decodes `bytes` of `page` into one character; 0 when iconv cannot.
-char32_t IconvDecode(int page, const unsigned char* bytes, size_t n) {
-  iconv_t cd = iconv_open("UTF-32LE", IconvName(page).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+// Decodes `bytes` with `cd` into one character; 0 when iconv cannot.
+char32_t IconvDecodeWith(iconv_t cd, const unsigned char* bytes, size_t n) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // no state from the last call
   char in[4];
   std::memcpy(in, bytes, n);
   char out[8] = {};
@@ -43,10 +42,17 @@ char32_t IconvDecode(int page, const unsigned char* bytes, size_t n) {
   char* pout = out;
   size_t in_left = n, out_left = sizeof out;
   const size_t r = iconv(cd, &pin, &in_left, &pout, &out_left);
-  iconv_close(cd);
   if (r == static_cast<size_t>(-1) || out_left != 4) return 0;
   return static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
                                static_cast<unsigned char>(out[2]) << 16 | static_cast<unsigned char>(out[3]) << 24);
+}
+
+char32_t IconvDecode(int page, const unsigned char* bytes, size_t n) {
+  iconv_t cd = iconv_open("UTF-32LE", IconvName(page).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  const char32_t c = IconvDecodeWith(cd, bytes, n);
+  iconv_close(cd);
+  return c;
 }
 
 using Table = std::array<char32_t, 128>;
@@ -98,12 +104,23 @@ int CodePageOfCharset(int32_t charset) {
   }
 }
 
+CodePageDecoder::~CodePageDecoder() {
+  if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+}
+
 char32_t CodePageDecoder::Feed(int page, unsigned char byte) {
   if (lead_ != 0) {
     const unsigned char pair[2] = {lead_, byte};
     const int lead_page = lead_page_;
     lead_ = 0;
-    const char32_t c = IconvDecode(lead_page, pair, 2);
+    if (converter_page_ != lead_page) {
+      if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+      converter_ = nullptr;
+      converter_page_ = lead_page;
+      iconv_t cd = iconv_open("UTF-32LE", IconvName(lead_page).c_str());
+      if (cd != reinterpret_cast<iconv_t>(-1)) converter_ = cd;
+    }
+    const char32_t c = converter_ != nullptr ? IconvDecodeWith(static_cast<iconv_t>(converter_), pair, 2) : 0;
     return c != 0 ? c : 0xFFFD;
   }
   if (page == 0 || page == 1252) return Cp1252ToUnicode(byte);

@@ -16,6 +16,11 @@ int CodePageOfCharset(int32_t charset);
 // a lead byte and the byte after it. An unknown page reads as Windows-1252.
 class CodePageDecoder {
  public:
+  CodePageDecoder() = default;
+  CodePageDecoder(const CodePageDecoder&) = delete;
+  CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+  ~CodePageDecoder();
+
   // Feeds one byte (>= 0x80, or any byte after a lead byte). Returns the
   // character it completes, or 0 when it is a lead byte waiting for its
   // trail.
@@ -27,6 +32,10 @@ class CodePageDecoder {
  private:
   int lead_page_ = 0;
   unsigned char lead_ = 0;
+  // The converter of the last double-byte page, opened once per document
+  // rather than once per character.
+  void* converter_ = nullptr;
+  int converter_page_ = 0;
 };
 
 }  // namespace tav::rtf
