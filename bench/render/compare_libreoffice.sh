@@ -13,7 +13,9 @@
 # of 21 pt rows under a repeated heading row, headings that keep with the
 # next paragraph, footnotes, merged cells): page counts, and how many pages
 # start with the same line as LibreOffice's. Our pages are TAV_PAGINACAO's
-# (default "propria").
+# (default "propria"). Last, a few documents written the way Word and
+# LibreOffice write them (tests/fixtures/paginas), line by line
+# (lado_a_lado.py).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -146,3 +148,9 @@ for f in "$pag"/*.rtf; do
   printf "%-10s LibreOffice %4s páginas, tavernel %4s; páginas que começam na mesma linha: %s de %s\n" \
     "$name" "$lo_n" "$tv_n" "$same" "$lo_n"
 done
+
+echo "== Documentos como o Word e o LibreOffice os escrevem: cada linha no lugar do LibreOffice"
+# Pairs of page images to look at: KEEP=1 keeps them under $work/lado_a_lado.
+python3 "$root/bench/render/lado_a_lado.py" "$tavernel" "$work/lado_a_lado" --png \
+  "$root"/tests/fixtures/paginas/*.rtf "$root"/tests/fixtures/rtf/lo_decreto_a5.rtf \
+  "$root"/tests/fixtures/rtf/handmade_word_notes.rtf "$root"/tests/fixtures/rtf/handmade_word_nested.rtf

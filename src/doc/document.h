@@ -221,7 +221,9 @@ enum class BorderStyle : uint8_t { kNone, kSingle, kDouble, kDotted, kDashed, kT
 
 struct Border {
   BorderStyle style = BorderStyle::kNone;
-  int width = 0;  // pixels
+  // Pixels, fractional: RTF gives twips (15 to a pixel), and a half-point
+  // rule (10 twips) must not grow to a pixel and a page of rows to more.
+  double width = 0;
   Color color = Color::Black();
   bool visible() const { return style != BorderStyle::kNone && width > 0; }
   bool operator==(const Border&) const = default;
@@ -233,7 +235,7 @@ struct CellBorders {
 };
 
 struct Padding {
-  int left = 0, top = 0, right = 0, bottom = 0;  // pixels
+  double left = 0, top = 0, right = 0, bottom = 0;  // pixels, fractional as Border's width
   bool operator==(const Padding&) const = default;
 };
 
@@ -298,8 +300,8 @@ struct Table {
   Alignment alignment = Alignment::kLeft;  // the table's place between the margins
   Border border;       // the outer frame
   Border cell_border;  // rules between and around cells
-  int cell_padding_h = 0;  // pixels, left and right inside each cell
-  int cell_padding_v = 0;  // pixels, top and bottom
+  double cell_padding_h = 0;  // pixels (fractional), left and right inside each cell
+  double cell_padding_v = 0;  // pixels, top and bottom
   int cell_spacing_h = 0;  // pixels between cells
   int cell_spacing_v = 0;
 

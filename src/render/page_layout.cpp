@@ -61,6 +61,15 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   return doc;
 }
 
+// A header's or footer's height in layout pixels, with its last paragraph's
+// space after, which Qt's document size leaves out and word processors count.
+double StoryHeight(const QTextDocument& story) {
+  const QTextBlock last = story.lastBlock();
+  const double bottom = story.documentLayout()->blockBoundingRect(last).bottom() +
+                        last.blockFormat().bottomMargin() * kFineLayoutScale;
+  return std::max(story.size().height(), bottom) / kFineLayoutScale;
+}
+
 // Layout pixels above the notes of a page (and above the endnotes) that
 // hold their rule, in the middle.
 constexpr double kNoteRuleRoom = 12;
@@ -123,6 +132,13 @@ Pagination PaginationInUse() {
 
 PageLayout::PageLayout(const Document& doc) : PageLayout(doc, PaginationInUse()) {}
 
+PageSetup WithRoomForHeaderAndFooter(PageSetup page, double header_px, double footer_px) {
+  constexpr double kMmPerPx = 25.4 / kLayoutDpi;
+  if (header_px > 0) page.margin_top_mm = std::max(page.margin_top_mm, page.header_mm + header_px * kMmPerPx);
+  if (footer_px > 0) page.margin_bottom_mm = std::max(page.margin_bottom_mm, page.footer_mm + footer_px * kMmPerPx);
+  return page;
+}
+
 PageLayout::PageLayout(const Document& doc, Pagination pagination)
     : page_(doc.page),
       page_color_(doc.page_color),
@@ -130,6 +146,14 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
       styles_(doc.styles),
       header_story_(doc.header),
       footer_story_(doc.footer) {
+  // The header and footer first: where they reach past the margins, the
+  // body's pages are shorter.
+  header_ = LayOut(doc.styles, doc.header, body_rect().width(), 0, kFineLayoutScale);
+  footer_ = LayOut(doc.styles, doc.footer, body_rect().width(), 0, kFineLayoutScale);
+  has_header_ = !doc.header.empty();
+  has_footer_ = !doc.footer.empty();
+  page_ = WithRoomForHeaderAndFooter(page_, has_header_ ? StoryHeight(*header_) : 0,
+                                     has_footer_ ? StoryHeight(*footer_) : 0);
   const QRectF body = body_rect();
   if (pagination == Pagination::kOwn) {
     body_ = std::make_unique<QTextDocument>();
@@ -149,20 +173,12 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
     paged_->setPaintDevice(FineLayoutDevice());
     body_->setDocumentLayout(paged_);
     FillTextDocument(*body_, doc.styles, doc.body, kFineLayoutScale, nullptr);
-    header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
-    footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
-    has_header_ = !doc.header.empty();
-    has_footer_ = !doc.footer.empty();
     LayOutNotes(doc);
     paged_->page_count();  // lays everything out
     return;
   }
   body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_,
                  {body_top(), device_margin_bottom()});
-  header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
-  footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
-  has_header_ = !doc.header.empty();
-  has_footer_ = !doc.footer.empty();
   LayOutNotes(doc);
 
   QAbstractTextDocumentLayout* layout = body_->documentLayout();

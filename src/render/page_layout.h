@@ -52,6 +52,11 @@ class PagedLayout;
 enum class Pagination { kQt, kOwn };
 Pagination PaginationInUse();
 
+// The page set-up with the body's margins widened, as word processors do,
+// where the header (from its distance to the top edge, `header_px` tall in
+// layout pixels) or the footer reaches past them into the body.
+PageSetup WithRoomForHeaderAndFooter(PageSetup page, double header_px, double footer_px);
+
 class PageLayout {
  public:
   // Converts and lays out the three stories of `doc`. Keeps its own copies;

@@ -806,6 +806,16 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
   // later row than they start).
   std::vector<double> reach(rows, -std::numeric_limits<double>::infinity());
   std::vector<int> reach_page(rows, 0);
+  struct Placed {
+    const CellFormats* cell = nullptr;
+    int column = 0, last_row = 0;
+    double content_top = 0, content_bottom = 0, pad_bottom = 0;
+    size_t notes_from = 0, notes_to = 0;
+    Flow cell_flow;
+    int page = 0;  // of its first row
+  };
+  // Cells merged down over later rows: aligned once their last row is placed.
+  std::vector<Placed> spanning;
   for (int r = 0; r < rows; ++r) {
     const int height_twips = formats.height_twips[r];
     const bool keep = r < box.header_rows || formats.keep[r];
@@ -819,13 +829,6 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       const double row_top = rows_flow.y;
       reach[r] = -std::numeric_limits<double>::infinity();
       bool split = false;
-      struct Placed {
-        const CellFormats* cell = nullptr;
-        int column = 0, last_row = 0;
-        double content_top = 0, content_bottom = 0, pad_bottom = 0;
-        size_t notes_from = 0, notes_to = 0;
-        Flow cell_flow;
-      };
       std::vector<Placed> placed;
       for (int i = formats.row_cells[r]; i < formats.row_cells[r + 1]; ++i) {
         const CellFormats& cell = formats.cells[i];
@@ -849,6 +852,7 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         p.pad_bottom = pad.bottom + rule.bottom / 2;
         p.notes_from = s_->notes.size();
         p.cell_flow = cf;
+        p.page = rows_flow.page;
         PlaceCellContents(table, cell, cf);
         p.content_bottom = cf.y;
         p.notes_to = s_->notes.size();
@@ -884,10 +888,22 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
       if (exact || (!split && height > 0)) bottom_page = rows_flow.page;
       bottom = row_top + std::ceil(bottom - row_top - kEpsilon);  // whole device pixels, as Qt's tables
       // Cells that do not fill their row sit lower when they are centred or
-      // at the bottom; a row that runs onto the next page keeps them on top.
+      // at the bottom; a row that runs onto the next page keeps them on top,
+      // and so does a merged cell whose rows do.
+      for (const Placed& p : placed) {
+        if (p.last_row > r) spanning.push_back(p);
+      }
+      std::vector<Placed> ending;
+      for (const Placed& p : placed) {
+        if (p.last_row == r) ending.push_back(p);
+      }
+      std::erase_if(spanning, [&](const Placed& p) {
+        if (p.last_row != r) return false;
+        if (p.page == rows_flow.page && bottom_page == rows_flow.page) ending.push_back(p);
+        return true;
+      });
       if (!split) {
-        for (const Placed& p : placed) {
-          if (p.last_row != r) continue;
+        for (const Placed& p : ending) {
           const int align = p.cell->valign;
           if (align != QTextCharFormat::AlignMiddle && align != QTextCharFormat::AlignBottom) continue;
           const double free_room = bottom - p.pad_bottom - p.content_bottom;
@@ -899,6 +915,11 @@ void PagedLayout::PlaceTable(QTextTable* table, Flow& flow, bool page_rules) {
         }
       }
       box.row_top[r] = row_top;
+      if (r == 0 && rows_flow.page != box.first_page) {
+        // The first row went on to the next page: so does the table's frame.
+        box.first_page = rows_flow.page;
+        box.top = row_top - box.border - box.spacing - outer.top;
+      }
       box.row_bottom[r] = bottom;
       box.exact[r] = exact;
       rows_flow.y = bottom + box.spacing;

@@ -152,7 +152,7 @@ BorderStyle FromQtBorderStyle(QTextFrameFormat::BorderStyle s) {
 
 Border BorderOf(qreal width, QTextFrameFormat::BorderStyle style, const QBrush& brush) {
   if (width <= 0 || style == QTextFrameFormat::BorderStyle_None) return Border{};
-  return Border{FromQtBorderStyle(style), std::max(1, static_cast<int>(std::lround(width))), FromQColor(brush.color())};
+  return Border{FromQtBorderStyle(style), static_cast<double>(width), FromQColor(brush.color())};
 }
 
 // A cell's borders as the view draws them, when it sets any of its own.
@@ -442,7 +442,7 @@ class StoryReader {
     // Qt draws a collapsed table's inner grid one pixel wide in the frame's colour.
     if (frame.visible() && f.borderCollapse()) t.cell_border = Border{BorderStyle::kSingle, 1, frame.color};
     t.cell_spacing_h = t.cell_spacing_v = static_cast<int>(std::lround(std::max<qreal>(0, f.cellSpacing())));
-    t.cell_padding_h = t.cell_padding_v = static_cast<int>(std::lround(std::max<qreal>(0, f.cellPadding())));
+    t.cell_padding_h = t.cell_padding_v = std::max<qreal>(0, f.cellPadding());
     return t;
   }
 

@@ -203,6 +203,23 @@ TEST(RtfReaderTest, ReadsTextInTheCodePageOfItsFont) {
   EXPECT_EQ(Text(cyr->body), "А\n");
 }
 
+// Word writes each font's PANOSE number in a group of its own before the
+// name; LibreOffice an alternative name after it.
+TEST(RtfReaderTest, FontNamesAroundGroupsInsideTheirEntry) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}", "Times New Roman"},
+      {"{\\f0\\froman\\fprq2\\fcharset0 Liberation Serif{\\*\\falt Times New Roman};}", "Liberation Serif"},
+      {"\\f0\\fswiss Arial Narrow;", "Arial Narrow"},
+  };
+  for (const auto& [entry, name] : cases) {
+    for (const std::string run : {"", "\\f0 "}) {
+      Result<Document> d = ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl" + entry + "{\\f1\\fnil Courier New;}}" + run + "x\\par}");
+      ASSERT_TRUE(d.ok());
+      EXPECT_EQ(StyleOf(*d, d->body.blocks[0].paragraph().runs[0]).font_name, name) << entry << run;
+    }
+  }
+}
+
 TEST(RtfReaderTest, HiddenTextIsKeptOutOfSight) {
   const Document d = Read("a{\\v oculto}b\\par");
   ASSERT_EQ(d.body.blocks.size(), 1u);

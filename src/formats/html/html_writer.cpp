@@ -87,8 +87,8 @@ std::string BorderCss(const Border& b) {
     case BorderStyle::kDashed: style = "dashed"; break;
     default: break;
   }
-  const int width = b.style == BorderStyle::kThick ? std::max(b.width, 2) : b.width;
-  return std::to_string(width) + "px " + style + " " + Hex(b.color);
+  const double width = b.style == BorderStyle::kThick ? std::max(b.width, 2.0) : b.width;
+  return Num(width) + "px " + style + " " + Hex(b.color);
 }
 
 const char* Extension(PictureFormat f) {
@@ -313,8 +313,8 @@ class Writer {
         cs += std::string("vertical-align:") + kVAlign[static_cast<int>(cell.valign) % 3];
         const Padding pad = cell.padding.value_or(
             Padding{t.cell_padding_h, t.cell_padding_v, t.cell_padding_h, t.cell_padding_v});
-        cs += ";padding:" + std::to_string(pad.top) + "px " + std::to_string(pad.right) + "px " +
-              std::to_string(pad.bottom) + "px " + std::to_string(pad.left) + "px";
+        cs += ";padding:" + Num(pad.top) + "px " + Num(pad.right) + "px " + Num(pad.bottom) + "px " + Num(pad.left) +
+              "px";
         if (cell.borders) {
           cs += ";border-left:" + BorderCss(cell.borders->left) + ";border-top:" + BorderCss(cell.borders->top) +
                 ";border-right:" + BorderCss(cell.borders->right) +

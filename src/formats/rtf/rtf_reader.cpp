@@ -370,6 +370,9 @@ int32_t TwipsToPixels(int32_t twips) {
   return std::max<int32_t>(1, (std::min(twips, kMaxLengthTwips) + 7) / 15);
 }
 
+// Rule widths and cell paddings keep the file's twips exactly.
+double TwipsToExactPixels(int32_t twips) { return twips <= 0 ? 0.0 : std::min(twips, kMaxLengthTwips) / 15.0; }
+
 // A preferred width given as \clftsWidth or \trftsWidth (3: twips, 2:
 // fiftieths of a percent, up to the whole).
 PreferredWidth WidthOf(int32_t unit, int32_t value) {
@@ -487,6 +490,9 @@ class Builder final : public Listener {
   std::unordered_map<int32_t, std::string> fonts_;
   int32_t deff_ = 0;
   int32_t font_num_ = -1;
+  // The group depth at which the font entry being read began: only the end
+  // of that group ends the entry, not of a group inside it ({\*\panose}).
+  size_t font_entry_depth_ = 0;
   std::unordered_map<int32_t, int> font_code_pages_;  // \fcharset or \cpg, when they name one
   int ansi_code_page_ = 1252;
   std::string font_name_;
@@ -556,7 +562,8 @@ void Builder::OnGroupEnd() {
     f.link = target.empty() ? f.outer_link : std::move(target);
   }
   if (!popped.owner) {
-    if (popped.dest == Dest::kFontTable && st().dest == Dest::kFontTable) CommitFont();
+    if (popped.dest == Dest::kFontTable && st().dest == Dest::kFontTable && states_.size() < font_entry_depth_)
+      CommitFont();
     return;
   }
   switch (popped.dest) {
@@ -750,6 +757,7 @@ void Builder::OnWord(Kw kw, int32_t v) {
       if (kw == Kw::kF) {
         CommitFont();
         font_num_ = v;
+        font_entry_depth_ = states_.size();
       } else if (font_num_ >= 0 && kw == Kw::kFcharset && CodePageOfCharset(v) != 0) {
         font_code_pages_.try_emplace(font_num_, CodePageOfCharset(v));
       } else if (font_num_ >= 0 && kw == Kw::kCpg && v > 0) {
@@ -1208,7 +1216,7 @@ void Builder::EndCell(StoryCtx& c, size_t level) {
 Border Builder::MakeBorder(const RawBorder& raw) const {
   Border b;
   b.style = raw.set ? raw.style : BorderStyle::kNone;
-  if (b.style != BorderStyle::kNone) b.width = std::max(1, TwipsToPixels(raw.width));
+  if (b.style != BorderStyle::kNone) b.width = raw.width > 0 ? TwipsToExactPixels(raw.width) : 1.0;
   b.color = ColorAt(raw.color).value_or(Color::Black());
   return b;
 }
@@ -1248,8 +1256,8 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
     t.alignment = d.align;
     t.border = MakeBorder(d.borders[kTop].set ? d.borders[kTop] : d.borders[kLeft]);
     t.cell_border = MakeBorder(d.borders[kInsideH].set ? d.borders[kInsideH] : d.borders[kInsideV]);
-    t.cell_padding_h = TwipsToPixels(d.pad[kLeft] >= 0 ? d.pad[kLeft] : std::max(0, d.gaph));
-    t.cell_padding_v = TwipsToPixels(std::max(0, d.pad[kTop]));
+    t.cell_padding_h = TwipsToExactPixels(d.pad[kLeft] >= 0 ? d.pad[kLeft] : std::max(0, d.gaph));
+    t.cell_padding_v = TwipsToExactPixels(std::max(0, d.pad[kTop]));
     t.cell_spacing_h = TwipsToPixels(std::max(0, d.spacing[kLeft]));
     t.cell_spacing_v = TwipsToPixels(std::max(0, d.spacing[kTop]));
   }
@@ -1288,9 +1296,8 @@ void Builder::EndRow(StoryCtx& c, size_t level, bool at_row_mark) {
                                  MakeBorder(cd.borders[kRight]), MakeBorder(cd.borders[kBottom])};
     }
     if (cd.pad[0] >= 0 || cd.pad[1] >= 0 || cd.pad[2] >= 0 || cd.pad[3] >= 0) {
-      cell.padding = Padding{TwipsToPixels(std::max(0, cd.pad[kLeft])), TwipsToPixels(std::max(0, cd.pad[kTop])),
-                             TwipsToPixels(std::max(0, cd.pad[kRight])),
-                             TwipsToPixels(std::max(0, cd.pad[kBottom]))};
+      cell.padding = Padding{TwipsToExactPixels(cd.pad[kLeft]), TwipsToExactPixels(cd.pad[kTop]),
+                             TwipsToExactPixels(cd.pad[kRight]), TwipsToExactPixels(cd.pad[kBottom])};
     }
   }
   l.table.rows.push_back(std::move(row));
