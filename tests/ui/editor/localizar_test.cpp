@@ -161,6 +161,42 @@ TEST(LocalizarBarra, TextOnlyInTheHeaderIsReportedAndReplacedThere) {
   EXPECT_EQ(b.aviso().text(), QStringLiteral("3 substituições"));
 }
 
+// The bar's captions and notices follow the window's language.
+TEST(LocalizarBarra, TheBarSpeaksTheWindowsLanguage) {
+  Janela j(Paragraphs({"Texto."}));
+  LocalizarBarra& b = j.barra();
+  struct Caso {
+    const char* idioma;
+    const char* proximo;
+    const char* tudo;
+    const char* maiusculas;
+    const char* nao_achado;
+    const char* uma;
+  };
+  const Caso casos[] = {
+      {"en", "Next", "Replace all", "Match case", "The text \"ata\" was not found.", "1 replacement"},
+      {"es", "Siguiente", "Reemplazar todo", "Coincidir mayúsculas y minúsculas", "No se encontró el texto \"ata\".",
+       "1 reemplazo"},
+      {"pt_BR", "Próximo", "Substituir tudo", "Diferenciar maiúsculas/minúsculas",
+       "O texto \"ata\" não foi encontrado.", "1 substituição"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    j.w.Localiza(QString::fromUtf8(c.idioma));
+    b.Abre(true);
+    EXPECT_EQ(b.findChild<QPushButton*>(QStringLiteral("btnLocalizarProximo"))->text(), QString::fromUtf8(c.proximo));
+    EXPECT_EQ(b.findChild<QPushButton*>(QStringLiteral("btnSubstituirTudo"))->text(), QString::fromUtf8(c.tudo));
+    EXPECT_EQ(b.maiusculas().text(), QString::fromUtf8(c.maiusculas));
+    b.campo().setText(QStringLiteral("ata"));
+    EXPECT_FALSE(b.Proximo());
+    EXPECT_EQ(b.aviso().text(), QString::fromUtf8(c.nao_achado));
+    b.campo().setText(QStringLiteral("Texto"));
+    b.substituto().setText(QStringLiteral("Texto"));
+    EXPECT_EQ(b.SubstituiTudo(), 1);
+    EXPECT_EQ(b.aviso().text(), QString::fromUtf8(c.uma));
+  }
+}
+
 TEST(LocalizarBarra, ReplaceChangesTheSelectedMatchThenSelectsTheNext) {
   Janela j(Paragraphs({"um dois um"}));
   LocalizarBarra& b = j.barra();
