@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include <QAbstractUndoItem>
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -248,6 +249,40 @@ int SubstituiNaHistoria(Document& doc, Story& story, const QString& agulha, cons
   return n;
 }
 
+namespace {
+
+// A document's header and footer.
+struct Margens {
+  Story cabecalho, rodape;
+};
+
+// A replace in the header and footer on the body's undo stack: undo puts
+// back what they held before, redo what the replace made of them, in the
+// document and in the view.
+class TrocaMargens : public QAbstractUndoItem {
+ public:
+  TrocaMargens(VistaPaginas& vista, std::function<Document*()> documento, Margens antes, Margens depois)
+      : vista_(vista), documento_(std::move(documento)), antes_(std::move(antes)), depois_(std::move(depois)) {}
+
+  void undo() override { Poe(antes_); }
+  void redo() override { Poe(depois_); }
+
+ private:
+  void Poe(const Margens& m) {
+    if (Document* doc = documento_ ? documento_() : nullptr) {
+      doc->header = m.cabecalho;
+      doc->footer = m.rodape;
+    }
+    vista_.MudaCabecalhoRodape(m.cabecalho, m.rodape);
+  }
+
+  VistaPaginas& vista_;
+  std::function<Document*()> documento_;
+  Margens antes_, depois_;
+};
+
+}  // namespace
+
 LocalizarBarra::LocalizarBarra(VistaPaginas& vista, std::function<Document*()> documento, QWidget& janela,
                                QWidget* parent)
     : QWidget(parent), vista_(vista), documento_(std::move(documento)), idioma_(QString::fromUtf8(kIdiomaInicial)) {
@@ -442,24 +477,27 @@ int LocalizarBarra::SubstituiTudo() {
     for (const auto& [inicio, n] : Ocorrencias(b.text(), agulha, o)) todos.emplace_back(b.position() + inicio, n);
   }
   int n = static_cast<int>(todos.size());
-  if (!todos.empty()) {
-    // From the end, so that the places still to change stay where they are.
-    QTextCursor passo(&d);
-    passo.beginEditBlock();
-    for (auto it = todos.rbegin(); it != todos.rend(); ++it) {
-      QTextCursor k(&d);
-      k.setPosition(it->first);
-      k.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
-      k.insertText(por);
-    }
-    passo.endEditBlock();
+  // The body's changes and the header's and footer's are one undo step.
+  QTextCursor passo(&d);
+  passo.beginEditBlock();
+  // From the end, so that the places still to change stay where they are.
+  for (auto it = todos.rbegin(); it != todos.rend(); ++it) {
+    QTextCursor k(&d);
+    k.setPosition(it->first);
+    k.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+    k.insertText(por);
   }
   if (Document* doc = documento_ ? documento_() : nullptr) {
+    Margens antes{doc->header, doc->footer};
     const int margens = SubstituiNaHistoria(*doc, doc->header, agulha, por, o) +
                         SubstituiNaHistoria(*doc, doc->footer, agulha, por, o);
-    if (margens > 0) vista_.MudaCabecalhoRodape(doc->header, doc->footer);
+    if (margens > 0) {
+      vista_.MudaCabecalhoRodape(doc->header, doc->footer);
+      d.appendUndoItem(new TrocaMargens(vista_, documento_, std::move(antes), Margens{doc->header, doc->footer}));
+    }
     n += margens;
   }
+  passo.endEditBlock();
   Avisa(n == 0 ? NaoEncontrado(agulha) : n == 1 ? Texto("uma") : Texto("varias").arg(n));
   return n;
 }
