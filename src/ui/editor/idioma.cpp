@@ -113,6 +113,7 @@ void JanelaRibbon::Localiza(const QString& idioma) {
     }
   }
   localizar_->SetIdioma(idioma_);
+  comandos_->AtualizaMarcas();  // the style list too
   AplicaAtalhos(*this, idioma_);
   TraduzQt(idioma_);
   AtualizaStatus();
