@@ -388,4 +388,38 @@ std::vector<GroupedRow> PlanGroupedRows(const std::vector<std::string>& keys,
   return rows;
 }
 
+namespace {
+
+// `story`'s paragraphs (those of nested tables too) in their style with
+// keep-with-next.
+void KeepWithNext(Story& story, StyleSheet& styles) {
+  for (Block& b : story.blocks) {
+    if (Table* inner = b.as_table()) {
+      for (Row& row : inner->rows)
+        for (Cell& cell : row.cells) KeepWithNext(cell.content, styles);
+      continue;
+    }
+    Paragraph& p = b.paragraph();
+    if (p.style < 0 || static_cast<size_t>(p.style) >= styles.para_styles.size()) continue;
+    if (styles.para_styles[static_cast<size_t>(p.style)].keep_with_next) continue;
+    ParaStyle kept = styles.para_styles[static_cast<size_t>(p.style)];
+    kept.keep_with_next = true;
+    p.style = styles.FindOrAddParaStyle(kept);
+  }
+}
+
+}  // namespace
+
+void KeepGroupHeadings(Table& table, const std::vector<GroupedRow>& plan, StyleSheet& styles, bool repeat_first) {
+  const size_t rows = std::min(plan.size(), table.rows.size());
+  for (size_t r = 0; r < rows; ++r) {
+    if (plan[r].kind != GroupedRowKind::kHeading) continue;
+    Row& heading = table.rows[r];
+    heading.keep = true;
+    for (Cell& cell : heading.cells) KeepWithNext(cell.content, styles);
+    if (r + 1 < table.rows.size()) table.rows[r + 1].keep = true;
+  }
+  if (repeat_first && rows > 0 && plan[0].kind == GroupedRowKind::kHeading) table.rows[0].header = true;
+}
+
 }  // namespace tav

@@ -162,4 +162,13 @@ struct GroupedRow {
 std::vector<GroupedRow> PlanGroupedRows(const std::vector<std::string>& keys,
                                         const std::vector<double>& values, bool totals);
 
+// Keeps each group of a table laid out by `plan` (row i holds plan[i]) from
+// losing its heading at a page end: a group heading row is not broken
+// across pages and stays on the page of the row after it (keep-with-next
+// on its paragraphs, through styles of `styles` equal to theirs but for
+// that), and that row is not broken either. With `repeat_first`, a table
+// that opens with a group heading makes that row its heading row, repeated
+// on each page: for a heading that names no group, only column captions.
+void KeepGroupHeadings(Table& table, const std::vector<GroupedRow>& plan, StyleSheet& styles, bool repeat_first);
+
 }  // namespace tav

@@ -50,16 +50,31 @@ bool GuardaSeNaoGravado(MainForm& form) {
   return false;
 }
 
+namespace {
+
+// The check box "Não Carregar Dicionário" into the settings; a failed write
+// is told and the close goes on.
+void GravaCarregarDicionario(MainForm& form, const std::filesystem::path& ini, std::string_view secao,
+                             bool nao_carregar) {
+  const Status gravado = IniFile(ini).WriteString(secao, "CARREGAR_DICIONARIO", nao_carregar ? "N" : "S");
+  if (gravado.ok()) return;
+  form.ui().ShowMessage({"Atenção",
+                         "A opção \"Não Carregar Dicionário\" não pôde ser gravada em " + ini.string() + ":\r" +
+                             gravado.message(),
+                         MsgIcon::kWarning, MsgButtons::kOk, true});
+}
+
+}  // namespace
+
 bool FormClose(MainForm& form, bool nao_carregar_dicionario) {
   try {
-    const std::string valor = nao_carregar_dicionario ? "N" : "S";
     if (form.Secretaria()) {
-      (void)IniFile(SisIniPath(form.where())).WriteString("SIS", "CARREGAR_DICIONARIO", valor);
+      GravaCarregarDicionario(form, SisIniPath(form.where()), "SIS", nao_carregar_dicionario);
       if (PerguntaSeAlterado(form, form.dm().cdsRTF, false) == MsgAnswer::kCancel) return false;
       GuardaSeNaoGravado(form);
       if (ParaInteiro(form.estado.NumeroAtual) > 0) PublicaDocumento(form);
     } else {
-      (void)IniFile(KorvIniPath(form.where())).WriteString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO", valor);
+      GravaCarregarDicionario(form, KorvIniPath(form.where()), "KORV_DOC_COMPRAS", nao_carregar_dicionario);
       if (PerguntaSeAlterado(form, form.dm().cdsEDITOR, true) == MsgAnswer::kCancel) return false;
       GuardaSeNaoGravado(form);
     }

@@ -33,6 +33,16 @@ void Concluido(MainForm& form) {
   form.window().EndProgram(0);
 }
 
+// Stopped by the user: the documents done so far stay, and the run does not
+// end as a success.
+void Cancelado(MainForm& form, int feitos, int total) {
+  form.ui().ShowMessage({std::string(kTituloAplicacao),
+                         "Geração cancelada: " + std::to_string(feitos) + " de " + std::to_string(total) +
+                             " documentos gerados.",
+                         MsgIcon::kWarning, MsgButtons::kOk, true});
+  form.window().EndProgram(kSaidaCancelada);
+}
+
 }  // namespace
 
 void ShowSequence::PainelDoc() {
@@ -93,13 +103,7 @@ void ShowSequence::btnGerarLoteClick() {
     ++cover_.done;
     MostraCover();
     if (i < lote.RecordCount() && form_.window().BatchCancelRequested()) {
-      // Stopped by the user: the documents done so far are saved, and the
-      // run does not end as a success.
-      form_.ui().ShowMessage({std::string(kTituloAplicacao),
-                              "Geração cancelada: " + std::to_string(cover_.done) + " de " +
-                                  std::to_string(cover_.total) + " documentos gerados.",
-                              MsgIcon::kWarning, MsgButtons::kOk, true});
-      form_.window().EndProgram(kSaidaCancelada);
+      Cancelado(form_, cover_.done, cover_.total);
       return;
     }
   }
@@ -154,6 +158,11 @@ void ShowSequence::btnGerarHTMLClick() {
     }
     ++cover_.done;
     MostraCover();
+    if (i < lista.RecordCount() && form_.window().BatchCancelRequested()) {
+      lista.Close();
+      Cancelado(form_, cover_.done, cover_.total);
+      return;
+    }
   }
   lista.Close();
   Concluido(form_);

@@ -21,5 +21,8 @@ constexpr int kRowHeightProperty = QTextFormat::UserProperty + 0x7C04;
 // On the format of each cell that starts in a row (bool): the row is not
 // split across pages.
 constexpr int kRowKeepProperty = QTextFormat::UserProperty + 0x7C05;
+// On a QTextTableFormat (bool): the column widths were set in the view; the
+// way back takes them from the column width constraints.
+constexpr int kColumnWidthsSetProperty = QTextFormat::UserProperty + 0x7C06;
 
 }  // namespace tav::render

@@ -410,15 +410,7 @@ class StoryReader {
     p.runs.back().link = link;
   }
 
-  static int OriginOf(const QTextTable& t) {
-    for (int r = 0; r < t.rows(); ++r) {
-      for (int c = 0; c < t.columns(); ++c) {
-        const QTextTableCellFormat f = t.cellAt(r, c).format().toTableCellFormat();
-        if (f.hasProperty(kOriginTable)) return f.intProperty(kOriginTable);
-      }
-    }
-    return -1;
-  }
+  static int OriginOf(const QTextTable& t) { return ModelTableOf(t); }
 
   const Table* Prototype(int origin) const {
     if (origin < 0 || static_cast<size_t>(origin) >= binding_.tables_.size()) return nullptr;
@@ -446,10 +438,48 @@ class StoryReader {
     return t;
   }
 
+  // The widths of a model table's columns set in the view: pixel columns
+  // of the model share out the pixels they had in the proportion of their
+  // new percentages (the view shows a sized table's pixel widths as
+  // percentages); the others take the view's width as it is.
+  static std::vector<PreferredWidth> WidthsSetInView(const QVector<QTextLength>& widths, const Table& proto,
+                                                     int columns) {
+    std::vector<std::optional<PreferredWidth>> before(columns);
+    for (const Row& row : proto.rows) {
+      for (size_t c = 0; c < row.cells.size() && c < before.size(); ++c) {
+        const Cell& cell = row.cells[c];
+        if (!before[c] && cell.h_merge == CellMerge::kNone && cell.width.unit != PreferredWidth::Unit::kAuto &&
+            cell.width.value > 0)
+          before[c] = cell.width;
+      }
+    }
+    double pixels = 0, percent = 0;
+    for (int c = 0; c < columns && c < widths.size(); ++c) {
+      if (before[c] && before[c]->unit == PreferredWidth::Unit::kPixels &&
+          widths[c].type() == QTextLength::PercentageLength) {
+        pixels += before[c]->value;
+        percent += widths[c].rawValue();
+      }
+    }
+    std::vector<PreferredWidth> out;
+    for (int c = 0; c < columns; ++c) {
+      const QTextLength l = c < widths.size() ? widths[c] : QTextLength();
+      if (before[c] && before[c]->unit == PreferredWidth::Unit::kPixels &&
+          l.type() == QTextLength::PercentageLength && percent > 0)
+        out.push_back(PreferredWidth::Pixels(l.rawValue() / percent * pixels));
+      else
+        out.push_back(WidthOf(l));
+    }
+    return out;
+  }
+
   void AppendRows(const QTextTable& qt, int origin, size_t block_index, Table& out) {
     const Table* proto = Prototype(origin);
     const QVector<QTextLength> widths = qt.format().columnWidthConstraints();
     const int columns = qt.columns();
+    std::vector<PreferredWidth> set_in_view;
+    if (proto && qt.format().boolProperty(kColumnWidthsSetProperty))
+      set_in_view = WidthsSetInView(widths, *proto, columns);
     const int header_rows = qt.format().headerRowCount();
     for (int r = 0; r < qt.rows(); ++r) {
       Row row;
@@ -474,7 +504,7 @@ class StoryReader {
         const std::optional<CellBorders> shown =
             BordersInView(anchor ? f : qt.cellAt(qc.row(), qc.column()).format().toTableCellFormat());
         if (proto_cell) {
-          cell.width = proto_cell->width;
+          cell.width = static_cast<size_t>(c) < set_in_view.size() ? set_in_view[c] : proto_cell->width;
           cell.borders = proto_cell->borders;
           cell.padding = proto_cell->padding;
           const CellBorders before = proto_cell->borders.value_or(
@@ -609,6 +639,16 @@ void MarkTables(It it, const Story& story, std::vector<Table>& tables) {
 }
 
 }  // namespace
+
+int ModelTableOf(const QTextTable& t) {
+  for (int r = 0; r < t.rows(); ++r) {
+    for (int c = 0; c < t.columns(); ++c) {
+      const QTextTableCellFormat f = t.cellAt(r, c).format().toTableCellFormat();
+      if (f.hasProperty(kOriginTable)) return f.intProperty(kOriginTable);
+    }
+  }
+  return -1;
+}
 
 double LayoutScaleOf(const QTextDocument& doc) {
   const QPaintDevice* device = doc.documentLayout()->paintDevice();

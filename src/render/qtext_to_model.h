@@ -20,6 +20,7 @@
 #include "doc/document.h"
 
 class QTextDocument;
+class QTextTable;
 
 namespace tav::render {
 
@@ -31,6 +32,11 @@ namespace tav::render {
 // paint device over kLayoutDpi (1 without a device). Paragraph indents of
 // `doc` are in these device pixels.
 double LayoutScaleOf(const QTextDocument& doc);
+
+// Which model table `table`, a table of a filled body, was made from (one
+// model table may have become several Qt tables); -1 for a table made in
+// the view.
+int ModelTableOf(const QTextTable& table);
 
 class BodyBinding {
  public:

@@ -393,6 +393,40 @@ TEST(CloseSequence, AManagementDocumentLeftUnsavedIsMarkedInMemoryOnly) {
   EXPECT_EQ(IniFile(KorvIniPath(d.demo.where())).ReadString("KORV_DOC_COMPRAS", "CARREGAR_DICIONARIO"), "N");
 }
 
+// The close writes "Não Carregar Dicionário" into the settings; on a
+// failing disk the user is told which file and why, the file stays as it
+// was, and the window still closes.
+TEST(CloseSequence, AFailedDictionarySettingWriteIsTold) {
+  struct Caso {
+    const char* nome;
+    HostSession sessao;
+    std::string modulo;
+  };
+  const Caso casos[] = {{"secretaria", SessaoDemo("ZLQ", "1", "13"), "ZLQ"},
+                        {"gestao", SessaoDemo("KORV_ORCAMENTO", "50", "1"), "KORV_ORCAMENTO"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    DemoEditor d(c.sessao, c.modulo);
+    const bool secretaria = c.modulo == "ZLQ";
+    if (secretaria) Abre(d, "1", "13");
+    else AbreOrcamento(d);
+    const fs::path ini = secretaria ? SisIniPath(d.demo.where()) : KorvIniPath(d.demo.where());
+    const std::string secao = secretaria ? "SIS" : "KORV_DOC_COMPRAS";
+    ASSERT_TRUE(IniFile(ini).WriteString(secao, "CARREGAR_DICIONARIO", "S").ok());
+    {
+      internal::ScopedFileFault fault(internal::FileStep::kWrite, 1, ENOSPC);
+      EXPECT_TRUE(FormClose(*d.form, true));
+      EXPECT_TRUE(fault.fired());
+    }
+    ASSERT_EQ(d.ui.messages.size(), 1u);
+    const std::string aviso = d.ui.messages[0].text;
+    EXPECT_NE(aviso.find("Não Carregar Dicionário"), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find(ini.string()), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find(std::strerror(ENOSPC)), std::string::npos) << aviso;
+    EXPECT_EQ(IniFile(ini).ReadString(secao, "CARREGAR_DICIONARIO"), "S");
+  }
+}
+
 TEST(Storage, ProcurementQueryBindsTheProcessOnlyWhenItApplies) {
   struct Case {
     bool contrato;

@@ -86,5 +86,26 @@ TEST(BatchJob, CancelStopsAfterTheCurrentDocumentAndIsNoSuccess) {
       << d.ui.messages.back().text;
 }
 
+TEST(HtmlJob, CancelStopsBetweenDocumentsAndIsNoSuccess) {
+  DemoEditor d(SessaoDemo("ZLQ_HTML", "1", ""));
+  int perguntas = 0;
+  d.window.cancel_batch = [&perguntas] { return ++perguntas == 1; };
+  ShowSequence show(*d.form);
+  show.FormShow();
+  d.window.Run();
+  EXPECT_EQ(perguntas, 1) << "the export stops at the first cancel";
+  EXPECT_EQ(show.cover().done, 1);
+  ASSERT_GT(show.cover().total, 1) << "the demo type must hold several documents";
+  std::vector<std::string> feitos;
+  for (const auto& f : fs::directory_iterator(d.demo.html() / "2026" / "html"))
+    feitos.push_back(f.path().filename().string());
+  EXPECT_EQ(feitos.size(), 1u) << "one page, the one done before the cancel";
+  EXPECT_FALSE(Tem(d.window.calls, "EndProgram:0"));
+  EXPECT_TRUE(Tem(d.window.calls, "EndProgram:2"));
+  ASSERT_FALSE(d.ui.messages.empty());
+  EXPECT_NE(d.ui.messages.back().text.find("1 de " + std::to_string(show.cover().total)), std::string::npos)
+      << d.ui.messages.back().text;
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -20,6 +20,7 @@
 
 #include "ui/editor/atalhos.h"
 #include "ui/editor/janela_ribbon.h"
+#include "ui/editor/localizar_barra.h"
 #include "ui/editor/ribbon.h"
 
 namespace tav::qt {
@@ -111,6 +112,8 @@ void JanelaRibbon::Localiza(const QString& idioma) {
       if (auto* w = findChild<QWidget*>(chave.mid(5))) w->setToolTip(QString::fromUtf8(Em(t, idioma_)));
     }
   }
+  localizar_->SetIdioma(idioma_);
+  comandos_->AtualizaMarcas();  // the style list too
   AplicaAtalhos(*this, idioma_);
   TraduzQt(idioma_);
   AtualizaStatus();

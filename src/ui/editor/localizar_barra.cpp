@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include <QAbstractUndoItem>
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "doc/edit.h"
+#include "ui/editor/idioma.h"
+#include "ui/editor/ribbon.h"
 #include "ui/editor/vista_paginas.h"
 
 namespace tav::qt {
@@ -139,9 +142,41 @@ std::optional<std::pair<int, int>> NoCorpo(QTextDocument& d, int de, bool adiant
   return std::nullopt;
 }
 
-QString Plural(int n, const char* um, const char* varios) {
-  return n == 1 ? QString::fromUtf8(um) : QString::fromUtf8(varios).arg(n);
-}
+// The bar's texts in the window's languages.
+struct TextoBarra {
+  const char* chave;
+  ribbon::Texto texto;
+};
+// clang-format off
+const TextoBarra kTextos[] = {
+    {"localizar", {"Localizar:", "Find:", "Buscar:"}},
+    {"anterior", {"Anterior", "Previous", "Anterior"}},
+    {"proximo", {"Próximo", "Next", "Siguiente"}},
+    {"maiusculas", {"Diferenciar maiúsculas/minúsculas", "Match case", "Coincidir mayúsculas y minúsculas"}},
+    {"palavras", {"Somente palavras inteiras", "Whole words only", "Solo palabras completas"}},
+    {"acentos", {"Ignorar acentos", "Ignore accents", "Ignorar acentos"}},
+    {"fechar", {"Fechar (Esc)", "Close (Esc)", "Cerrar (Esc)"}},
+    {"substituir_por", {"Substituir por:", "Replace with:", "Reemplazar con:"}},
+    {"substituir", {"Substituir", "Replace", "Reemplazar"}},
+    {"tudo", {"Substituir tudo", "Replace all", "Reemplazar todo"}},
+    {"fim", {"Fim do documento alcançado; continuando do início.",
+             "End of the document reached; continuing from the beginning.",
+             "Se alcanzó el final del documento; continuando desde el principio."}},
+    {"inicio", {"Início do documento alcançado; continuando do fim.",
+                "Beginning of the document reached; continuing from the end.",
+                "Se alcanzó el principio del documento; continuando desde el final."}},
+    {"nao_encontrado", {"O texto \"%1\" não foi encontrado.", "The text \"%1\" was not found.",
+                        "No se encontró el texto \"%1\"."}},
+    {"nas_margens", {"O texto \"%1\" não está no corpo; aparece %2 (\"Substituir tudo\" o altera lá).",
+                     "The text \"%1\" is not in the body; it appears %2 (\"Replace all\" changes it there).",
+                     "El texto \"%1\" no está en el cuerpo; aparece %2 (\"Reemplazar todo\" lo cambia allí)."}},
+    {"no_cabecalho", {"no cabeçalho (%1)", "in the header (%1)", "en el encabezado (%1)"}},
+    {"no_rodape", {"no rodapé (%1)", "in the footer (%1)", "en el pie de página (%1)"}},
+    {" e ", {" e ", " and ", " y "}},
+    {"uma", {"1 substituição", "1 replacement", "1 reemplazo"}},
+    {"varias", {"%1 substituições", "%1 replacements", "%1 reemplazos"}},
+};
+// clang-format on
 
 }  // namespace
 
@@ -214,38 +249,71 @@ int SubstituiNaHistoria(Document& doc, Story& story, const QString& agulha, cons
   return n;
 }
 
+namespace {
+
+// A document's header and footer.
+struct Margens {
+  Story cabecalho, rodape;
+};
+
+// A replace in the header and footer on the body's undo stack: undo puts
+// back what they held before, redo what the replace made of them, in the
+// document and in the view.
+class TrocaMargens : public QAbstractUndoItem {
+ public:
+  TrocaMargens(VistaPaginas& vista, std::function<Document*()> documento, Margens antes, Margens depois)
+      : vista_(vista), documento_(std::move(documento)), antes_(std::move(antes)), depois_(std::move(depois)) {}
+
+  void undo() override { Poe(antes_); }
+  void redo() override { Poe(depois_); }
+
+ private:
+  void Poe(const Margens& m) {
+    if (Document* doc = documento_ ? documento_() : nullptr) {
+      doc->header = m.cabecalho;
+      doc->footer = m.rodape;
+    }
+    vista_.MudaCabecalhoRodape(m.cabecalho, m.rodape);
+  }
+
+  VistaPaginas& vista_;
+  std::function<Document*()> documento_;
+  Margens antes_, depois_;
+};
+
+}  // namespace
+
 LocalizarBarra::LocalizarBarra(VistaPaginas& vista, std::function<Document*()> documento, QWidget& janela,
                                QWidget* parent)
-    : QWidget(parent), vista_(vista), documento_(std::move(documento)) {
+    : QWidget(parent), vista_(vista), documento_(std::move(documento)), idioma_(QString::fromUtf8(kIdiomaInicial)) {
   setObjectName(QStringLiteral("barraLocalizar"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(6, 3, 6, 3);
   v->setSpacing(2);
   auto* linha = new QHBoxLayout();
-  auto* rotulo = new QLabel(QStringLiteral("Localizar:"), this);
+  rotulo_ = new QLabel(this);
   campo_ = new QLineEdit(this);
   campo_->setObjectName(QStringLiteral("edLocalizar"));
   campo_->setMinimumWidth(220);
-  rotulo->setBuddy(campo_);
-  auto* anterior = new QPushButton(QStringLiteral("Anterior"), this);
-  anterior->setObjectName(QStringLiteral("btnLocalizarAnterior"));
-  auto* proximo = new QPushButton(QStringLiteral("Próximo"), this);
-  proximo->setObjectName(QStringLiteral("btnLocalizarProximo"));
-  maiusculas_ = new QCheckBox(QStringLiteral("Diferenciar maiúsculas/minúsculas"), this);
+  rotulo_->setBuddy(campo_);
+  anterior_ = new QPushButton(this);
+  anterior_->setObjectName(QStringLiteral("btnLocalizarAnterior"));
+  proximo_ = new QPushButton(this);
+  proximo_->setObjectName(QStringLiteral("btnLocalizarProximo"));
+  maiusculas_ = new QCheckBox(this);
   maiusculas_->setObjectName(QStringLiteral("chMaiusculas"));
-  palavras_ = new QCheckBox(QStringLiteral("Somente palavras inteiras"), this);
+  palavras_ = new QCheckBox(this);
   palavras_->setObjectName(QStringLiteral("chPalavrasInteiras"));
-  acentos_ = new QCheckBox(QStringLiteral("Ignorar acentos"), this);
+  acentos_ = new QCheckBox(this);
   acentos_->setObjectName(QStringLiteral("chIgnorarAcentos"));
   auto* fechar = new QToolButton(this);
   fechar->setObjectName(QStringLiteral("btnFecharLocalizar"));
   fechar->setText(QStringLiteral("×"));
-  fechar->setToolTip(QStringLiteral("Fechar (Esc)"));
   fechar->setAutoRaise(true);
-  linha->addWidget(rotulo);
+  linha->addWidget(rotulo_);
   linha->addWidget(campo_, 1);
-  linha->addWidget(anterior);
-  linha->addWidget(proximo);
+  linha->addWidget(anterior_);
+  linha->addWidget(proximo_);
   linha->addWidget(maiusculas_);
   linha->addWidget(palavras_);
   linha->addWidget(acentos_);
@@ -256,19 +324,19 @@ LocalizarBarra::LocalizarBarra(VistaPaginas& vista, std::function<Document*()> d
   linha_substituir_ = new QWidget(this);
   auto* ls = new QHBoxLayout(linha_substituir_);
   ls->setContentsMargins(0, 0, 0, 0);
-  auto* rotulo2 = new QLabel(QStringLiteral("Substituir por:"), linha_substituir_);
+  rotulo_substituir_ = new QLabel(linha_substituir_);
   substituto_ = new QLineEdit(linha_substituir_);
   substituto_->setObjectName(QStringLiteral("edSubstituir"));
   substituto_->setMinimumWidth(220);
-  rotulo2->setBuddy(substituto_);
-  auto* substituir = new QPushButton(QStringLiteral("Substituir"), linha_substituir_);
-  substituir->setObjectName(QStringLiteral("btnSubstituir"));
-  auto* tudo = new QPushButton(QStringLiteral("Substituir tudo"), linha_substituir_);
-  tudo->setObjectName(QStringLiteral("btnSubstituirTudo"));
-  ls->addWidget(rotulo2);
+  rotulo_substituir_->setBuddy(substituto_);
+  substituir_ = new QPushButton(linha_substituir_);
+  substituir_->setObjectName(QStringLiteral("btnSubstituir"));
+  tudo_ = new QPushButton(linha_substituir_);
+  tudo_->setObjectName(QStringLiteral("btnSubstituirTudo"));
+  ls->addWidget(rotulo_substituir_);
   ls->addWidget(substituto_, 1);
-  ls->addWidget(substituir);
-  ls->addWidget(tudo);
+  ls->addWidget(substituir_);
+  ls->addWidget(tudo_);
   ls->addStretch(1);
   v->addWidget(linha_substituir_);
 
@@ -276,10 +344,10 @@ LocalizarBarra::LocalizarBarra(VistaPaginas& vista, std::function<Document*()> d
   aviso_->setObjectName(QStringLiteral("lblAvisoLocalizar"));
   v->addWidget(aviso_);
 
-  connect(anterior, &QPushButton::clicked, this, [this] { Proximo(false); });
-  connect(proximo, &QPushButton::clicked, this, [this] { Proximo(true); });
-  connect(substituir, &QPushButton::clicked, this, [this] { Substitui(); });
-  connect(tudo, &QPushButton::clicked, this, [this] { SubstituiTudo(); });
+  connect(anterior_, &QPushButton::clicked, this, [this] { Proximo(false); });
+  connect(proximo_, &QPushButton::clicked, this, [this] { Proximo(true); });
+  connect(substituir_, &QPushButton::clicked, this, [this] { Substitui(); });
+  connect(tudo_, &QPushButton::clicked, this, [this] { SubstituiTudo(); });
   connect(fechar, &QToolButton::clicked, this, [this] {
     hide();
     vista_.Foca();
@@ -296,7 +364,31 @@ LocalizarBarra::LocalizarBarra(VistaPaginas& vista, std::function<Document*()> d
   connect(antes, &QAction::triggered, this, [this] { Proximo(false); });
   janela.addAction(seguinte);
   janela.addAction(antes);
+  fechar_ = fechar;
+  SetIdioma(idioma_);
 }
+
+QString LocalizarBarra::Texto(const char* chave) const {
+  for (const TextoBarra& t : kTextos)
+    if (qstrcmp(t.chave, chave) == 0) return t.texto.Em(idioma_);
+  return QString::fromUtf8(chave);
+}
+
+void LocalizarBarra::SetIdioma(const QString& idioma) {
+  idioma_ = idioma;
+  rotulo_->setText(Texto("localizar"));
+  anterior_->setText(Texto("anterior"));
+  proximo_->setText(Texto("proximo"));
+  maiusculas_->setText(Texto("maiusculas"));
+  palavras_->setText(Texto("palavras"));
+  acentos_->setText(Texto("acentos"));
+  fechar_->setToolTip(Texto("fechar"));
+  rotulo_substituir_->setText(Texto("substituir_por"));
+  substituir_->setText(Texto("substituir"));
+  tudo_->setText(Texto("tudo"));
+}
+
+QString LocalizarBarra::NaoEncontrado(const QString& agulha) const { return Texto("nao_encontrado").arg(agulha); }
 
 OpcoesBusca LocalizarBarra::opcoes() const {
   return {.maiusculas = maiusculas_->isChecked(), .palavras = palavras_->isChecked(), .acentos = acentos_->isChecked()};
@@ -324,9 +416,9 @@ QString LocalizarBarra::NasMargens(const QString& agulha) const {
   const int rod = ContaNaHistoria(doc->footer, agulha, opcoes());
   if (cab == 0 && rod == 0) return {};
   QStringList onde;
-  if (cab > 0) onde << QStringLiteral("no cabeçalho (%1)").arg(cab);
-  if (rod > 0) onde << QStringLiteral("no rodapé (%1)").arg(rod);
-  return onde.join(QStringLiteral(" e "));
+  if (cab > 0) onde << Texto("no_cabecalho").arg(cab);
+  if (rod > 0) onde << Texto("no_rodape").arg(rod);
+  return onde.join(Texto(" e "));
 }
 
 bool LocalizarBarra::Proximo(bool adiante) {
@@ -344,16 +436,12 @@ bool LocalizarBarra::Proximo(bool adiante) {
   if (!achado) {
     achado = NoCorpo(d, adiante ? 0 : d.characterCount(), adiante, agulha, o);
     if (achado) {
-      aviso = adiante ? QStringLiteral("Fim do documento alcançado; continuando do início.")
-                      : QStringLiteral("Início do documento alcançado; continuando do fim.");
+      aviso = Texto(adiante ? "fim" : "inicio");
     }
   }
   if (!achado) {
     const QString margens = NasMargens(agulha);
-    Avisa(margens.isEmpty()
-              ? QStringLiteral("O texto \"%1\" não foi encontrado.").arg(agulha)
-              : QStringLiteral("O texto \"%1\" não está no corpo; aparece %2 (\"Substituir tudo\" o altera lá).")
-                    .arg(agulha, margens));
+    Avisa(margens.isEmpty() ? NaoEncontrado(agulha) : Texto("nas_margens").arg(agulha, margens));
     return false;
   }
   QTextCursor hit(&d);
@@ -389,26 +477,28 @@ int LocalizarBarra::SubstituiTudo() {
     for (const auto& [inicio, n] : Ocorrencias(b.text(), agulha, o)) todos.emplace_back(b.position() + inicio, n);
   }
   int n = static_cast<int>(todos.size());
-  if (!todos.empty()) {
-    // From the end, so that the places still to change stay where they are.
-    QTextCursor passo(&d);
-    passo.beginEditBlock();
-    for (auto it = todos.rbegin(); it != todos.rend(); ++it) {
-      QTextCursor k(&d);
-      k.setPosition(it->first);
-      k.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
-      k.insertText(por);
-    }
-    passo.endEditBlock();
+  // The body's changes and the header's and footer's are one undo step.
+  QTextCursor passo(&d);
+  passo.beginEditBlock();
+  // From the end, so that the places still to change stay where they are.
+  for (auto it = todos.rbegin(); it != todos.rend(); ++it) {
+    QTextCursor k(&d);
+    k.setPosition(it->first);
+    k.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+    k.insertText(por);
   }
   if (Document* doc = documento_ ? documento_() : nullptr) {
+    Margens antes{doc->header, doc->footer};
     const int margens = SubstituiNaHistoria(*doc, doc->header, agulha, por, o) +
                         SubstituiNaHistoria(*doc, doc->footer, agulha, por, o);
-    if (margens > 0) vista_.MudaCabecalhoRodape(doc->header, doc->footer);
+    if (margens > 0) {
+      vista_.MudaCabecalhoRodape(doc->header, doc->footer);
+      d.appendUndoItem(new TrocaMargens(vista_, documento_, std::move(antes), Margens{doc->header, doc->footer}));
+    }
     n += margens;
   }
-  Avisa(n == 0 ? QStringLiteral("O texto \"%1\" não foi encontrado.").arg(agulha)
-               : Plural(n, "1 substituição", "%1 substituições"));
+  passo.endEditBlock();
+  Avisa(n == 0 ? NaoEncontrado(agulha) : n == 1 ? Texto("uma") : Texto("varias").arg(n));
   return n;
 }
 

@@ -61,6 +61,11 @@ class LocalizarBarra : public QWidget {
   int SubstituiTudo();
   // Shows `texto` in the bar's notice line (the bar opens for it).
   void Avisa(const QString& texto);
+  // The bar's captions and notices in `idioma` (a JanelaRibbon::Idiomas()
+  // code; any other is Portuguese).
+  void SetIdioma(const QString& idioma);
+  // The notice for a text found nowhere, in the bar's language.
+  QString NaoEncontrado(const QString& agulha) const;
 
   OpcoesBusca opcoes() const;
   QLineEdit& campo() { return *campo_; }
@@ -82,8 +87,19 @@ class LocalizarBarra : public QWidget {
   // What the header and footer hold of the text, for a notice.
   QString NasMargens(const QString& agulha) const;
 
+  // `chave`'s text (localizar_barra.cpp's table) in the bar's language.
+  QString Texto(const char* chave) const;
+
   VistaPaginas& vista_;
   std::function<Document*()> documento_;
+  QString idioma_;
+  QLabel* rotulo_;
+  QLabel* rotulo_substituir_;
+  QPushButton* anterior_;
+  QPushButton* proximo_;
+  QPushButton* substituir_;
+  QPushButton* tudo_;
+  QWidget* fechar_;
   QLineEdit* campo_;
   QLineEdit* substituto_;
   QCheckBox* maiusculas_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlockFormat>
+#include <QTextTable>
 
+#include "ui/editor/largura_colunas.h"
 #include "ui/editor/vista_paginas.h"
 #include "render/units.h"
 
@@ -28,6 +31,7 @@ Regua::Regua(Qt::Orientation orientation, VistaPaginas& editor, QWidget* parent)
   QFont f = font();
   f.setPointSizeF(6.5);
   setFont(f);
+  if (orientation == Qt::Horizontal) setMouseTracking(true);
 }
 
 void Regua::SetUnidade(Unidade u) {
@@ -59,6 +63,9 @@ Regua::Geometria Regua::Calcula() const {
     g.recuo_esquerdo = g.texto_inicio + b.leftMargin() * recuo;
     g.recuo_primeira = g.recuo_esquerdo + b.textIndent() * recuo;
     g.recuo_direito = g.texto_fim - b.rightMargin() * recuo;
+    if (const QTextTable* tabela = editor_.cursor().currentTable()) {
+      for (double x : BordasDasColunas(*tabela)) g.colunas.push_back(DoCorpo(x));
+    }
   } else {
     // The caret's sheet, or the one in view when the caret is scrolled away.
     QRectF folha = editor_.FolhaNaCena(editor_.PaginaDoCursor() - 1);
@@ -73,6 +80,50 @@ Regua::Geometria Regua::Calcula() const {
     g.recuo_direito = g.texto_fim;
   }
   return g;
+}
+
+double Regua::DoCorpo(double x) const {
+  const QPoint origem = editor_.viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+  return editor_.viewportTransform().map(editor_.item().mapToScene(QPointF(x, 0))).x() + origem.x();
+}
+
+double Regua::ParaCorpo(double x) const {
+  const QPoint origem = editor_.viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+  const QPointF na_cena = editor_.viewportTransform().inverted().map(QPointF(x - origem.x(), 0));
+  return editor_.item().mapFromScene(na_cena).x();
+}
+
+int Regua::ColunaEm(double x) const {
+  if (orientacao_ != Qt::Horizontal) return -1;
+  const std::vector<double> colunas = Calcula().colunas;
+  for (size_t i = 1; i + 1 < colunas.size(); ++i)
+    if (std::abs(colunas[i] - x) <= 4) return static_cast<int>(i);
+  return -1;
+}
+
+void Regua::mousePressEvent(QMouseEvent* event) {
+  arrasto_ = event->button() == Qt::LeftButton ? ColunaEm(event->position().x()) : -1;
+  arrasto_x_ = event->position().x();
+  if (arrasto_ < 0) QWidget::mousePressEvent(event);
+}
+
+void Regua::mouseMoveEvent(QMouseEvent* event) {
+  if (arrasto_ >= 0) {
+    arrasto_x_ = event->position().x();
+    update();
+    return;
+  }
+  if (ColunaEm(event->position().x()) >= 0) setCursor(Qt::SplitHCursor);
+  else unsetCursor();
+}
+
+void Regua::mouseReleaseEvent(QMouseEvent* event) {
+  if (arrasto_ < 0) return;
+  const int coluna = arrasto_;
+  arrasto_ = -1;
+  QTextTable* tabela = editor_.cursor().currentTable();
+  if (tabela) MoveDivisa(*tabela, coluna - 1, ParaCorpo(event->position().x()), editor_.EscalaCorpo());
+  update();
 }
 
 std::vector<Regua::Rotulo> Regua::Rotulos() const {
@@ -155,6 +206,14 @@ void Regua::paintEvent(QPaintEvent*) {
   }
 
   if (!h) return;
+  // The column edges of the table at the caret: grey blocks across the
+  // ruler; the one being dragged where the mouse is.
+  for (size_t i = 0; i < g.colunas.size(); ++i) {
+    const double x = static_cast<int>(i) == arrasto_ ? arrasto_x_ : g.colunas[i];
+    const QRectF bloco(x - 3, 2, 6, esp - 4);
+    p.fillRect(bloco, QColor(0x70, 0x70, 0x70));
+    p.fillRect(bloco.adjusted(1, 1, -1, -1), QBrush(QColor(0xE0, 0xE0, 0xE0), Qt::Dense4Pattern));
+  }
   // The indents of the caret's paragraph: first line on top, left and
   // right below.
   auto triangulo = [&](double x, bool em_cima) {

@@ -32,6 +32,9 @@ class Regua : public QWidget {
     double folha_inicio = 0, folha_fim = 0;
     double texto_inicio = 0, texto_fim = 0;
     double recuo_esquerdo = 0, recuo_primeira = 0, recuo_direito = 0;
+    // (Horizontal ruler) the column edges of the table at the caret, left
+    // to right; those between two columns can be dragged.
+    std::vector<double> colunas;
   };
   Geometria Calcula() const;
 
@@ -46,14 +49,26 @@ class Regua : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Ruler pixels from and to the body's device pixels (horizontal ruler).
+  double DoCorpo(double x) const;
+  double ParaCorpo(double x) const;
+  // The inner column edge near ruler position `x` (-1: none); its index
+  // in Geometria::colunas.
+  int ColunaEm(double x) const;
+
   // Pixels of the ruler per millimetre of the page.
   double Escala() const;
 
   Qt::Orientation orientacao_;
   VistaPaginas& editor_;
   Unidade unidade_ = Unidade::kMm;
+  int arrasto_ = -1;  // the column edge being dragged
+  double arrasto_x_ = 0;
 };
 
 }  // namespace tav::qt

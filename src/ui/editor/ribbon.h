@@ -211,6 +211,7 @@ class ComandosRibbon {
   std::vector<EstiloDaLista> estilos_;
   const Document* estilos_de_ = nullptr;
   size_t estilos_contados_ = 0;
+  QString estilos_idioma_;  // the language the style list's names are in
 };
 
 }  // namespace tav::qt

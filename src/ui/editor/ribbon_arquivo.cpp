@@ -52,8 +52,9 @@ ribbon::Grupo ComandosRibbon::Opcoes() {
               {.nome = "actExit", .texto = {"Sair", "Exit", "Salir"},
                .executa =
                    [this] {
-                     if (j_.acoes_.desativa_ortografia) j_.acoes_.desativa_ortografia();
-                     j_.close();
+                     // Live spelling goes off once the close goes ahead: a
+                     // close the user cancels leaves it on.
+                     if (j_.close() && j_.acoes_.desativa_ortografia) j_.acoes_.desativa_ortografia();
                    }},
               {.nome = "actIdioma", .texto = {"Idioma", "Language", "Idioma"}, .executa = [this] { j_.EscolheIdioma(); }},
           }};

@@ -2,6 +2,7 @@
 // lists, on every paragraph the selection touches.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -129,22 +130,39 @@ QWidget* ComandosRibbon::ComboEstilo(QWidget* grupo) {
   return cmbEstilo;
 }
 
+namespace {
+
+// A paragraph style's name as the list shows it: the built-in styles' in
+// the window's language (documents keep the names they hold), the others
+// as they are.
+QString NomeDoEstilo(const StyleSheet& estilos, size_t indice, const QString& idioma) {
+  static const ribbon::Texto kEmbutidos[] = {
+      {"Normal", "Normal", "Normal"}, {"Centralizado", "Centered", "Centrado"}, {"À direita", "Right", "Derecha"}};
+  static const StyleSheet padrao;
+  const std::string& nome = estilos.para_styles[indice].name;
+  if (indice < std::size(kEmbutidos) && indice < padrao.para_styles.size() && nome == padrao.para_styles[indice].name)
+    return kEmbutidos[indice].Em(idioma);
+  return QString::fromStdString(nome);
+}
+
+}  // namespace
+
 void ComandosRibbon::AtualizaEstilos() {
   if (!cmbEstilo) return;
   const Document* doc = j_.documento();
   const size_t n = doc ? doc->styles.para_styles.size() : 0;
   const bool antes = atualizando_combos_;
   atualizando_combos_ = true;
-  if (doc != estilos_de_ || n != estilos_contados_) {
+  if (doc != estilos_de_ || n != estilos_contados_ || j_.idioma() != estilos_idioma_) {
     // The named styles, each name once, in the sheet's order; their formats
     // come from the converter that shows the document.
     estilos_de_ = doc;
     estilos_contados_ = n;
+    estilos_idioma_ = j_.idioma();
     estilos_.clear();
     cmbEstilo->clear();
     for (size_t i = 0; i < n; ++i) {
-      const ParaStyle& p = doc->styles.para_styles[i];
-      const QString nome = QString::fromStdString(p.name);
+      const QString nome = NomeDoEstilo(doc->styles, i, j_.idioma());
       if (nome.isEmpty() || cmbEstilo->findText(nome) >= 0) continue;
       Story amostra;
       amostra.blocks.emplace_back(Paragraph{static_cast<int>(i), {Run::Text("x")}});

@@ -279,7 +279,7 @@ void ComandosRibbon::MudaTamanho(bool maior) {
 void ComandosRibbon::Localizar() { j_.barraLocalizar().Abre(false); }
 
 void ComandosRibbon::NaoEncontrado(const QString& what) {
-  j_.barraLocalizar().Avisa(QStringLiteral("O texto \"%1\" não foi encontrado.").arg(what));
+  j_.barraLocalizar().Avisa(j_.barraLocalizar().NaoEncontrado(what));
 }
 
 void ComandosRibbon::DialogoLink() {

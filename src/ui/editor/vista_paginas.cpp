@@ -34,6 +34,7 @@
 #include "render/page_layout.h"
 #include "render/story_converter.h"
 #include "render/units.h"
+#include "ui/editor/largura_colunas.h"
 
 namespace tav::qt {
 
@@ -282,6 +283,7 @@ VistaPaginas::VistaPaginas(QWidget* parent) : QGraphicsView(parent) {
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   item_->setScale(1 / escala_);
   cena_->addItem(item_);
+  new LarguraColunas(*this);  // the scene owns it
   corpo_ = nullptr;
   abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   executa_arrasto = [](QDrag& drag, Qt::DropActions actions) { return drag.exec(actions, Qt::MoveAction); };

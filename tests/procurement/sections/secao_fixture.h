@@ -78,17 +78,54 @@ inline std::vector<std::string> ColumnTexts(const Table& t, size_t column) {
   return out;
 }
 
+// The built-in paragraph style of `estilos` with the alignment of style
+// `style` (left, centred or right): styles that differ from those only in
+// something else (keep-with-next) read as them.
+inline int Alinhamento(const StyleSheet& estilos, int style) {
+  if (style < 0 || static_cast<size_t>(style) >= estilos.para_styles.size()) return style;
+  switch (estilos.para_styles[static_cast<size_t>(style)].alignment) {
+    case Alignment::kLeft: return kParaLeft;
+    case Alignment::kCenter: return kParaCentered;
+    case Alignment::kRight: return kParaRight;
+    default: return style;
+  }
+}
+
 // The paragraph style of each cell of `row`; -1 when the lines of a cell
-// disagree.
-inline std::vector<int> RowParas(const Table& t, size_t row) {
+// disagree. With `estilos`, each style as its alignment (Alinhamento).
+inline std::vector<int> RowParas(const Table& t, size_t row, const StyleSheet* estilos = nullptr) {
   std::vector<int> out;
   for (const Cell& c : t.rows.at(row).cells) {
     int para = -2;
     for (const Block& b : c.content.blocks) {
-      const int s = b.as_paragraph() ? b.as_paragraph()->style : -1;
+      int s = b.as_paragraph() ? b.as_paragraph()->style : -1;
+      if (estilos && s >= 0) s = Alinhamento(*estilos, s);
       para = para == -2 || para == s ? s : -1;
     }
     out.push_back(para);
+  }
+  return out;
+}
+
+// How the rows of `t` break across pages, one entry a row, "|" between:
+// "H" a heading row (repeated on each page), "K" not broken, "N" every
+// paragraph kept with what follows; "-" none of these.
+inline std::string PageMarks(const Table& t, const StyleSheet& estilos) {
+  std::string out;
+  for (const Row& r : t.rows) {
+    if (!out.empty()) out += '|';
+    bool next = true;
+    size_t paragraphs = 0;
+    for (const Cell& c : r.cells) {
+      for (const Block& b : c.content.blocks) {
+        const Paragraph* p = b.as_paragraph();
+        if (!p) continue;
+        ++paragraphs;
+        next = next && p->style >= 0 && estilos.para_styles.at(static_cast<size_t>(p->style)).keep_with_next;
+      }
+    }
+    std::string m = std::string(r.header ? "H" : "") + (r.keep ? "K" : "") + (next && paragraphs ? "N" : "");
+    out += m.empty() ? "-" : m;
   }
   return out;
 }

@@ -753,5 +753,25 @@ TEST(JanelaRibbon, RunShowsFiresTimersAndEndsWhenAsked) {
   }
 }
 
+// "Sair" turns live spelling off only once the close goes ahead: a close
+// the user cancels leaves it on.
+TEST(JanelaRibbon, ExitTurnsSpellingOffOnlyWhenTheWindowCloses) {
+  qt::JanelaRibbon w;
+  int desligada = 0;
+  qt::AcoesJanela a;
+  a.desativa_ortografia = [&desligada] { ++desligada; };
+  w.SetAcoes(std::move(a));
+  bool fecha = false;
+  w.SetFormHandlers([] {}, [&fecha] { return fecha; });
+  w.show();
+  w.acao(QStringLiteral("actExit"))->trigger();
+  EXPECT_EQ(desligada, 0);
+  EXPECT_TRUE(w.isVisible());
+  fecha = true;
+  w.acao(QStringLiteral("actExit"))->trigger();
+  EXPECT_EQ(desligada, 1);
+  EXPECT_FALSE(w.isVisible());
+}
+
 }  // namespace
 }  // namespace tav

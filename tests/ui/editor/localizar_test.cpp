@@ -161,6 +161,75 @@ TEST(LocalizarBarra, TextOnlyInTheHeaderIsReportedAndReplacedThere) {
   EXPECT_EQ(b.aviso().text(), QStringLiteral("3 substituições"));
 }
 
+// Undo of a replace all that reached the header and footer puts them back
+// with the body in one step (with or without a match in the body); redo
+// makes the change again.
+TEST(LocalizarBarra, UndoOfAReplaceAllTakesTheHeaderAndFooterBackWithTheBody) {
+  for (const char* corpo : {"Prefeitura de Itu.", "Nada aqui."}) {
+    SCOPED_TRACE(corpo);
+    Document d = Paragraphs({corpo});
+    d.header = Linha("Prefeitura Municipal");
+    d.footer = Linha("Rua da Prefeitura");
+    Janela j(std::move(d));
+    LocalizarBarra& b = j.barra();
+    b.Abre(true);
+    b.campo().setText(QStringLiteral("Prefeitura"));
+    b.substituto().setText(QStringLiteral("Câmara"));
+    const int no_corpo = QString::fromUtf8(corpo).count(QStringLiteral("Prefeitura"));
+    EXPECT_EQ(b.SubstituiTudo(), 2 + no_corpo);
+    auto mostrado = [&] { return j.w.vista().Copia().header.blocks[0].paragraph().PlainText(); };
+    EXPECT_EQ(mostrado(), "Câmara Municipal");
+
+    j.w.acao(QStringLiteral("actDesfazer"))->trigger();
+    EXPECT_EQ(j.doc.header.blocks[0].paragraph().PlainText(), "Prefeitura Municipal");
+    EXPECT_EQ(j.doc.footer.blocks[0].paragraph().PlainText(), "Rua da Prefeitura");
+    EXPECT_EQ(mostrado(), "Prefeitura Municipal");
+    EXPECT_EQ(j.w.vista().corpo().toPlainText(), QString::fromUtf8(corpo));
+    EXPECT_FALSE(j.w.vista().corpo().isUndoAvailable()) << "the whole replace was one step";
+
+    j.w.vista().corpo().redo();
+    EXPECT_EQ(j.doc.footer.blocks[0].paragraph().PlainText(), "Rua da Câmara");
+    EXPECT_EQ(mostrado(), "Câmara Municipal");
+    EXPECT_EQ(j.w.vista().corpo().toPlainText().count(QStringLiteral("Câmara")), no_corpo);
+  }
+}
+
+// The bar's captions and notices follow the window's language.
+TEST(LocalizarBarra, TheBarSpeaksTheWindowsLanguage) {
+  Janela j(Paragraphs({"Texto."}));
+  LocalizarBarra& b = j.barra();
+  struct Caso {
+    const char* idioma;
+    const char* proximo;
+    const char* tudo;
+    const char* maiusculas;
+    const char* nao_achado;
+    const char* uma;
+  };
+  const Caso casos[] = {
+      {"en", "Next", "Replace all", "Match case", "The text \"ata\" was not found.", "1 replacement"},
+      {"es", "Siguiente", "Reemplazar todo", "Coincidir mayúsculas y minúsculas", "No se encontró el texto \"ata\".",
+       "1 reemplazo"},
+      {"pt_BR", "Próximo", "Substituir tudo", "Diferenciar maiúsculas/minúsculas",
+       "O texto \"ata\" não foi encontrado.", "1 substituição"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    j.w.Localiza(QString::fromUtf8(c.idioma));
+    b.Abre(true);
+    EXPECT_EQ(b.findChild<QPushButton*>(QStringLiteral("btnLocalizarProximo"))->text(), QString::fromUtf8(c.proximo));
+    EXPECT_EQ(b.findChild<QPushButton*>(QStringLiteral("btnSubstituirTudo"))->text(), QString::fromUtf8(c.tudo));
+    EXPECT_EQ(b.maiusculas().text(), QString::fromUtf8(c.maiusculas));
+    b.campo().setText(QStringLiteral("ata"));
+    EXPECT_FALSE(b.Proximo());
+    EXPECT_EQ(b.aviso().text(), QString::fromUtf8(c.nao_achado));
+    b.campo().setText(QStringLiteral("Texto"));
+    b.substituto().setText(QStringLiteral("Texto"));
+    EXPECT_EQ(b.SubstituiTudo(), 1);
+    EXPECT_EQ(b.aviso().text(), QString::fromUtf8(c.uma));
+  }
+}
+
 TEST(LocalizarBarra, ReplaceChangesTheSelectedMatchThenSelectsTheNext) {
   Janela j(Paragraphs({"um dois um"}));
   LocalizarBarra& b = j.barra();

@@ -202,7 +202,7 @@ TEST(RibbonMarcas, StyleListAndLineSpacingFormatTheParagraph) {
   ASSERT_NE(estilo, nullptr);
   QStringList nomes;
   for (int i = 0; i < estilo->count(); ++i) nomes << estilo->itemText(i);
-  EXPECT_EQ(nomes, (QStringList{"Normal", "Centered", "Right", "Citação"}));
+  EXPECT_EQ(nomes, (QStringList{"Normal", "Centralizado", "À direita", "Citação"}));
   PoeCursor(w, 2);
   EXPECT_EQ(estilo->currentText(), QStringLiteral("Citação"));
   PoeCursor(w, 9);
@@ -227,6 +227,42 @@ TEST(RibbonMarcas, StyleListAndLineSpacingFormatTheParagraph) {
   w.acao(QStringLiteral("actEspaco100"))->trigger();
   w.FlushDocument();
   EXPECT_EQ(doc.styles.para_styles.at(static_cast<size_t>(doc.body.blocks[0].paragraph().style)).line_spacing, 0);
+}
+
+// The built-in styles' names are shown in the window's language; the
+// document keeps the names it holds, and a style of its own named like a
+// built-in one elsewhere in the sheet shows as it is.
+TEST(RibbonMarcas, TheStyleListNamesTheBuiltInStylesInTheWindowsLanguage) {
+  JanelaRibbon w;
+  Document doc;
+  ParaStyle proprio;
+  proprio.name = "Right";
+  proprio.left_indent = 720;
+  doc.styles.FindOrAddParaStyle(proprio);
+  w.ShowDocument(&doc);
+  w.show();
+  auto* estilo = w.findChild<QComboBox*>(QStringLiteral("cmbEstilo"));
+  ASSERT_NE(estilo, nullptr);
+  auto nomes = [&] {
+    QStringList out;
+    for (int i = 0; i < estilo->count(); ++i) out << estilo->itemText(i);
+    return out;
+  };
+  const std::pair<const char*, QStringList> casos[] = {
+      {"pt_BR", {"Normal", "Centralizado", "À direita", "Right"}},
+      {"en", {"Normal", "Centered", "Right"}},
+      {"es", {"Normal", "Centrado", "Derecha", "Right"}},
+      {"pt_BR", {"Normal", "Centralizado", "À direita", "Right"}},
+  };
+  for (const auto& [idioma, esperado] : casos) {
+    w.Localiza(QString::fromUtf8(idioma));
+    EXPECT_EQ(nomes(), esperado) << idioma;
+  }
+  emit estilo->activated(1);
+  w.vista().MarcaModificado();
+  w.FlushDocument();
+  EXPECT_EQ(doc.styles.para_styles[1].name, "Centered");
+  EXPECT_EQ(doc.styles.para_styles[2].name, "Right");
 }
 
 // Size, zoom and ribbon page of a window the user closed come back in the

@@ -94,8 +94,9 @@ class Layout {
         proponente2_(proponente2),
         percentual_(classificacao::NomePercentual(m)) {}
 
-  Table Monta(const std::vector<Registro>& registros, int estilo) const {
-    return forma_ == Forma::kLista ? Lista(registros, estilo) : Agrupada(registros, estilo);
+  // `estilos`: the document's, for the kept group headings' styles.
+  Table Monta(const std::vector<Registro>& registros, int estilo, StyleSheet& estilos) const {
+    return forma_ == Forma::kLista ? Lista(registros, estilo) : Agrupada(registros, estilo, estilos);
   }
 
  private:
@@ -249,7 +250,7 @@ class Layout {
     return linha;
   }
 
-  Table Agrupada(const std::vector<Registro>& registros, int estilo) const {
+  Table Agrupada(const std::vector<Registro>& registros, int estilo, StyleSheet& estilos) const {
     std::vector<std::string> chaves;
     std::vector<double> valores;
     for (const Registro& r : registros) {
@@ -277,6 +278,9 @@ class Layout {
           break;
       }
     }
+    // The contract's list names no bidder in its one heading: that heading
+    // is only column captions, and repeats on each page.
+    KeepGroupHeadings(table, plano, estilos, proponente2_);
     return table;
   }
 
@@ -304,7 +308,7 @@ void GerarClassificacaoFinal(SecaoContexto& ctx, std::string_view proclic, std::
     registros.reserve(static_cast<size_t>(ds.RecordCount()));
     for (ds.First(); !ds.Eof(); ds.Next()) registros.push_back(Le(ds));
     const Layout layout(m, *forma, detalhado, variante == "POR_PROPONENTE2");
-    InsereTabela(ctx, layout.Monta(registros, estilo), estilo);
+    InsereTabela(ctx, layout.Monta(registros, estilo, ctx.editor.styles()), estilo);
     ds.SetIndexFieldNames("");
     ds.Close();
   });

@@ -132,6 +132,8 @@ void GerarClassificacaoPropostaEscrita(SecaoContexto& ctx, std::string_view proc
         EscreveLinha(table, i, layout.Dados(p), estilo);
       }
     }
+    // Each heading names its item: none repeats on the next page.
+    KeepGroupHeadings(table, plano, ctx.editor.styles(), false);
     InsereTabela(ctx, std::move(table), estilo);
     ds.SetIndexFieldNames("");
     ds.Close();

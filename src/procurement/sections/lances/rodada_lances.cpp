@@ -84,6 +84,8 @@ void GerarRodadaLances(SecaoContexto& ctx, std::string_view proclic, std::string
         EscreveLinha(tabela, o, Lance(m, julg, ds), estilo);
       }
     }
+    // Each heading names its item: none repeats on the next page.
+    KeepGroupHeadings(tabela, plano, ctx.editor.styles(), false);
     InsereTabela(ctx, std::move(tabela), estilo);
     ds.SetIndexFieldNames("");
     ds.Close();

@@ -91,8 +91,9 @@ class ClassificacaoTest : public test::LicFixture {
           }
           if (&b != &cell.content.blocks.front()) texto += "\n";
           texto += p->PlainText();
-          if (alinhamento == -1) alinhamento = p->style;
-          if (p->style != alinhamento) alinhamento = 99;
+          const int estilo = test::Alinhamento(doc_.styles, p->style);
+          if (alinhamento == -1) alinhamento = estilo;
+          if (estilo != alinhamento) alinhamento = 99;
           for (const tav::Run& r : p->runs) EXPECT_EQ(r.style, estilo_) << texto;
         }
         EXPECT_NE(alinhamento, 99) << "mixed alignment in " << texto;
@@ -444,6 +445,33 @@ TEST_F(ClassificacaoTest, WrittenProposalsByLotAndGlobal) {
             "#Item\n1\nClassif.|\n\nCódigo|Descrição\nProposta para todos os itens\nProponente / "
             "Fornecedor|\n\nValor Total|\nStatus\nLance");
   EXPECT_EQ(linhas[1], "1|101|ALFA|>25,00|Classificado\nS");
+}
+
+// ------------------------------------------------------------ page breaks
+
+// A group's heading never ends a page apart from its first row: it is not
+// broken, keeps with the next row, and that row is not broken either. The
+// one heading that names no group (the contract's list) holds only column
+// captions and repeats on each page; one that names its group does not.
+TEST_F(ClassificacaoTest, GroupHeadingsStayWithTheirFirstRow) {
+  ProcessoPorItem();
+  const struct {
+    const char* nome;
+    std::function<void()> gera;
+    const char* marcas;
+  } casos[] = {
+      {"por_proponente", [this] { Final(10, "POR_PROPONENTE"); }, "KN|K|-|KN|K|-"},
+      {"contrato", [this] { Final(10, "POR_PROPONENTE2"); }, "HKN|K|-|KN|K"},
+      {"propostas", [this] { Propostas(10); }, "KN|K|-|-|KN|K|-|-|KN|K|-|-|KN|K"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    NovoDocumento();
+    c.gera();
+    const auto tabelas = Tabelas();
+    ASSERT_EQ(tabelas.size(), 1u);
+    EXPECT_EQ(test::PageMarks(*tabelas[0], doc_.styles), c.marcas);
+  }
 }
 
 // ------------------------------------------------------------ column widths

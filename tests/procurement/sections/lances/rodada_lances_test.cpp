@@ -35,7 +35,7 @@ TEST_F(RodadaLancesTest, ItemJudgementHeadsEachItemAndListsItsBids) {
                                "Descrição do Produto/Serviço\nARROZ\nProponente / Fornecedor",
                                "Unidade\nKG\n% Desconto",
                                "Quantidade\n10\nVlr. Lance Unit.", "\n\nSituação"}));
-  EXPECT_EQ(RowParas(t, 0), (P{L, L, L, L, L, R, L}));
+  EXPECT_EQ(RowParas(t, 0, &doc_.styles), (P{L, L, L, L, L, R, L}));
   EXPECT_EQ(RowTexts(t, 1), (S{"1", "1", "101", "ALFA", "1.234,50", "4,50", "Lance"}));
   EXPECT_EQ(RowParas(t, 1), (P{L, L, L, L, R, R, L}));
   // A discount or value that is missing leaves its cell empty.
@@ -53,6 +53,9 @@ TEST_F(RodadaLancesTest, ItemJudgementHeadsEachItemAndListsItsBids) {
     const bool cabecalho = r == 0 || r == 6;
     EXPECT_EQ(RowGrey(t, r), G(7, cabecalho)) << "row " << r;
   }
+  // Each item's heading stays with its first bid; none repeats, as each
+  // names its item.
+  EXPECT_EQ(PageMarks(t, doc_.styles), "KN|K|-|-|-|-|KN|K|-");
   EXPECT_TRUE(AllRunsInStyle(t, estilo_));
   EXPECT_EQ(doc_.styles.text_styles[estilo_].size_pt, 7);
 }
@@ -113,7 +116,7 @@ TEST_F(RodadaLancesTest, LotAndGlobalJudgementHeadTheLotOrTheWholeProposal) {
   EXPECT_EQ(RowTexts(lote, 0), (S{"Item\n1\nRodada", "\n\nNº Lance", "Lote\n1\nCódigo",
                                   "Descrição do Lote\nLOTE 1\nProponente / Fornecedor", "\n\n% Desconto",
                                   "\n\nVlr. Lance Tot.", "\n\nSituação"}));
-  EXPECT_EQ(RowParas(lote, 0), P(7, L));
+  EXPECT_EQ(RowParas(lote, 0, &doc_.styles), P(7, L));
   EXPECT_EQ(RowTexts(lote, 1), (S{"", "", "101", "ALFA", "", "100,00", "Finalizado"}));
   EXPECT_EQ(RowParas(lote, 1), P(7, L));
   EXPECT_EQ(RowTexts(lote, 2)[3], "Descrição do Lote\nLOTE 2\nProponente / Fornecedor");
