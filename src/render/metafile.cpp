@@ -28,6 +28,7 @@ namespace {
 // More records than any letterhead needs; bounds the libraries' work.
 constexpr uint32_t kMaxRecords = 1'000'000;
 constexpr size_t kMaxMetafileBytes = 64u << 20;
+constexpr double kMaxSvgSide = 4096;
 
 uint32_t Le32(std::string_view s, size_t at) {
   uint32_t v = 0;
@@ -138,7 +139,8 @@ QPen PenOf(wmfAPI* api, wmfDC* dc) {
   const wmfPen* pen = WMF_DC_PEN(dc);
   if (!pen || WMF_PEN_STYLE(pen) == PS_NULL) return Qt::NoPen;
   QPen out(Rgb(WMF_PEN_COLOR(pen)));
-  out.setWidthF(std::max(0.0, WMF_PEN_WIDTH(pen) * Device(api).Sx()));
+  const double width = WMF_PEN_WIDTH(pen) * Device(api).Sx();
+  out.setWidthF(std::isfinite(width) ? std::clamp(width, 0.0, 1e4) : 0.0);  // 0: a hairline
   switch (WMF_PEN_STYLE(pen)) {
     case PS_DASH: out.setStyle(Qt::DashLine); break;
     case PS_DOT: case PS_ALTERNATE: out.setStyle(Qt::DotLine); break;
@@ -433,12 +435,14 @@ std::string EmfToSvg(std::string_view emf, QSize size) {
 bool DrawMetafile(const Picture& pic, QPainter& painter, const QRectF& rect) {
   // Text in the SVG needs Qt's fonts, so a running QGuiApplication.
   if (!pic.is_metafile() || !rect.isValid() || !QGuiApplication::instance()) return false;
-  const double w = std::ceil(rect.width()), h = std::ceil(rect.height());
-  if (w > 32767 || h > 32767 || w * h > static_cast<double>(kMaxMetafilePixels)) return false;
+  if (!std::isfinite(rect.width()) || !std::isfinite(rect.height())) return false;
   if (pic.format == PictureFormat::kWmf) {
     return DrawWmf(pic.data, QSize(pic.pixel_width, pic.pixel_height), painter, rect);
   }
-  const QSize size(std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h)));
+  // The SVG's own size only sets its numbers' scale; the renderer fits it
+  // to `rect` (which may reach far past the image when crops cut a lot).
+  const double fit = std::min(1.0, kMaxSvgSide / std::max(rect.width(), rect.height()));
+  const QSize size(std::max(1, static_cast<int>(rect.width() * fit)), std::max(1, static_cast<int>(rect.height() * fit)));
   const std::string svg = EmfToSvg(pic.data, size);
   if (svg.empty()) return false;
   QSvgRenderer renderer(QByteArray::fromRawData(svg.data(), static_cast<qsizetype>(svg.size())));

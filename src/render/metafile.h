@@ -18,8 +18,7 @@
 
 namespace tav::render {
 
-// Largest image a metafile is drawn into, in pixels (area); bigger
-// requests are refused, not shrunk, so the caller decides the size.
+// Largest image (area in pixels) a metafile is drawn into by PictureImage.
 inline constexpr qint64 kMaxMetafilePixels = 4096LL * 4096LL;
 
 // The EMF `emf` as an SVG document `size` pixels large; empty when the
@@ -27,9 +26,9 @@ inline constexpr qint64 kMaxMetafilePixels = 4096LL * 4096LL;
 std::string EmfToSvg(std::string_view emf, QSize size);
 
 // Draws the metafile picture `pic` (kEmf or kWmf) stretched over `rect`
-// of `painter`; false, drawing nothing, when it cannot be drawn (not a
-// metafile, bytes refused, SVG that does not parse, a rect wider or
-// higher than 32767 pixels or larger than kMaxMetafilePixels).
+// of `painter` (clipped to the painter's device); false, drawing nothing,
+// when it cannot be drawn: not a metafile, bytes refused, no running
+// QGuiApplication (text needs Qt's fonts), the library failing.
 bool DrawMetafile(const Picture& pic, QPainter& painter, const QRectF& rect);
 
 }  // namespace tav::render

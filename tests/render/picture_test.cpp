@@ -146,6 +146,15 @@ TEST(PictureCrop, ShowsOnlyTheCroppedPartAtTheScaledSize) {
       }
     }
   }
+  // A metafile cut to its left half at half width: all shape, 375 x 750 twips.
+  Picture emf = Emf();
+  emf.crop_right = 750;
+  emf.scale_x = 50;
+  const QImage half = PictureImage(emf);
+  ASSERT_EQ(half.size(), QSize(50, 100));
+  for (const QPoint at : {QPoint(3, 3), QPoint(46, 3), QPoint(3, 96), QPoint(46, 96), QPoint(25, 50)}) {
+    EXPECT_TRUE(Near(half.pixel(at), kEmfColour)) << "cropped EMF at " << at.x() << "," << at.y();
+  }
   Picture none = Quadrants();
   none.crop_left = none.crop_right = 300;
   EXPECT_EQ(none.ShownWidthTwips(), 0);
