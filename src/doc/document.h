@@ -139,7 +139,7 @@ struct Picture {
   int crop_right = 0;
   int crop_bottom = 0;
 
-  // Longest side a picture is shown at: 22 inches, as Word caps it.
+  // Longest side a picture is shown at: 22 inches, the largest page.
   static constexpr int kMaxTwips = 31680;
 
   bool is_metafile() const { return format == PictureFormat::kEmf || format == PictureFormat::kWmf; }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -96,20 +99,62 @@ QImage CroppedCanvas(const Picture& pic, QSize size, double kx, double ky, Draw 
   return out;
 }
 
+// The last metafiles drawn: every page layout (print, PDF, preview,
+// thumbnails) converts the letterhead again, and playing a metafile costs
+// far more than decoding a PNG. QImage copies share their pixels.
+class DrawnMetafiles {
+ public:
+  std::optional<QImage> Find(const Picture& pic, double dpi) {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : entries_) {
+      if (e.dpi == dpi && e.picture == pic) return e.image;
+    }
+    return std::nullopt;
+  }
+  void Keep(const Picture& pic, double dpi, const QImage& image) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() >= kKept) entries_.pop_front();
+    entries_.push_back({pic, dpi, image});
+  }
+
+ private:
+  static constexpr size_t kKept = 8;
+  struct Entry {
+    Picture picture;
+    double dpi;
+    QImage image;
+  };
+  std::mutex mutex_;
+  std::deque<Entry> entries_;
+};
+
+DrawnMetafiles& Drawn() {
+  static DrawnMetafiles drawn;
+  return drawn;
+}
+
+QImage DrawMetafilePicture(const Picture& pic, double metafile_dpi) {
+  const double natural_w = pic.NaturalWidthTwips(), natural_h = pic.NaturalHeightTwips();
+  const double left_w = natural_w - pic.crop_left - pic.crop_right;
+  const double left_h = natural_h - pic.crop_top - pic.crop_bottom;
+  if (natural_w <= 0 || natural_h <= 0 || left_w <= 0 || left_h <= 0) return {};
+  const QSize size = BoundedSize(pic.ShownWidthTwips() / 1440.0 * metafile_dpi,
+                                 pic.ShownHeightTwips() / 1440.0 * metafile_dpi);
+  if (size.isEmpty()) return {};
+  return CroppedCanvas(pic, size, size.width() / left_w, size.height() / left_h,
+                       [&](QPainter& p, const QRectF& whole) { return DrawMetafile(pic, p, whole); });
+}
+
 }  // namespace
 
 QImage PictureImage(const Picture& pic, double metafile_dpi) {
-  const double natural_w = pic.NaturalWidthTwips(), natural_h = pic.NaturalHeightTwips();
   if (pic.is_metafile()) {
-    const double left_w = natural_w - pic.crop_left - pic.crop_right;
-    const double left_h = natural_h - pic.crop_top - pic.crop_bottom;
-    if (natural_w <= 0 || natural_h <= 0 || left_w <= 0 || left_h <= 0) return {};
-    const QSize size = BoundedSize(pic.ShownWidthTwips() / 1440.0 * metafile_dpi,
-                                   pic.ShownHeightTwips() / 1440.0 * metafile_dpi);
-    if (size.isEmpty()) return {};
-    return CroppedCanvas(pic, size, size.width() / left_w, size.height() / left_h,
-                         [&](QPainter& p, const QRectF& whole) { return DrawMetafile(pic, p, whole); });
+    if (std::optional<QImage> kept = Drawn().Find(pic, metafile_dpi)) return *kept;
+    QImage image = DrawMetafilePicture(pic, metafile_dpi);
+    if (!image.isNull()) Drawn().Keep(pic, metafile_dpi, image);
+    return image;
   }
+  const double natural_w = pic.NaturalWidthTwips(), natural_h = pic.NaturalHeightTwips();
   QImage image = DecodeRaster(pic);
   if (image.isNull() || !pic.cropped()) return image;
   // Twips of the natural size per source pixel; without a goal size the

@@ -4,7 +4,8 @@
 // tables with their widths, cell colours, rules and merges, links as <a href>
 // around their runs (the target as given, attribute-escaped), and pictures as
 // files next to the page at their shown size (metafiles and cropped pictures
-// as PNG drawn by the picture converter, see below). The page colour is the body's background colour.
+// as PNG drawn by the picture converter, see below). The page colour is the
+// body's background colour.
 // Headers and footers are not written. A note's reference is its mark as
 // superscript; the notes' texts follow the body under a rule, footnotes
 // first, each headed by its mark.
