@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev poppler-utils fonts-liberation
   libreoffice-writer-nogui
   libhunspell-dev hunspell-pt-br
-  breeze-icon-theme libqt6svg6
+  breeze-icon-theme libqt6svg6 qt6-svg-dev libemf2svg-dev libwmf-dev
   util-linux
 )
 missing=()

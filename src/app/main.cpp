@@ -19,6 +19,8 @@
 
 #include "app/avisos_qt.h"
 #include "common/log.h"
+#include "formats/html/html_writer.h"
+#include "render/picture_image.h"
 #include "ui/editor/idioma.h"
 #include "ui/editor/ligacao.h"
 #include "ui/editor/qt_ui.h"
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
     }
     qt_ui = std::make_unique<qt::QtUi>();
     ui.Troca(*qt_ui);
+    // HTML pages show metafiles and cropped pictures as PNG drawn here.
+    SetDefaultPictureToPng(render::PicturePng);
   }
 #endif
   const auto hold = app::HeadlessWindow::HoldFromEnvironment();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -112,6 +113,36 @@ std::vector<std::string> NoteLabels(const std::vector<const Run*>& notes) {
   }
   return out;
 }
+
+namespace {
+
+// \picw/\pich in twips: pixels at 96 dpi, or HIMETRIC (1/100 mm) for metafiles.
+int OwnSizeTwips(int size, bool metafile) {
+  if (size <= 0) return 0;
+  const int64_t twips = metafile ? (int64_t{size} * 1440 + 1270) / 2540 : int64_t{size} * 15;
+  return static_cast<int>(std::min<int64_t>(twips, Picture::kMaxTwips));
+}
+
+int Shown(int natural, int crop_a, int crop_b, int scale) {
+  if (natural <= 0) return 0;
+  const int64_t left = int64_t{natural} - crop_a - crop_b;
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(left * std::max(scale, 0) / 100, Picture::kMaxTwips));
+}
+
+}  // namespace
+
+int Picture::NaturalWidthTwips() const {
+  return width_twips > 0 ? width_twips : OwnSizeTwips(pixel_width, is_metafile());
+}
+
+int Picture::NaturalHeightTwips() const {
+  return height_twips > 0 ? height_twips : OwnSizeTwips(pixel_height, is_metafile());
+}
+
+int Picture::ShownWidthTwips() const { return Shown(NaturalWidthTwips(), crop_left, crop_right, scale_x); }
+
+int Picture::ShownHeightTwips() const { return Shown(NaturalHeightTwips(), crop_top, crop_bottom, scale_y); }
 
 bool Run::operator==(const Run& o) const {
   if (kind != o.kind || style != o.style || text != o.text || link != o.link) return false;

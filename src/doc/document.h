@@ -121,14 +121,38 @@ struct StyleSheet {
 
 enum class PictureFormat : uint8_t { kPng, kJpeg, kEmf, kWmf, kBmp, kOther };
 
-// An embedded picture, kept as the producer stored it.
+// An embedded picture, kept as the producer stored it. Its shown size is
+// as word processors show it: the goal size less the crops, times the scale.
 struct Picture {
   PictureFormat format = PictureFormat::kPng;
   std::string data;      // the image file's bytes (for kBmp: a DIB, for kWmf: metafile bits)
-  int pixel_width = 0;   // the image's own size (RTF \picw, \pich)
+  int pixel_width = 0;   // the image's own size (RTF \picw, \pich): pixels, HIMETRIC for metafiles
   int pixel_height = 0;
-  int width_twips = 0;   // shown size (RTF \picwgoal x \picscalex), 0 when unknown
+  int width_twips = 0;   // goal size, uncropped and unscaled (RTF \picwgoal), 0 when unknown
   int height_twips = 0;
+  int scale_x = 100;     // percent (RTF \picscalex, \picscaley)
+  int scale_y = 100;
+  // Twips cut off each side of the goal size (RTF \piccropl ...); negative
+  // values add a blank margin instead.
+  int crop_left = 0;
+  int crop_top = 0;
+  int crop_right = 0;
+  int crop_bottom = 0;
+
+  // Longest side a picture is shown at: 22 inches, the largest page.
+  static constexpr int kMaxTwips = 31680;
+
+  bool is_metafile() const { return format == PictureFormat::kEmf || format == PictureFormat::kWmf; }
+  bool cropped() const { return crop_left != 0 || crop_top != 0 || crop_right != 0 || crop_bottom != 0; }
+  // The goal size, or without one the size \picw/\pich give (pixels at 96
+  // dpi, HIMETRIC for metafiles); 0 when neither is known.
+  int NaturalWidthTwips() const;
+  int NaturalHeightTwips() const;
+  // The size on the page: (natural - crops) x scale, within [0, kMaxTwips];
+  // 0 when the natural size is unknown or the crops leave nothing.
+  int ShownWidthTwips() const;
+  int ShownHeightTwips() const;
+
   bool operator==(const Picture&) const = default;
 };
 

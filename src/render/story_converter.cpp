@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 
 #include "render/format_properties.h"
 #include "render/note_marks.h"
+#include "render/picture_image.h"
 #include "render/units.h"
 
 namespace tav::render {
@@ -133,62 +133,6 @@ QTextFrameFormat::BorderStyle ToQtBorderStyle(BorderStyle s) {
     case BorderStyle::kDashed: return QTextFrameFormat::BorderStyle_Dashed;
   }
   return QTextFrameFormat::BorderStyle_Solid;
-}
-
-// RTF keeps a BMP as a bare DIB; QImage reads it once the file header is back.
-QByteArray DibToBmp(const std::string& dib) {
-  if (dib.size() < 40) return {};
-  auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, dib.data() + at, 4);
-    return v;
-  };
-  auto u16 = [&](size_t at) {
-    uint16_t v = 0;
-    std::memcpy(&v, dib.data() + at, 2);
-    return v;
-  };
-  const uint32_t header = u32(0);
-  const uint16_t bits = u16(14);
-  const uint32_t compression = u32(16);
-  uint32_t colours = u32(32);
-  if (colours == 0 && bits <= 8) colours = 1u << bits;
-  uint32_t offset = 14 + header + colours * 4;
-  if (header == 40 && compression == 3) offset += 12;  // BI_BITFIELDS masks
-  QByteArray out;
-  const uint32_t size = static_cast<uint32_t>(14 + dib.size());
-  out.append("BM", 2);
-  out.append(reinterpret_cast<const char*>(&size), 4);
-  out.append(4, '\0');
-  out.append(reinterpret_cast<const char*>(&offset), 4);
-  out.append(dib.data(), static_cast<qsizetype>(dib.size()));
-  return out;
-}
-
-QImage DecodePicture(const Picture& pic) {
-  QImage image;
-  switch (pic.format) {
-    case PictureFormat::kPng:
-    case PictureFormat::kJpeg:
-    case PictureFormat::kOther:
-      image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()),
-                         static_cast<int>(pic.data.size()));
-      break;
-    case PictureFormat::kBmp: {
-      const QByteArray bmp = DibToBmp(pic.data);
-      image.loadFromData(bmp, "BMP");
-      // Some producers store a whole .bmp file instead of a DIB.
-      if (image.isNull()) {
-        image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()),
-                           static_cast<int>(pic.data.size()));
-      }
-      break;
-    }
-    case PictureFormat::kEmf:
-    case PictureFormat::kWmf:
-      break;  // metafiles have no decoder here; the place stays blank
-  }
-  return image;
 }
 
 class StoryWriter {
@@ -310,9 +254,9 @@ class StoryWriter {
     auto it = pictures_.find(&pic);
     if (it == pictures_.end()) {
       const QString name = picture_prefix_ + QString::number(pictures_.size());
-      QImage image = DecodePicture(pic);
-      double w = pic.width_twips > 0 ? TwipsToPx(pic.width_twips) : pic.pixel_width;
-      double h = pic.height_twips > 0 ? TwipsToPx(pic.height_twips) : pic.pixel_height;
+      QImage image = PictureImage(pic);
+      double w = TwipsToPx(pic.ShownWidthTwips());
+      double h = TwipsToPx(pic.ShownHeightTwips());
       if (w <= 0 || h <= 0) {
         w = image.width();
         h = image.height();

@@ -269,8 +269,12 @@ TEST(RtfReaderTest, KeepsPictureDataSizeAndFormat) {
   EXPECT_EQ(png.data, std::string("\x89PNG\r\n", 6));
   EXPECT_EQ(png.pixel_width, 10);
   EXPECT_EQ(png.pixel_height, 20);
-  EXPECT_EQ(png.width_twips, 150);
-  EXPECT_EQ(png.height_twips, 1200);
+  EXPECT_EQ(png.width_twips, 300);
+  EXPECT_EQ(png.height_twips, 600);
+  EXPECT_EQ(png.scale_x, 50);
+  EXPECT_EQ(png.scale_y, 200);
+  EXPECT_EQ(png.ShownWidthTwips(), 150);
+  EXPECT_EQ(png.ShownHeightTwips(), 1200);
   EXPECT_EQ(runs[2].picture->format, PictureFormat::kJpeg);
   EXPECT_EQ(runs[2].picture->data, "\xff\xd8\xff");
 }
@@ -420,8 +424,8 @@ TEST(RtfReaderTest, CellEdgesThatDoNotAdvanceGiveTheNarrowestCell) {
   EXPECT_EQ(y.left_indent, 31680);
   EXPECT_EQ(y.first_indent, -31680);
   const Picture& pic = *d.body.blocks.at(2).paragraph().runs.at(0).picture;
-  EXPECT_EQ(pic.width_twips, 31680);
-  EXPECT_EQ(pic.height_twips, 31680);
+  EXPECT_EQ(pic.ShownWidthTwips(), 31680);
+  EXPECT_EQ(pic.ShownHeightTwips(), 31680);
 }
 
 TEST(RtfReaderTest, ReadsNestedTablesAsWordWritesThem) {

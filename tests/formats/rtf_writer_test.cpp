@@ -100,7 +100,16 @@ Document Varied() {
   Picture jpeg = pic;
   jpeg.format = PictureFormat::kJpeg;
   jpeg.width_twips = jpeg.height_twips = 0;
-  d.body.blocks.push_back(Para(2, {tav::Run::Image(pic, b), tav::Run::Text(" legenda", b), tav::Run::Image(jpeg)}));
+  // Cropped (one side negative: a margin) and scaled, as Word keeps a letterhead's arms.
+  Picture cut = pic;
+  cut.scale_x = 75;
+  cut.scale_y = 120;
+  cut.crop_left = 30;
+  cut.crop_right = -45;
+  cut.crop_top = 12;
+  cut.crop_bottom = 7;
+  d.body.blocks.push_back(Para(2, {tav::Run::Image(pic, b), tav::Run::Text(" legenda", b), tav::Run::Image(jpeg),
+                                   tav::Run::Image(cut)}));
   d.body.blocks.push_back(Para(e, {tav::Run::PageBreak(), tav::Run::Text("nova página")}));
 
   // The plain grid of generated tables, with a grey heading row.
@@ -191,6 +200,41 @@ TEST(RtfWriterTest, RoundTripGivesAnEqualModel) {
     EXPECT_TRUE(*back == doc) << name << "\n" << rtf;
     // And once more: writing what was read gives the same bytes.
     EXPECT_EQ(WriteRtf(*back), rtf) << name;
+  }
+}
+
+// A picture's group as the writer puts it: hex in lines of 64 bytes.
+std::string PictGroup(const std::string& words, const std::string& bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "{\\pict" + words;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 64 == 0) out += '\n';
+    out += kHex[static_cast<unsigned char>(bytes[i]) >> 4];
+    out += kHex[static_cast<unsigned char>(bytes[i]) & 15];
+  }
+  return out + "}";
+}
+
+// Read and written back, a picture's group comes out byte for byte as it
+// went in: format, sizes, crops, scales and the picture's own bytes.
+TEST(RtfWriterTest, PicturesComeBackByteForByte) {
+  std::string emf(150, '\0'), wmf(90, '\0');
+  for (size_t i = 0; i < emf.size(); ++i) emf[i] = static_cast<char>(i * 7 + 1);
+  for (size_t i = 0; i < wmf.size(); ++i) wmf[i] = static_cast<char>(255 - i);
+  const std::pair<std::string, std::string> groups[] = {
+      {"\\emfblip\\picw2646\\pich1323\\picwgoal1500\\pichgoal750", emf},
+      {"\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750\\picscalex57\\picscaley143"
+       "\\piccropl-120\\piccropr45\\piccropt30\\piccropb-15",
+       wmf},
+      {"\\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300\\picscalex200\\piccropl300\\piccropb150",
+       std::string("\x89PNG\r\n\x1a\n", 8)},
+  };
+  for (const auto& [words, bytes] : groups) {
+    const std::string group = PictGroup(words, bytes);
+    Result<Document> doc = ReadRtf("{\\rtf1\\ansi " + group + "\\par}");
+    ASSERT_TRUE(doc.ok()) << doc.message();
+    const std::string rtf = WriteRtf(*doc);
+    EXPECT_NE(rtf.find(group), std::string::npos) << group << "\n--- written:\n" << rtf;
   }
 }
 

@@ -45,7 +45,7 @@ done
 grep -q $'\r$' "$root/usr/share/doc/tavernel/examples/sis.ini" || fail "examples/sis.ini has no CR LF line ends"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libfbclient2 libqt6widgets6 hunspell-pt-br breeze-icon-theme qt6-translations-l10n; do
+for p in libfbclient2 libqt6widgets6 libqt6svg6 libemf2svg1 libwmf-0.2-7 hunspell-pt-br breeze-icon-theme qt6-translations-l10n; do
   [[ ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

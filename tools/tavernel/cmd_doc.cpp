@@ -85,6 +85,9 @@ int Converter(const Args& args, std::ostream& out, std::ostream& err) {
     case OutputKind::kHtml: {
       HtmlWriteOptions options;
       options.title = title.empty() ? target.stem().string() : title;
+#ifdef TAV_HAVE_RENDER
+      DrawHtmlPictures(options);
+#endif
       written = WriteHtml(*doc, target, options);
       break;
     }

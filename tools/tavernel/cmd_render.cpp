@@ -14,6 +14,7 @@
 #include "common/ci_string.h"
 #include "formats/rtf/rtf_reader.h"
 #include "render/export.h"
+#include "render/picture_image.h"
 #include "tavernel/command.h"
 
 namespace tav::cli {
@@ -94,6 +95,14 @@ int Pdf(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+void DrawHtmlPictures(HtmlWriteOptions& options) {
+  auto app = std::make_shared<std::unique_ptr<QGuiApplication>>();
+  options.picture_to_png = [app](const Picture& pic) {
+    if (!*app) *app = EnsureGuiApplication();
+    return render::PicturePng(pic);
+  };
+}
 
 std::vector<Command> RenderCommands() {
   return {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/html/html_writer.h"
+
 namespace tav::cli {
 
 constexpr int kBadInput = 2;
@@ -27,6 +29,10 @@ std::vector<Command> CipherCommands();
 std::vector<Command> DocCommands();
 // PDF export; only in builds with the Qt parts (TAV_HAVE_RENDER).
 std::vector<Command> RenderCommands();
+// Makes pages written with `options` show metafiles and cropped pictures
+// as PNG, drawn with a QGuiApplication of their own when none runs (it
+// lasts as long as `options`); TAV_HAVE_RENDER builds only.
+void DrawHtmlPictures(HtmlWriteOptions& options);
 // Procurement loaders.
 std::vector<Command> ProcurementCommands();
 // A document saved in a site's database, written out as RTF.

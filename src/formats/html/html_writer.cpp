@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 #include <unordered_map>
 
 #include "common/safe_file.h"
@@ -89,6 +90,11 @@ std::string BorderCss(const Border& b) {
   }
   const double width = b.style == BorderStyle::kThick ? std::max(b.width, 2.0) : b.width;
   return Num(width) + "px " + style + " " + Hex(b.color);
+}
+
+std::function<std::string(const Picture&)>& DefaultPictureToPng() {
+  static std::function<std::string(const Picture&)> convert;
+  return convert;
 }
 
 const char* Extension(PictureFormat f) {
@@ -244,14 +250,23 @@ class Writer {
   }
 
   bool WritePicture(const Picture& pic) {
-    const char* ext = Extension(pic.format);
+    std::string drawn;
+    if (pic.is_metafile() || pic.cropped()) {
+      const auto& convert = options_.picture_to_png ? options_.picture_to_png : DefaultPictureToPng();
+      if (convert) drawn = convert(pic);
+    }
+    const char* ext = drawn.empty() ? Extension(pic.format) : ".png";
     if (!ext) return false;
     const std::string name = options_.picture_prefix + std::to_string(++picture_count_) + ext;
     if (pictures_) {
-      pictures_->push_back({name, pic.format == PictureFormat::kBmp ? BmpFile(pic.data) : pic.data});
+      if (!drawn.empty()) {
+        pictures_->push_back({name, std::move(drawn)});
+      } else {
+        pictures_->push_back({name, pic.format == PictureFormat::kBmp ? BmpFile(pic.data) : pic.data});
+      }
     }
-    const int w = pic.width_twips > 0 ? (pic.width_twips + 7) / 15 : pic.pixel_width;
-    const int h = pic.height_twips > 0 ? (pic.height_twips + 7) / 15 : pic.pixel_height;
+    const int w = (pic.ShownWidthTwips() + 7) / 15;
+    const int h = (pic.ShownHeightTwips() + 7) / 15;
     out_ += "<img src=\"";
     AppendEscaped(out_, src_folder_ + name);
     out_ += "\" alt=\"\"";
@@ -343,6 +358,10 @@ class Writer {
 };
 
 }  // namespace
+
+void SetDefaultPictureToPng(std::function<std::string(const Picture&)> convert) {
+  DefaultPictureToPng() = std::move(convert);
+}
 
 std::string RenderHtml(const Document& doc, const HtmlWriteOptions& options,
                        const std::string& picture_src_folder, std::vector<HtmlPicture>* pictures) {

@@ -3,13 +3,16 @@
 // bold, italic, underline, strike, overline, capitals, colour, background),
 // tables with their widths, cell colours, rules and merges, links as <a href>
 // around their runs (the target as given, attribute-escaped), and pictures as
-// files next to the page. The page colour is the body's background colour.
+// files next to the page at their shown size (metafiles and cropped pictures
+// as PNG drawn by the picture converter, see below). The page colour is the
+// body's background colour.
 // Headers and footers are not written. A note's reference is its mark as
 // superscript; the notes' texts follow the body under a rule, footnotes
 // first, each headed by its mark.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,17 @@ struct HtmlWriteOptions {
   // HTML file's name without extension and "_" ("LEI15_1.png"), so that the
   // pictures of pages that share a folder never overwrite each other.
   std::string picture_prefix;
+  // Draws a picture browsers do not show as it is (EMF, WMF, or one with
+  // crops) into PNG bytes; an empty result means it cannot. Unset: the
+  // default converter (SetDefaultPictureToPng).
+  std::function<std::string(const Picture&)> picture_to_png;
 };
+
+// The converter pages use when their options name none. Drawing needs Qt,
+// which this layer does not use: the program sets it once at start, before
+// pages are written (render::PicturePng). Without one such pictures are
+// written as they are stored (a metafile as .emf/.wmf, uncropped).
+void SetDefaultPictureToPng(std::function<std::string(const Picture&)> convert);
 
 // A picture of the page, named as the page refers to it.
 struct HtmlPicture {

@@ -361,7 +361,6 @@ struct PictBuf {
   bool active = false;
   size_t depth = 0;
   Picture pic;
-  int32_t scalex = 100, scaley = 100, goalw = 0, goalh = 0;
   int nibble = -1;
 };
 
@@ -583,12 +582,6 @@ void Builder::OnGroupEnd() {
       break;
     case Dest::kPict:
       if (pict_.active) {
-        Picture& p = pict_.pic;
-        const auto scaled = [](int32_t goal, int32_t scale) {
-          return static_cast<int>(std::min<int64_t>(int64_t{goal} * scale / 100, kMaxLengthTwips));
-        };
-        p.width_twips = pict_.goalw > 0 ? scaled(pict_.goalw, pict_.scalex) : 0;
-        p.height_twips = pict_.goalh > 0 ? scaled(pict_.goalh, pict_.scaley) : 0;
         pict_.active = false;
         if (st().dest == Dest::kText) {
           contexts_[popped.story].pending_content = true;
@@ -964,10 +957,14 @@ void Builder::OnPictWord(Kw kw, int32_t v) {
     case Kw::kMacpict: case Kw::kPmmetafile: p.format = PictureFormat::kOther; break;
     case Kw::kPicw: p.pixel_width = v; break;
     case Kw::kPich: p.pixel_height = v; break;
-    case Kw::kPicwgoal: pict_.goalw = std::max(0, v); break;
-    case Kw::kPichgoal: pict_.goalh = std::max(0, v); break;
-    case Kw::kPicscalex: pict_.scalex = std::clamp(v, 1, 10000); break;
-    case Kw::kPicscaley: pict_.scaley = std::clamp(v, 1, 10000); break;
+    case Kw::kPicwgoal: p.width_twips = std::clamp(v, 0, kMaxLengthTwips); break;
+    case Kw::kPichgoal: p.height_twips = std::clamp(v, 0, kMaxLengthTwips); break;
+    case Kw::kPicscalex: p.scale_x = std::clamp(v, 1, 10000); break;
+    case Kw::kPicscaley: p.scale_y = std::clamp(v, 1, 10000); break;
+    case Kw::kPiccropl: p.crop_left = Length(v); break;
+    case Kw::kPiccropr: p.crop_right = Length(v); break;
+    case Kw::kPiccropt: p.crop_top = Length(v); break;
+    case Kw::kPiccropb: p.crop_bottom = Length(v); break;
     default: break;
   }
 }

@@ -4,8 +4,8 @@
 // What is kept: text (code page 1252, \'hh, \uN), fonts, colours, character
 // and paragraph formatting, style sheets, tables (also nested), one header
 // and one footer, page size and margins, the page colour (the fill colour
-// of the \*\background shape; its other properties are ignored), pictures (their bytes as stored),
-// and the shown result of fields; the result of a HYPERLINK field keeps its
+// of the \*\background shape; its other properties are ignored), pictures (their bytes as stored,
+// goal size, crops and scales), and the shown result of fields; the result of a HYPERLINK field keeps its
 // target as the runs' link ("#name" for a place given with \l). Everything
 // else is read past: unknown control words are ignored and unknown \*
 // destinations skipped whole.

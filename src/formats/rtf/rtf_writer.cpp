@@ -336,6 +336,12 @@ void Writer::RunOut(const tav::Run& r) {
       Word("pich", pic.pixel_height);
       if (pic.width_twips > 0) Word("picwgoal", pic.width_twips);
       if (pic.height_twips > 0) Word("pichgoal", pic.height_twips);
+      if (pic.scale_x != 100) Word("picscalex", pic.scale_x);
+      if (pic.scale_y != 100) Word("picscaley", pic.scale_y);
+      if (pic.crop_left != 0) Word("piccropl", pic.crop_left);
+      if (pic.crop_right != 0) Word("piccropr", pic.crop_right);
+      if (pic.crop_top != 0) Word("piccropt", pic.crop_top);
+      if (pic.crop_bottom != 0) Word("piccropb", pic.crop_bottom);
       Hex(pic.data);
       out_ += "}";
       break;
