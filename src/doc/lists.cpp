@@ -178,6 +178,7 @@ const ListLevel* ListLevelOf(const Document& doc, int list, int level) {
 
 std::string ListNumbering::Next(int list, int level) {
   const ListLevel* lv = ListLevelOf(doc_, list, level);
+  last_number_ = 0;
   if (lv == nullptr) return {};
   const ListOverride& o = doc_.list_overrides[static_cast<size_t>(list) - 1];
   const auto def = static_cast<size_t>(o.definition);
@@ -218,6 +219,7 @@ std::string ListNumbering::Next(int list, int level) {
   for (size_t k = at + 1; k < n; ++k) {
     if (d.levels[k].restart) c.started[k] = false;
   }
+  last_number_ = c.value[at];
   std::vector<int> counters(at + 1);
   std::vector<NumberFormat> formats(at + 1);
   for (size_t k = 0; k <= at; ++k) {

@@ -109,6 +109,9 @@ class ListNumbering {
   // has none).
   std::string Next(int list, int level);
   std::string Next(const Paragraph& p);
+  // The counter of the level of the last paragraph Next() labelled (0
+  // when it had no label).
+  int LastNumber() const { return last_number_; }
 
  private:
   struct Counters {
@@ -119,6 +122,7 @@ class ListNumbering {
   const Document& doc_;
   std::vector<Counters> by_definition_;
   std::vector<bool> override_seen_;
+  int last_number_ = 0;
 };
 
 // The labels of all paragraphs of `story` in document order (note stories

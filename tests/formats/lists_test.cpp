@@ -124,3 +124,45 @@ TEST(RtfListsTest, HostileNumbersNeitherCrashNorGrow) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(ListWritersTest, HtmlNestsListsByLevelAndPlainTextShowsLabels) {
+  Result<Document> doc = ReadRtf(test::ReadFile(test::Fixture("rtf/handmade_word_lists.rtf")));
+  ASSERT_TRUE(doc.ok());
+  const std::string html = RenderHtml(*doc, {}, "", nullptr);
+  // "1." is the browser's own numbering; "a)" under it is written out, in a
+  // list nested inside the first item; the first list ends before the
+  // plain paragraph.
+  const size_t outer = html.find("<ol type=\"1\"><li><p");
+  const size_t inner = html.find("<ol style=\"list-style:none\"><li><p class=\"p4\"><span class=\"t0\">a)&nbsp;</span>");
+  const size_t roman = html.find("<ol type=\"i\"><li>");
+  const size_t second = html.find("</li></ol>\n</li>\n<li><p");
+  const size_t plain = html.find("Par\u00E1grafo comum");
+  ASSERT_NE(outer, std::string::npos) << html;
+  ASSERT_NE(inner, std::string::npos) << html;
+  EXPECT_LT(outer, inner);
+  EXPECT_LT(inner, roman);
+  EXPECT_LT(roman, second);
+  EXPECT_LT(second, plain);
+  EXPECT_EQ(html.find("1.&nbsp;"), std::string::npos);  // not numbered twice
+  EXPECT_NE(html.find("<ul style=\"list-style-type:disc\"><li>"), std::string::npos);
+  EXPECT_NE(html.find("<ul style=\"list-style-type:circle\"><li>"), std::string::npos);
+  EXPECT_NE(html.find("Art. 1\u00BA&nbsp;</span>"), std::string::npos);
+  // The list that goes on after the restarted one starts at its own number.
+  EXPECT_NE(html.find("<ol type=\"1\" start=\"2\"><li><p class=\"p3\"><span class=\"t0\">Continua."), std::string::npos)
+      << html;
+
+  TextWriteOptions unix;
+  unix.crlf = false;
+  const std::string text = RenderText(*doc, unix);
+  for (const char* line : {"1.\tObjeto do contrato.\n", "a)\tPrimeiro item.\n", "i.\tSubitem.\n",
+                           "\u2022\tMarcador.\n", "Art. 2\u00BA Revogam-se", "3.\tNa c\u00E9lula.\n",
+                           "\nPar\u00E1grafo comum.\n", "1.\tReiniciado.\n2.\tContinua.\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+}
+
+}  // namespace
+}  // namespace tav
