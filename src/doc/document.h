@@ -12,6 +12,7 @@
 //         Table = rows of Cells; each Cell holds its own Story (so tables nest)
 //     PageSetup       paper, orientation, margins and header/footer distance in mm
 //     page_color      the sheet's colour (none: white)
+//     lists, list_overrides   numbering of list paragraphs (doc/lists.h)
 //
 // Invariants the readers keep and the editing code should keep:
 //   - text style 0 and paragraph styles 0 ("Normal", left), 1 ("Centered")
@@ -33,6 +34,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "doc/lists.h"
 
 namespace tav {
 
@@ -223,6 +226,10 @@ struct Run {
 struct Paragraph {
   int style = 0;  // paragraph style number
   std::vector<Run> runs;
+  // The list the paragraph is an item of: an override number from 1 (see
+  // doc/lists.h), 0 for none; and its level from 0.
+  int list = 0;
+  int list_level = 0;
   // All text of the paragraph, breaks and pictures left out.
   std::string PlainText() const;
   bool operator==(const Paragraph&) const = default;
@@ -412,6 +419,9 @@ struct Document {
   // A property of the document, not of its page set-up: actions that copy
   // a template's page set-up leave it alone.
   std::optional<Color> page_color;
+  // Lists: the definitions and the overrides paragraphs point at.
+  std::vector<ListDefinition> lists;
+  std::vector<ListOverride> list_overrides;
 
   Document();
   Story& story(StoryKind kind);

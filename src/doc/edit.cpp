@@ -535,9 +535,10 @@ void DocCursor::InsertTextAs(std::string_view text, int style, const std::string
   std::vector<Block> added;
   added.reserve(lines.size() - 1);
   for (size_t i = 1; i + 1 < lines.size(); ++i) {
-    added.emplace_back(Paragraph{para_style, {Run::Text(lines[i], style, link)}});
+    added.emplace_back(Paragraph{para_style, {Run::Text(lines[i], style, link)}, p->list, p->list_level});
   }
-  Paragraph last{para_style, {Run::Text(lines.back() + tail, style, link)}};
+  // The new paragraphs are items of the same list, as a new line in a list is.
+  Paragraph last{para_style, {Run::Text(lines.back() + tail, style, link)}, p->list, p->list_level};
   for (Run& x : rest) last.runs.push_back(std::move(x));
   const size_t last_len = lines.back().size();
   if (last.runs.front().text.empty() && last.runs.size() > 1) last.runs.erase(last.runs.begin());

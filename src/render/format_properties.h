@@ -24,5 +24,15 @@ constexpr int kRowKeepProperty = QTextFormat::UserProperty + 0x7C05;
 // On a QTextTableFormat (bool): the column widths were set in the view; the
 // way back takes them from the column width constraints.
 constexpr int kColumnWidthsSetProperty = QTextFormat::UserProperty + 0x7C06;
+// On the QTextBlockFormat of a list item (see list_labels.h): its list
+// number and level (int), the model's first-line indent in twips (int; the
+// block's own text indent puts the text after the label), and where the
+// label goes, device pixels from the block's left margin (double).
+constexpr int kListProperty = QTextFormat::UserProperty + 0x7C07;
+constexpr int kListLevelProperty = QTextFormat::UserProperty + 0x7C08;
+constexpr int kListFirstIndentProperty = QTextFormat::UserProperty + 0x7C09;
+constexpr int kListLabelXProperty = QTextFormat::UserProperty + 0x7C0A;
+// On the QTextBlockFormat of a list item (bool): its label is a bullet.
+constexpr int kListBulletProperty = QTextFormat::UserProperty + 0x7C0B;
 
 }  // namespace tav::render

@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include "render/list_labels.h"
 #include "render/note_marks.h"
 #include "render/paged_layout.h"
 #include "render/story_converter.h"
@@ -38,7 +39,8 @@ struct PageMargins {
 
 std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& story, double width,
                                       double page_height, double scale,
-                                      std::vector<PageTable>* tables = nullptr, PageMargins margins = {}) {
+                                      std::vector<PageTable>* tables = nullptr, PageMargins margins = {},
+                                      const Document* lists = nullptr) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setDocumentMargin(0);
   doc->setUseDesignMetrics(true);
@@ -57,6 +59,7 @@ std::unique_ptr<QTextDocument> LayOut(const StyleSheet& styles, const Story& sto
   } else {
     doc->setTextWidth(width * scale);
   }
+  if (lists) SetLists(*doc, *lists);
   FillTextDocument(*doc, styles, story, scale, tables);
   return doc;
 }
@@ -148,8 +151,8 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
       footer_story_(doc.footer) {
   // The header and footer first: where they reach past the margins, the
   // body's pages are shorter.
-  header_ = LayOut(doc.styles, doc.header, body_rect().width(), 0, kFineLayoutScale);
-  footer_ = LayOut(doc.styles, doc.footer, body_rect().width(), 0, kFineLayoutScale);
+  header_ = LayOut(doc.styles, doc.header, body_rect().width(), 0, kFineLayoutScale, nullptr, {}, &doc);
+  footer_ = LayOut(doc.styles, doc.footer, body_rect().width(), 0, kFineLayoutScale, nullptr, {}, &doc);
   has_header_ = !doc.header.empty();
   has_footer_ = !doc.footer.empty();
   page_ = WithRoomForHeaderAndFooter(page_, has_header_ ? StoryHeight(*header_) : 0,
@@ -172,13 +175,14 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
                                                        body_top(), device_page_pitch()});
     paged_->setPaintDevice(FineLayoutDevice());
     body_->setDocumentLayout(paged_);
+    SetLists(*body_, doc);
     FillTextDocument(*body_, doc.styles, doc.body, kFineLayoutScale, nullptr);
     LayOutNotes(doc);
     paged_->page_count();  // lays everything out
     return;
   }
   body_ = LayOut(doc.styles, doc.body, body.width(), device_page_height(), kFineLayoutScale, &tables_,
-                 {body_top(), device_margin_bottom()});
+                 {body_top(), device_margin_bottom()}, &doc);
   LayOutNotes(doc);
 
   QAbstractTextDocumentLayout* layout = body_->documentLayout();
@@ -873,6 +877,7 @@ void PageLayout::DrawLines(QPainter& painter, const QTextBlock& block, QPointF o
     if (top < slice_top - kEpsilon) continue;
     if (top >= slice_bottom - kEpsilon) break;
     line.draw(&painter, origin + shift);
+    if (i == 0) PaintListLabel(painter, block, origin + shift);
   }
 }
 

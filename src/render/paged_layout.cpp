@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "render/format_properties.h"
+#include "render/list_labels.h"
 #include "render/note_marks.h"
 
 namespace tav::render {
@@ -1058,6 +1059,7 @@ void PagedLayout::PaintBlock(QPainter& painter, const QTextBlock& block, double 
       if (line_top < top - kEpsilon) continue;
       if (line_top >= bottom - kEpsilon) break;
       line.draw(&painter, origin);
+      if (i == 0) PaintListLabel(painter, block, origin);
     }
     return;
   }
@@ -1076,6 +1078,10 @@ void PagedLayout::PaintBlock(QPainter& painter, const QTextBlock& block, double 
     }
   }
   layout->draw(&painter, origin, selections, QRectF(-1e9, top, 2e9, bottom - top));
+  if (layout->lineCount() > 0) {
+    const double first_top = origin.y() + layout->lineAt(0).y();
+    if (first_top >= top - kEpsilon && first_top < bottom - kEpsilon) PaintListLabel(painter, block, origin);
+  }
   if (context && context->cursorPosition >= start && context->cursorPosition < end) {
     layout->drawCursor(&painter, origin, context->cursorPosition - start, std::max(1, static_cast<int>(scale())));
   }

@@ -1,5 +1,7 @@
 #include "render/qtext_to_model.h"
 
+#include "render/list_labels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -71,7 +73,7 @@ ParaStyle ParaStyleOf(const QTextBlockFormat& f, double device_scale) {
   p.alignment = FromQtAlignment(f.alignment());
   p.left_indent = PxToTwips(f.leftMargin() / device_scale);
   p.right_indent = PxToTwips(f.rightMargin() / device_scale);
-  p.first_indent = PxToTwips(f.textIndent() / device_scale);
+  p.first_indent = FirstIndentTwips(f, device_scale);
   p.space_before = PxToTwips(f.topMargin());
   p.space_after = PxToTwips(f.bottomMargin());
   switch (f.lineHeightType()) {
@@ -320,6 +322,10 @@ class StoryReader {
   Paragraph ReadParagraph(const QTextBlock& block) {
     Paragraph p;
     p.style = styles_.FindOrAddParaStyle(ParaStyleOf(block.blockFormat(), device_scale_));
+    if (block.blockFormat().hasProperty(kListProperty)) {
+      p.list = block.blockFormat().intProperty(kListProperty);
+      p.list_level = block.blockFormat().intProperty(kListLevelProperty);
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
@@ -682,6 +688,7 @@ void BodyBinding::Fill(QTextDocument& target, const Document& doc) {
   Clear();
   const bool undo = target.isUndoRedoEnabled();
   target.setUndoRedoEnabled(false);
+  SetLists(target, doc);
   FillTextDocument(target, doc.styles, doc.body, LayoutScaleOf(target));
   // The frame tree is complete only once the fill's edit block ended.
   QTextCursor cursor(&target);
@@ -712,6 +719,7 @@ Story BodyBinding::ToStory(const QTextDocument& source, StyleSheet& styles, int 
 Document DocumentWithBody(const Document& base, const QTextDocument& body, const BodyBinding& binding) {
   Document out = base;
   out.body = binding.ToStory(body, out.styles);
+  TakeLists(body, out);
   return out;
 }
 

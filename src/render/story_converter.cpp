@@ -1,5 +1,8 @@
 #include "render/story_converter.h"
 
+#include "doc/lists.h"
+#include "render/list_labels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,7 +142,8 @@ class StoryWriter {
  public:
   StoryWriter(QTextDocument& doc, const StyleSheet& styles, double device_scale, std::vector<PageTable>* ruled,
               QString picture_prefix = QStringLiteral("tavpic:"))
-      : doc_(doc), device_scale_(device_scale), ruled_(ruled), picture_prefix_(std::move(picture_prefix)) {
+      : doc_(doc), device_scale_(device_scale), ruled_(ruled), picture_prefix_(std::move(picture_prefix)),
+        styles_(styles) {
     for (const TextStyle& t : styles.text_styles) {
       char_formats_.push_back(CharFormatOf(t));
       hidden_.push_back(t.hidden);
@@ -164,6 +168,7 @@ class StoryWriter {
       const Block& block = story.blocks[i];
       if (const Paragraph* p = block.as_paragraph()) {
         QTextBlockFormat bf = BlockFormat(p->style);
+        if (numbering_) ListFormat(bf, *p);
         if (pending_page_break_) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         pending_page_break_ = false;
         const QTextCharFormat& cf = CharFormat(p->runs.empty() ? 0 : p->runs.front().style);
@@ -188,11 +193,31 @@ class StoryWriter {
     if (fresh && !story.blocks.empty() && story.blocks.back().is_table()) CollapseBlock(cursor);
   }
 
+  // Labels are counted over the whole story, cells too, in this order.
+  void CountLists(const ListContext& lists) {
+    lists_ = &lists;
+    numbering_.emplace(lists.lists);
+  }
+
  private:
   const QTextCharFormat& CharFormat(int style) const {
     return style >= 0 && static_cast<size_t>(style) < char_formats_.size() ? char_formats_[style]
                                                                           : char_formats_[0];
   }
+  // A list item's block: its list, and the first line's text after the label.
+  void ListFormat(QTextBlockFormat& bf, const Paragraph& p) {
+    const std::string label = numbering_->Next(p);
+    if (ListLevelOf(lists_->lists, p.list, p.list_level) == nullptr) return;
+    const int ps = p.style >= 0 && static_cast<size_t>(p.style) < styles_.para_styles.size() ? p.style : 0;
+    const int first_indent = styles_.para_styles.empty() ? 0 : styles_.para_styles[ps].first_indent;
+    const ListLevel* lv = ListLevelOf(lists_->lists, p.list, p.list_level);
+    const int text = p.runs.empty() ? 0 : p.runs.front().style;
+    const int ls = lv->label_style >= 0 && static_cast<size_t>(lv->label_style) < styles_.text_styles.size()
+                       ? lv->label_style
+                       : text;
+    SetListFormat(bf, lists_->lists, p.list, p.list_level, first_indent, label, CharFormat(ls), device_scale_);
+  }
+
   const QTextBlockFormat& BlockFormat(int style) const {
     return style >= 0 && static_cast<size_t>(style) < block_formats_.size() ? block_formats_[style]
                                                                            : block_formats_[0];
@@ -678,6 +703,9 @@ class StoryWriter {
   std::map<const Picture*, PictureEntry> pictures_;
   QString picture_prefix_;
   std::map<const Run*, int> notes_;  // note run -> its index in the story's notes
+  const StyleSheet& styles_;
+  const ListContext* lists_ = nullptr;
+  std::optional<ListNumbering> numbering_;
   bool pending_page_break_ = false;
 };
 
@@ -703,6 +731,8 @@ void FillTextDocument(QTextDocument& target, const StyleSheet& styles, const Sto
   cursor.beginEditBlock();
   StoryWriter writer(target, styles, device_scale, ruled);
   writer.NumberNotes(story);
+  const std::shared_ptr<ListContext> lists = ListsOf(target);
+  if (lists) writer.CountLists(*lists);
   writer.WriteStory(cursor, story);
   cursor.endEditBlock();
 }

@@ -70,7 +70,9 @@ void DumpStory(std::ostringstream& o, const Story& s, const std::string& indent)
       continue;
     }
     const Paragraph& p = b.paragraph();
-    o << indent << "p" << p.style << ":";
+    o << indent << "p" << p.style;
+    if (p.list != 0) o << " list " << p.list << "/" << p.list_level;
+    o << ":";
     for (const Run& r : p.runs) {
       switch (r.kind) {
         case RunKind::kText: o << " [" << r.style << "]\"" << r.text << "\""; break;
@@ -116,6 +118,21 @@ std::string DumpDocument(const Document& doc) {
     o << "para style " << i << ": " << AlignText(p.alignment) << (p.keep_with_next ? " keepn" : "")
       << (p.keep_together ? " keep" : "") << (p.widow_control ? " widows" : "")
       << (p.page_break_before ? " pagebb" : "") << " \"" << p.name << "\"\n";
+  }
+  for (size_t i = 0; i < doc.lists.size(); ++i) {
+    const ListDefinition& d = doc.lists[i];
+    o << "list " << i << ": id " << d.id << (d.simple ? " simple" : "");
+    for (const ListLevel& l : d.levels) {
+      o << " [" << static_cast<int>(l.format) << " \"" << l.text << "\" " << l.start << (l.restart ? "" : " norestart")
+        << " " << l.left_indent << "/" << l.first_indent << " s" << l.label_style << "]";
+    }
+    o << "\n";
+  }
+  for (size_t i = 0; i < doc.list_overrides.size(); ++i) {
+    const ListOverride& lo = doc.list_overrides[i];
+    o << "list override " << i + 1 << ": list " << lo.definition;
+    for (const std::optional<int>& s : lo.start_at) o << " " << (s ? std::to_string(*s) : "-");
+    o << "\n";
   }
   o << "[header]\n";
   DumpStory(o, doc.header, "  ");

@@ -1,7 +1,9 @@
 #include "formats/html/html_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <unordered_map>
@@ -173,14 +175,111 @@ class Writer {
     return n >= 0 && static_cast<size_t>(n) < doc_.styles.para_styles.size() ? n : 0;
   }
 
+  // Lists become <ol>/<ul> nested by level. A label HTML numbers itself
+  // ("1.", "a.", "iv.", bullets) is left to the browser; any other ("a)",
+  // "1.1.", "Art. 1º") is written before the item's text, with the list's
+  // own marks turned off.
+  struct OpenList {
+    int list = 0;
+    int level = 0;
+    bool ordered = false;
+    bool writes_label = false;  // the browser does not number it
+  };
+
+  static const char* OlType(NumberFormat f) {
+    switch (f) {
+      case NumberFormat::kDecimal: return "1";
+      case NumberFormat::kLowerLetter: return "a";
+      case NumberFormat::kUpperLetter: return "A";
+      case NumberFormat::kLowerRoman: return "i";
+      case NumberFormat::kUpperRoman: return "I";
+      default: return nullptr;
+    }
+  }
+
+  static const char* BulletStyle(const std::string& label) {
+    if (label == "\u2022") return "disc";
+    if (label == "o" || label == "\u25E6") return "circle";
+    if (label == "\u25AA" || label == "\u25A0") return "square";
+    return nullptr;
+  }
+
+  void CloseLists(std::vector<OpenList>& open, size_t keep) {
+    while (open.size() > keep) {
+      out_ += open.back().ordered ? "</li></ol>\n" : "</li></ul>\n";
+      open.pop_back();
+    }
+  }
+
+  void ListItem(std::vector<OpenList>& open, const Paragraph& p, const ListLevel& lv, const std::string& label) {
+    const int level = std::clamp(p.list_level, 0, kMaxListLevels - 1);
+    // Keep the lists this item sits in; a list of another kind ends here.
+    size_t keep = 0;
+    while (keep < open.size() && open[keep].list == p.list && open[keep].level < level) ++keep;
+    if (keep < open.size() && open[keep].list == p.list && open[keep].level == level) {
+      CloseLists(open, keep + 1);
+      out_ += "</li>\n<li>";
+    } else {
+      CloseLists(open, keep);
+      const char* type = OlType(lv.format);
+      const bool native_number = type && lv.text == "%" + std::to_string(level + 1) + ".";
+      const char* bullet = lv.format == NumberFormat::kBullet ? BulletStyle(label) : nullptr;
+      const bool ordered = lv.format != NumberFormat::kBullet;
+      std::string tag = ordered ? "<ol" : "<ul";
+      if (native_number) {
+        tag += std::string(" type=\"") + type + "\"";
+        // The number this item has, in decimal: <ol start> counts from it.
+        int start = 1;
+        if (auto n = ListNumberAt(p)) start = *n;
+        if (start != 1) tag += " start=\"" + std::to_string(start) + "\"";
+      } else if (bullet) {
+        tag += std::string(" style=\"list-style-type:") + bullet + "\"";
+      } else {
+        tag += " style=\"list-style:none\"";
+      }
+      out_ += tag + "><li>";
+      open.push_back({p.list, level, ordered, !native_number && !bullet});
+    }
+    if (open.back().writes_label) {
+      const int style = lv.label_style >= 0 ? lv.label_style : (p.runs.empty() ? 0 : p.runs.front().style);
+      list_label_ = "<span class=\"t" + std::to_string(TextClass(style)) + "\">";
+      AppendEscaped(list_label_, label);
+      list_label_ += lv.follow == LabelFollow::kNothing ? "</span>" : "&nbsp;</span>";
+    }
+  }
+
+  // The counter of the paragraph's own level, as numbering gave it.
+  std::optional<int> ListNumberAt(const Paragraph& p) const {
+    auto it = list_numbers_.find(&p);
+    if (it == list_numbers_.end()) return std::nullopt;
+    return it->second;
+  }
+
   void WriteStory(const Story& story) {
+    // Cells go on with the numbering of the story they are in.
+    std::optional<ListNumbering> own;
+    if (numbering_ == nullptr) numbering_ = &own.emplace(doc_);
+    ListNumbering& numbering = *numbering_;
+    std::vector<OpenList> open;
     for (const Block& b : story.blocks) {
       if (const Table* t = b.as_table()) {
+        CloseLists(open, 0);
         WriteTable(*t);
-      } else {
-        WriteParagraph(b.paragraph());
+        continue;
       }
+      const Paragraph& p = b.paragraph();
+      const std::string label = numbering.Next(p);
+      const ListLevel* lv = ListLevelOf(doc_, p.list, p.list_level);
+      if (lv == nullptr) {
+        CloseLists(open, 0);
+      } else {
+        list_numbers_[&p] = numbering.LastNumber();
+        ListItem(open, p, *lv, label);
+      }
+      WriteParagraph(p);
     }
+    CloseLists(open, 0);
+    if (own) numbering_ = nullptr;
   }
 
   // The notes' texts after the body, footnotes first, each headed by its mark.
@@ -202,6 +301,8 @@ class Writer {
     bool shown = !note_mark_.empty();
     out_ += note_mark_;
     note_mark_.clear();
+    out_ += list_label_;
+    list_label_.clear();
     const std::string* open_link = nullptr;  // the <a> open now
     for (const Run& r : p.runs) {
       if (open_link && *open_link != r.link) {
@@ -354,6 +455,9 @@ class Writer {
   std::string out_;
   std::unordered_map<const Run*, std::string> note_labels_;
   std::string note_mark_;  // goes at the start of the next paragraph
+  std::string list_label_;  // the same for a list item's label
+  std::unordered_map<const Paragraph*, int> list_numbers_;
+  ListNumbering* numbering_ = nullptr;  // the numbering of the story being written
   int picture_count_ = 0;
 };
 

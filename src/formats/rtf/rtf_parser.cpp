@@ -249,6 +249,11 @@ std::optional<Error> Driver::Run() {
           --skip_;
           break;
         }
+        if (t.param >= 0 && t.param < 0x20 && t.param != '\t' && !decoder_.pending()) {
+          Flush();
+          l_.OnControlByte(static_cast<unsigned char>(t.param));
+          break;
+        }
         EmitByte(static_cast<unsigned char>(t.param));
         break;
 

@@ -31,6 +31,9 @@ class Listener {
   virtual void OnToggle(Kw kw, bool on) = 0;
   virtual void OnValue(Kw kw, int32_t value) = 0;
   virtual void OnSymbol(Kw kw) = 0;
+  // A \'hh escape below 0x20 other than a tab: no text, but the list
+  // table's level templates are made of them.
+  virtual void OnControlByte(unsigned char /*byte*/) {}
   // The Windows code page of text bytes at this point of the document.
   virtual int CodePage() const { return 1252; }
 };

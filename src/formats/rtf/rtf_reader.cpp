@@ -78,6 +78,11 @@ struct ParaFormat {
   int32_t style = 0;
   bool intbl = false;
   int32_t itap = 1;
+  // The list: RTF's \ls and \ilvl, or the model's list number made of an
+  // old-style \pn group. None of them is part of a paragraph style.
+  int32_t ls = 0;
+  int32_t ilvl = 0;
+  int32_t pn = 0;
   bool operator==(const ParaFormat&) const = default;
 };
 
@@ -167,6 +172,8 @@ bool ApplyFormat(Kw kw, int32_t v, CharFormat& c, ParaFormat& p) {
     case Kw::kPagebb: p.pagebb = v != 0; return true;
     case Kw::kIntbl: p.intbl = true; return true;
     case Kw::kItap: p.itap = v; return true;
+    case Kw::kLs: p.ls = v; return true;
+    case Kw::kIlvl: p.ilvl = std::clamp(v, 0, kMaxListLevels - 1); return true;
     default: return false;
   }
 }
@@ -175,7 +182,133 @@ bool ApplyFormat(Kw kw, int32_t v, CharFormat& c, ParaFormat& p) {
 ParaFormat StyleKey(ParaFormat p) {
   p.intbl = false;
   p.itap = 1;
+  p.ls = p.ilvl = p.pn = 0;
   return p;
+}
+
+// ------------------------------------------------------------ lists
+
+// No hostile file makes more of these than a document can use.
+constexpr size_t kMaxLists = 4096;
+constexpr size_t kMaxLevelText = 256;
+
+struct RawLevel {
+  ListLevel level;
+  CharFormat chr;
+  ParaFormat para;
+  bool has_chr = false;
+  std::string text;     // \leveltext as read: control bytes kept
+  std::string numbers;  // \levelnumbers: offsets into it
+};
+
+struct RawList {
+  ListDefinition def;
+  std::vector<RawLevel> levels;
+};
+
+struct RawOverride {
+  int32_t list_id = 0;
+  int32_t ls = 0;
+  std::vector<std::optional<int>> start_at;
+};
+
+// An old-style \pn paragraph number.
+struct PnFormat {
+  NumberFormat format = NumberFormat::kDecimal;
+  int32_t start = 1;
+  int32_t font = -1;
+  std::string before, after;
+  bool operator==(const PnFormat&) const = default;
+};
+
+NumberFormat FormatOfNfc(int32_t nfc) {
+  switch (nfc) {
+    case 1: return NumberFormat::kUpperRoman;
+    case 2: return NumberFormat::kLowerRoman;
+    case 3: return NumberFormat::kUpperLetter;
+    case 4: return NumberFormat::kLowerLetter;
+    case 5: return NumberFormat::kOrdinal;
+    case 23: return NumberFormat::kBullet;
+    case 255: return NumberFormat::kNone;
+    default: return NumberFormat::kDecimal;
+  }
+}
+
+bool IsSymbolFont(std::string_view name) {
+  for (std::string_view f : {"Symbol", "Wingdings", "Webdings"}) {
+    if (name.size() >= f.size() && EqualsIgnoreCase(name.substr(0, f.size()), f)) return true;
+  }
+  return false;
+}
+
+void AppendCodePoint(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | cp >> 6));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | cp >> 12));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | cp >> 18));
+    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// One UTF-8 character of `s` from `i` (a broken sequence reads byte by byte).
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  const size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
+  if (len == 1 || i + len > s.size()) {
+    ++i;
+    return b0;
+  }
+  char32_t cp = b0 & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
+// The model's label template ("%1.%2.") of a \leveltext: a length, then that
+// many characters where the bytes 0..8 stand for the numbers of levels 1..9
+// (at the offsets \levelnumbers lists, when it lists any). Characters of a
+// symbol font become the private-use characters that font maps.
+std::string LevelTemplate(std::string_view raw, std::string_view numbers, bool symbol) {
+  std::string out;
+  if (raw.empty()) return out;
+  // The first character is the length; a writer that leaves it out starts
+  // with the text itself, up to the ";".
+  size_t i = 0;
+  size_t count = SIZE_MAX;
+  const char32_t first = NextCodePoint(raw, i);
+  if (first < 0x20) {
+    count = first;
+  } else if (first < 0x80) {
+    i = 0;
+  }
+  const bool counted = count != SIZE_MAX;
+  for (size_t pos = 1; pos <= count && i < raw.size(); ++pos) {
+    const char32_t cp = NextCodePoint(raw, i);
+    if (!counted && cp == ';') break;
+    if (cp < static_cast<char32_t>(kMaxListLevels)) {
+      const bool listed = numbers.empty() || numbers.find(static_cast<char>(pos)) != std::string_view::npos;
+      if (listed) out += "%" + std::to_string(cp + 1);
+      continue;
+    }
+    if (cp < 0x20 && cp != '\t') continue;
+    if (cp == '%') {
+      out += "%%";
+    } else if (symbol && cp >= 0x20 && cp <= 0xFF) {
+      AppendCodePoint(out, 0xF000 + cp);
+    } else {
+      AppendCodePoint(out, cp);
+    }
+  }
+  return out;
 }
 
 // ------------------------------------------------------------ tables
@@ -238,6 +371,10 @@ struct StoryCtx {
   bool note = false;
   NoteKind note_kind = NoteKind::kFootnote;
   int note_style = 0;  // the reference's character format id
+  // The runs of the pending paragraph's \listtext (first, past the last):
+  // dropped when the paragraph turns out to be a list item.
+  size_t label_begin = SIZE_MAX;
+  size_t label_end = SIZE_MAX;
 };
 
 enum class Dest : uint8_t {
@@ -253,12 +390,26 @@ enum class Dest : uint8_t {
   kBackground,  // the page's background shape, down to its properties
   kShapeName,   // a shape property's name (\sn) ...
   kShapeValue,  // ... and its value (\sv)
+  // The list table and its parts, the override table, an old-style \pn.
+  kListTable,
+  kList,
+  kListLevel,
+  kLevelText,
+  kLevelNumbers,
+  kListName,
+  kOverrideTable,
+  kOverride,
+  kLfoLevel,
+  kPn,
+  kPnText,
 };
 
 struct State {
   Dest dest = Dest::kText;
   bool owner = false;        // this group opened `dest` (or a story)
   bool field_owner = false;  // this group is a \field
+  bool label = false;        // this group is a \listtext or \pntext
+  bool font_entry = false;   // this group is one font of the font table
   CharFormat chr;
   ParaFormat para;
   uint32_t story = 0;
@@ -429,6 +580,7 @@ class Builder final : public Listener {
   void OnToggle(Kw kw, bool on) override { OnWord(kw, on ? 1 : 0); }
   void OnValue(Kw kw, int32_t value) override { OnWord(kw, value); }
   void OnSymbol(Kw kw) override;
+  void OnControlByte(unsigned char byte) override;
   int CodePage() const override;
 
  private:
@@ -439,6 +591,13 @@ class Builder final : public Listener {
   void OnDocumentWord(Kw kw, int32_t v);
   bool OnTableWord(Kw kw, int32_t v);
   void OnPictWord(Kw kw, int32_t v);
+  bool OnListDestination(Kw kw);
+  void OnListWord(Kw kw, int32_t v);
+  void EndListLevel();
+  void EndList();
+  void EndOverride();
+  int PnList();
+  void ListItem(StoryCtx& c, Paragraph& p, const ParaFormat& para);
   void ApplyStyle(const StyleEntry* entry, bool paragraph);
   const std::vector<std::pair<Kw, int32_t>>& Flatten(size_t index, size_t depth);
   const StyleEntry* FindEntry(StyleEntry::Type type, int32_t number);
@@ -489,9 +648,6 @@ class Builder final : public Listener {
   std::unordered_map<int32_t, std::string> fonts_;
   int32_t deff_ = 0;
   int32_t font_num_ = -1;
-  // The group depth at which the font entry being read began: only the end
-  // of that group ends the entry, not of a group inside it ({\*\panose}).
-  size_t font_entry_depth_ = 0;
   std::unordered_map<int32_t, int> font_code_pages_;  // \fcharset or \cpg, when they name one
   int ansi_code_page_ = 1252;
   std::string font_name_;
@@ -507,6 +663,20 @@ class Builder final : public Listener {
   size_t border_level_ = 1;
 
   PictBuf pict_;
+
+  // Lists as the model has them, made as their tables are read; RTF's \ls
+  // numbers lead to the model's list numbers (from 1).
+  std::vector<RawList> raw_lists_;
+  std::vector<RawOverride> raw_overrides_;
+  std::vector<ListDefinition> lists_;
+  std::vector<ListOverride> overrides_;
+  std::unordered_map<int32_t, int> list_ids_;  // \listid -> index into lists_
+  std::unordered_map<int32_t, int> ls_index_;  // \ls -> model list number
+  bool lfo_has_start_ = false;
+  int32_t lfo_start_ = 1;
+  PnFormat pn_;
+  bool pn_after_ = false;
+  std::vector<std::pair<PnFormat, int>> pn_lists_;
 
   // The background shape: the property being read, and what it gave.
   void OnShapeProperty();
@@ -529,8 +699,10 @@ class Builder final : public Listener {
 
 void Builder::OnGroupStart() {
   State s = st();
+  s.font_entry = s.dest == Dest::kFontTable && s.owner;
   s.owner = false;
   s.field_owner = false;
+  s.label = false;
   if (s.dest == Dest::kStyleSheet) {
     // Each group directly in the style sheet is one style.
     s.dest = Dest::kStyleEntry;
@@ -560,12 +732,27 @@ void Builder::OnGroupEnd() {
     std::string target = HyperlinkTarget(f.instr);
     f.link = target.empty() ? f.outer_link : std::move(target);
   }
+  if (popped.label && popped.story < contexts_.size()) {
+    StoryCtx& c = contexts_[popped.story];
+    if (c.label_begin != SIZE_MAX) c.label_end = c.pending.runs.size();
+  }
   if (!popped.owner) {
-    if (popped.dest == Dest::kFontTable && st().dest == Dest::kFontTable && states_.size() < font_entry_depth_)
-      CommitFont();
+    // A font's own groups (\panose, \falt) do not end it.
+    if (popped.font_entry) CommitFont();
     return;
   }
   switch (popped.dest) {
+    case Dest::kListLevel: EndListLevel(); break;
+    case Dest::kList: EndList(); break;
+    case Dest::kOverride: EndOverride(); break;
+    case Dest::kLfoLevel:
+      if (lfo_has_start_ && !raw_overrides_.empty() && !raw_overrides_.back().start_at.empty()) {
+        raw_overrides_.back().start_at.back() = std::clamp(lfo_start_, 0, 32767);
+      }
+      break;
+    case Dest::kPn:
+      if (st().dest == Dest::kText) st().para.pn = PnList();
+      break;
     case Dest::kFontTable: CommitFont(); break;
     case Dest::kStyleEntry: {
       StyleEntry& e = entries_.back();
@@ -639,8 +826,25 @@ bool Builder::OnDestination(Kw kw) {
       default: return true;  // the shape's text and pictures
     }
   }
+  if (s.dest >= Dest::kListTable) return OnListDestination(kw);
   if (s.dest != Dest::kText && s.dest != Dest::kNestTableProps) return true;
   switch (kw) {
+    case Kw::kListtable: s.dest = Dest::kListTable; s.owner = true; return false;
+    case Kw::kListoverridetable: s.dest = Dest::kOverrideTable; s.owner = true; return false;
+    case Kw::kPn:
+      if (s.dest != Dest::kText) return true;
+      pn_ = PnFormat{};
+      pn_after_ = false;
+      s.dest = Dest::kPn;
+      s.owner = true;
+      return false;
+    case Kw::kListtext: case Kw::kPntext:
+      // Read as text; a list item drops it for a label of its own.
+      if (s.dest == Dest::kText && ctx().label_begin == SIZE_MAX) {
+        ctx().label_begin = ctx().pending.runs.size();
+        s.label = true;
+      }
+      return false;
     case Kw::kBackground:
       // The document's own; a background inside a story or a field means nothing.
       if (s.dest != Dest::kText || s.story != 0 || s.field >= 0) return true;
@@ -708,8 +912,7 @@ bool Builder::OnDestination(Kw kw) {
       s.owner = true;
       return false;
     // Read through: their text is the document's.
-    case Kw::kFldrslt: case Kw::kShppict: case Kw::kShprslt: case Kw::kListtext:
-    case Kw::kPntext: case Kw::kResult: case Kw::kUpr:
+    case Kw::kFldrslt: case Kw::kShppict: case Kw::kShprslt: case Kw::kResult: case Kw::kUpr:
       return false;
     default:
       return true;
@@ -750,7 +953,6 @@ void Builder::OnWord(Kw kw, int32_t v) {
       if (kw == Kw::kF) {
         CommitFont();
         font_num_ = v;
-        font_entry_depth_ = states_.size();
       } else if (font_num_ >= 0 && kw == Kw::kFcharset && CodePageOfCharset(v) != 0) {
         font_code_pages_.try_emplace(font_num_, CodePageOfCharset(v));
       } else if (font_num_ >= 0 && kw == Kw::kCpg && v > 0) {
@@ -779,6 +981,9 @@ void Builder::OnWord(Kw kw, int32_t v) {
       }
     }
     case Dest::kPict: OnPictWord(kw, v); return;
+    case Dest::kList: case Dest::kListLevel: case Dest::kOverride: case Dest::kLfoLevel: case Dest::kPn:
+      OnListWord(kw, v);
+      return;
     case Dest::kText:
     case Dest::kNestTableProps: break;
     default: return;
@@ -973,6 +1178,209 @@ void Builder::OnBinary(std::string_view bytes) {
   if (st().dest == Dest::kPict && pict_.active) pict_.pic.data.append(bytes);
 }
 
+// ---------------------------------------------------------------- lists
+
+bool Builder::OnListDestination(Kw kw) {
+  State& s = st();
+  const auto enter = [&](Dest d) {
+    s.dest = d;
+    s.owner = true;
+    return false;
+  };
+  switch (s.dest) {
+    case Dest::kListTable:
+      if (kw != Kw::kList || raw_lists_.size() + lists_.size() >= kMaxLists) return true;
+      raw_lists_.emplace_back();
+      return enter(Dest::kList);
+    case Dest::kList:
+      if (kw == Kw::kListname) return enter(Dest::kListName);
+      if (kw != Kw::kListlevel || raw_lists_.back().levels.size() >= static_cast<size_t>(kMaxListLevels)) return true;
+      raw_lists_.back().levels.emplace_back();
+      return enter(Dest::kListLevel);
+    case Dest::kListLevel:
+      if (kw == Kw::kLeveltext) return enter(Dest::kLevelText);
+      if (kw == Kw::kLevelnumbers) return enter(Dest::kLevelNumbers);
+      return true;
+    case Dest::kOverrideTable:
+      if (kw != Kw::kListoverride || raw_overrides_.size() >= kMaxLists) return true;
+      raw_overrides_.emplace_back();
+      return enter(Dest::kOverride);
+    case Dest::kOverride:
+      if (kw != Kw::kLfolevel || raw_overrides_.back().start_at.size() >= static_cast<size_t>(kMaxListLevels)) return true;
+      raw_overrides_.back().start_at.emplace_back();
+      lfo_has_start_ = false;
+      lfo_start_ = 1;
+      return enter(Dest::kLfoLevel);
+    case Dest::kLfoLevel:
+      // A level given whole inside an override: only its start counts.
+      return kw != Kw::kListlevel;
+    case Dest::kPn:
+      if (kw != Kw::kPntxtb && kw != Kw::kPntxta) return true;
+      pn_after_ = kw == Kw::kPntxta;
+      return enter(Dest::kPnText);
+    default: return true;
+  }
+}
+
+void Builder::OnListWord(Kw kw, int32_t v) {
+  State& s = st();
+  switch (s.dest) {
+    case Dest::kList: {
+      ListDefinition& d = raw_lists_.back().def;
+      if (kw == Kw::kListid) d.id = v;
+      if (kw == Kw::kListtemplateid) d.template_id = v;
+      if (kw == Kw::kListsimple) d.simple = v != 0;
+      return;
+    }
+    case Dest::kListLevel: {
+      RawLevel& r = raw_lists_.back().levels.back();
+      ListLevel& l = r.level;
+      switch (kw) {
+        case Kw::kLevelnfc: case Kw::kLevelnfcn: l.format = FormatOfNfc(v); return;
+        case Kw::kLevelstartat: l.start = std::clamp(v, 0, 32767); return;
+        case Kw::kLevelnorestart: l.restart = v == 0; return;
+        case Kw::kLevellegal: l.legal = v != 0; return;
+        case Kw::kLevelfollow:
+          l.follow = v == 1 ? LabelFollow::kSpace : v == 2 ? LabelFollow::kNothing : LabelFollow::kTab;
+          return;
+        default: break;
+      }
+      const CharFormat before = r.chr;
+      if (kw != Kw::kPlain && kw != Kw::kPard && ApplyFormat(kw, v, r.chr, r.para)) {
+        if (!(r.chr == before)) r.has_chr = true;
+      }
+      return;
+    }
+    case Dest::kOverride:
+      if (kw == Kw::kListid) raw_overrides_.back().list_id = v;
+      if (kw == Kw::kLs) raw_overrides_.back().ls = v;
+      return;
+    case Dest::kLfoLevel:
+      if (kw == Kw::kListoverridestartat) lfo_has_start_ = true;
+      if (kw == Kw::kLevelstartat) lfo_start_ = v;
+      return;
+    case Dest::kPn:
+      switch (kw) {
+        case Kw::kPndec: pn_.format = NumberFormat::kDecimal; return;
+        case Kw::kPnucltr: pn_.format = NumberFormat::kUpperLetter; return;
+        case Kw::kPnlcltr: pn_.format = NumberFormat::kLowerLetter; return;
+        case Kw::kPnucrm: pn_.format = NumberFormat::kUpperRoman; return;
+        case Kw::kPnlcrm: pn_.format = NumberFormat::kLowerRoman; return;
+        case Kw::kPnord: case Kw::kPnordt: pn_.format = NumberFormat::kOrdinal; return;
+        case Kw::kPnlvlblt: pn_.format = NumberFormat::kBullet; return;
+        case Kw::kPnstart: pn_.start = std::clamp(v, 0, 32767); return;
+        case Kw::kPnf: pn_.font = v; return;
+        default: return;
+      }
+    default: return;
+  }
+}
+
+void Builder::OnControlByte(unsigned char byte) {
+  switch (st().dest) {
+    case Dest::kLevelText: {
+      std::string& t = raw_lists_.back().levels.back().text;
+      if (t.size() < kMaxLevelText) t.push_back(static_cast<char>(byte));
+      return;
+    }
+    case Dest::kLevelNumbers: {
+      std::string& n = raw_lists_.back().levels.back().numbers;
+      if (n.size() < kMaxLevelText) n.push_back(static_cast<char>(byte));
+      return;
+    }
+    default: return;
+  }
+}
+
+void Builder::EndListLevel() {
+  RawLevel& r = raw_lists_.back().levels.back();
+  const auto font = fonts_.find(r.chr.font);
+  const bool symbol = r.has_chr && font != fonts_.end() && IsSymbolFont(font->second);
+  r.level.text = LevelTemplate(r.text, r.numbers, symbol);
+  r.level.left_indent = r.para.li;
+  r.level.first_indent = r.para.fi;
+  // A character format id for now; Finish() makes it a text style.
+  r.level.label_style = r.has_chr ? CharId(r.chr) : -1;
+}
+
+void Builder::EndList() {
+  RawList r = std::move(raw_lists_.back());
+  raw_lists_.pop_back();
+  r.def.name = Trim(r.def.name);
+  if (!r.def.name.empty() && r.def.name.back() == ';') r.def.name.pop_back();
+  if (r.levels.empty()) return;
+  for (RawLevel& l : r.levels) r.def.levels.push_back(std::move(l.level));
+  list_ids_.try_emplace(r.def.id, static_cast<int>(lists_.size()));
+  lists_.push_back(std::move(r.def));
+}
+
+void Builder::EndOverride() {
+  RawOverride r = std::move(raw_overrides_.back());
+  raw_overrides_.pop_back();
+  const auto def = list_ids_.find(r.list_id);
+  if (def == list_ids_.end() || overrides_.size() >= kMaxLists) return;  // a list that is not there
+  ListOverride o;
+  o.definition = def->second;
+  o.start_at = std::move(r.start_at);
+  while (!o.start_at.empty() && !o.start_at.back()) o.start_at.pop_back();
+  overrides_.push_back(std::move(o));
+  ls_index_.try_emplace(r.ls, static_cast<int>(overrides_.size()));
+}
+
+int Builder::PnList() {
+  for (const auto& [format, list] : pn_lists_) {
+    if (format == pn_) return list;
+  }
+  if (overrides_.size() >= kMaxLists || lists_.size() >= kMaxLists) return 0;
+  ListLevel l;
+  l.format = pn_.format;
+  l.start = pn_.start;
+  const auto font = fonts_.find(pn_.font);
+  const bool symbol = font != fonts_.end() && IsSymbolFont(font->second);
+  const auto literal = [&](std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+      const char32_t cp = NextCodePoint(text, i);
+      if (cp == '%') {
+        out += "%%";
+      } else {
+        AppendCodePoint(out, symbol && cp >= 0x20 && cp <= 0xFF ? 0xF000 + cp : cp);
+      }
+    }
+    return out;
+  };
+  l.text = literal(pn_.before) + (pn_.format == NumberFormat::kBullet ? "" : "%1") + literal(pn_.after);
+  if (pn_.format == NumberFormat::kBullet && l.text.empty()) l.text = "\u2022";
+  ListDefinition d;
+  d.simple = true;
+  d.id = static_cast<int32_t>(lists_.size()) + 1;
+  d.levels.push_back(std::move(l));
+  lists_.push_back(std::move(d));
+  overrides_.push_back(ListOverride{static_cast<int>(lists_.size()) - 1, {}});
+  const int list = static_cast<int>(overrides_.size());
+  pn_lists_.emplace_back(pn_, list);
+  return list;
+}
+
+void Builder::ListItem(StoryCtx& c, Paragraph& p, const ParaFormat& para) {
+  int list = 0;
+  if (para.ls != 0) {
+    const auto it = ls_index_.find(para.ls);
+    if (it != ls_index_.end()) list = it->second;
+  }
+  if (list == 0) list = para.pn;
+  if (list > 0) {
+    p.list = list;
+    p.list_level = para.pn == list && para.ls == 0 ? 0 : para.ilvl;
+    // The label written for readers without lists: ours is computed.
+    if (c.label_begin < c.label_end && c.label_end <= p.runs.size()) {
+      p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(c.label_begin),
+                   p.runs.begin() + static_cast<std::ptrdiff_t>(c.label_end));
+    }
+  }
+  c.label_begin = c.label_end = SIZE_MAX;
+}
+
 // ---------------------------------------------------------------- styles
 
 const StyleEntry* Builder::FindEntry(StyleEntry::Type type, int32_t number) {
@@ -1042,7 +1450,10 @@ void Builder::AppendText(std::string_view text) {
   const std::string& link = LinkOf(s);
   c.pending_content = true;
   std::vector<Run>& runs = c.pending.runs;
-  if (!runs.empty() && runs.back().kind == RunKind::kText && runs.back().style == id && runs.back().link == link) {
+  // A label's text stays a run of its own, to be dropped whole.
+  const bool label_edge = runs.size() == c.label_begin || runs.size() == c.label_end;
+  if (!label_edge && !runs.empty() && runs.back().kind == RunKind::kText && runs.back().style == id &&
+      runs.back().link == link) {
     runs.back().text.append(text);
   } else {
     runs.push_back(Run::Text(std::string(text), id, link));
@@ -1081,6 +1492,13 @@ void Builder::OnText(std::string_view text) {
     case Dest::kStyleEntry: AppendName(entries_.back().name, text, 256); return;
     case Dest::kGenerator: AppendName(generator_, text, 256); return;
     case Dest::kShapeName: AppendName(shape_name_, text, 64); return;
+    case Dest::kLevelText: {
+      std::string& t = raw_lists_.back().levels.back().text;
+      t.append(text.substr(0, kMaxLevelText - std::min(kMaxLevelText, t.size())));
+      return;
+    }
+    case Dest::kListName: AppendName(raw_lists_.back().def.name, text, 64); return;
+    case Dest::kPnText: AppendName(pn_after_ ? pn_.after : pn_.before, text, 32); return;
     case Dest::kShapeValue: AppendName(shape_value_, text, 64); return;
     case Dest::kFieldInst:
       if (s.field >= 0 && static_cast<size_t>(s.field) < fields_.size()) fields_[s.field].instr.append(text);
@@ -1186,6 +1604,7 @@ void Builder::EndParagraph(StoryCtx& c, const ParaFormat& para) {
   c.pending_content = false;
   EnsureDepth(c, depth);
   p.style = ParaId(para);
+  ListItem(c, p, para);
   Container(c, std::min(depth, kMaxTableLevels)).emplace_back(std::move(p));
 }
 
@@ -1202,8 +1621,10 @@ void Builder::EndCell(StoryCtx& c, size_t level) {
     para.intbl = true;
     para.itap = static_cast<int32_t>(level);
     p.style = ParaId(para);
+    ListItem(c, p, para);
     l.cell.blocks.emplace_back(std::move(p));
   }
+  c.label_begin = c.label_end = SIZE_MAX;
   Cell cell;
   cell.content = std::move(l.cell);
   l.cell = Story{};
@@ -1475,6 +1896,13 @@ Document Builder::Finish() {
   }
 
   doc.body = std::move(contexts_[0].story);
+  for (ListDefinition& d : lists_) {
+    for (ListLevel& l : d.levels) {
+      if (l.label_style >= 0) l.label_style = static_cast<size_t>(l.label_style) < char_map.size() ? char_map[l.label_style] : -1;
+    }
+  }
+  doc.lists = std::move(lists_);
+  doc.list_overrides = std::move(overrides_);
   doc.page_color = page_color_;
   doc.header = std::move(header_);
   doc.footer = std::move(footer_);

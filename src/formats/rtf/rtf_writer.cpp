@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <utility>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "common/ci_string.h"
 #include "common/encoding.h"
 #include "formats/rtf/rtf_format.h"
 
@@ -62,6 +65,9 @@ class Writer {
   // there is no link to write.
   bool LinkStart(const std::string& link);
   void TableOut(const Table& t, int level, double avail_twips);
+  void ListTables();
+  void LevelOut(const ListLevel& l);
+  void LabelOut(const Paragraph& p);
   void RowProps(const Table& t, size_t row, const std::vector<long long>& right_edges);
 
   const Document& doc_;
@@ -72,7 +78,30 @@ class Writer {
   size_t first_char_style_ = 0;
   double text_w_ = 1;  // twips between the margins
   int note_depth_ = 0;  // notes inside notes are not written (no reader takes them)
+  ListNumbering* numbering_ = nullptr;  // the labels of the story being written
 };
+
+// RTF's \levelnfc of a number format.
+int NfcOf(NumberFormat f) {
+  switch (f) {
+    case NumberFormat::kDecimal: return 0;
+    case NumberFormat::kUpperRoman: return 1;
+    case NumberFormat::kLowerRoman: return 2;
+    case NumberFormat::kUpperLetter: return 3;
+    case NumberFormat::kLowerLetter: return 4;
+    case NumberFormat::kOrdinal: return 5;
+    case NumberFormat::kBullet: return 23;
+    case NumberFormat::kNone: return 255;
+  }
+  return 0;
+}
+
+bool IsSymbolFontName(std::string_view name) {
+  for (std::string_view f : {"Symbol", "Wingdings", "Webdings"}) {
+    if (name.size() >= f.size() && EqualsIgnoreCase(name.substr(0, f.size()), f)) return true;
+  }
+  return false;
+}
 
 const TextStyle& Writer::TextStyleAt(int n) const { return doc_.styles.text_styles[SafeTextStyle(n)]; }
 
@@ -254,10 +283,16 @@ void Writer::StoryBody(const Story& story, int level, double avail_twips, bool n
 
 void Writer::ParagraphOut(const Paragraph& p, int level, bool last_in_cell, bool last_in_note) {
   const int ps = SafeParaStyle(p.style);
+  const bool item = ListLevelOf(doc_, p.list, p.list_level) != nullptr;
+  if (item) LabelOut(p);
   Word("pard");
   Word("plain");
   Word("s", ps);
   ParaFormat(doc_.styles.para_styles[ps]);
+  if (item) {
+    Word("ls", p.list);
+    Word("ilvl", p.list_level);
+  }
   if (level > 0) {
     Word("intbl");
     Word("itap", level);
@@ -359,8 +394,141 @@ void Writer::NoteOut(const Note& note) {
   Word("plain");
   out_ += "{\\super\\chftn}";
   ++note_depth_;
+  ListNumbering numbering(doc_);
+  ListNumbering* outer = std::exchange(numbering_, &numbering);
   StoryBody(note.content, 0, text_w_, true);
+  numbering_ = outer;
   --note_depth_;
+  out_ += "}";
+}
+
+// ---------------------------------------------------------------- lists
+
+// Word's form: a list table of definitions and an override table whose
+// \ls numbers paragraphs name; both skipped by readers without lists, which
+// show each item's {\listtext} instead.
+void Writer::ListTables() {
+  if (doc_.lists.empty()) return;
+  out_ += "{\\*\\listtable\n";
+  for (const ListDefinition& d : doc_.lists) {
+    out_ += "{";
+    Word("list");
+    Word("listtemplateid", d.template_id);
+    if (d.simple) Word("listsimple", 1);
+    out_.push_back('\n');
+    for (const ListLevel& l : d.levels) LevelOut(l);
+    out_ += "{";
+    Word("listname");
+    out_.push_back(' ');
+    Text(d.name);
+    out_ += ";}";
+    Word("listid", d.id);
+    out_ += "}\n";
+  }
+  out_ += "}\n{\\*\\listoverridetable\n";
+  for (size_t i = 0; i < doc_.list_overrides.size(); ++i) {
+    const ListOverride& o = doc_.list_overrides[i];
+    const bool known = o.definition >= 0 && static_cast<size_t>(o.definition) < doc_.lists.size();
+    out_ += "{";
+    Word("listoverride");
+    Word("listid", known ? doc_.lists[static_cast<size_t>(o.definition)].id : 0);
+    Word("listoverridecount", static_cast<long long>(o.start_at.size()));
+    for (const std::optional<int>& start : o.start_at) {
+      out_ += "{";
+      Word("lfolevel");
+      if (start) {
+        Word("listoverridestartat");
+        Word("levelstartat", *start);
+      }
+      out_ += "}";
+    }
+    Word("ls", static_cast<long long>(i + 1));
+    out_ += "}\n";
+  }
+  out_ += "}\n";
+}
+
+void Writer::LevelOut(const ListLevel& l) {
+  out_ += "{";
+  Word("listlevel");
+  Word("levelnfc", NfcOf(l.format));
+  Word("levelnfcn", NfcOf(l.format));
+  Word("leveljc", 0);
+  Word("leveljcn", 0);
+  Word("levelfollow", l.follow == LabelFollow::kSpace ? 1 : l.follow == LabelFollow::kNothing ? 2 : 0);
+  Word("levelstartat", l.start);
+  if (!l.restart) Word("levelnorestart", 1);
+  if (l.legal) Word("levellegal", 1);
+  // \leveltext: the length, then the characters with the bytes 0..8 for
+  // the levels' numbers; \levelnumbers: where those bytes are.
+  std::string text, numbers;
+  size_t count = 0;
+  std::string literal;
+  const auto flush = [&] {
+    if (!literal.empty()) {
+      // A tab is a character of the template here, not a \tab mark.
+      for (size_t at = 0, tab; at <= literal.size(); at = tab + 1) {
+        tab = std::min(literal.find('\t', at), literal.size());
+        std::swap(out_, text);
+        Text(std::string_view(literal).substr(at, tab - at));
+        std::swap(out_, text);
+        if (tab < literal.size()) text += "\\'09";
+      }
+      literal.clear();
+    }
+  };
+  for (size_t i = 0; i < l.text.size(); ++i) {
+    const char c = l.text[i];
+    if (c == '%' && i + 1 < l.text.size() && l.text[i + 1] >= '1' && l.text[i + 1] <= '9') {
+      flush();
+      ++count;
+      const int level = l.text[++i] - '1';
+      text += "\\'0" + std::to_string(level);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned>(std::min<size_t>(count, 255)));
+      numbers += hex;
+      continue;
+    }
+    if (c == '%' && i + 1 < l.text.size() && l.text[i + 1] == '%') ++i;
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;  // characters, not bytes
+    literal.push_back(c);
+  }
+  flush();
+  char len[8];
+  std::snprintf(len, sizeof len, "\\'%02x", static_cast<unsigned>(std::min<size_t>(count, 255)));
+  out_ += "{";
+  Word("leveltext");
+  out_ += len;
+  out_ += text;
+  out_ += ";}{";
+  Word("levelnumbers");
+  out_ += numbers;
+  out_ += ";}";
+  if (l.label_style >= 0) CharFormat(TextStyleAt(l.label_style));
+  Word("fi", l.first_indent);
+  Word("li", l.left_indent);
+  out_ += "}\n";
+}
+
+// The item's label as text, for readers without lists.
+void Writer::LabelOut(const Paragraph& p) {
+  const std::string label = numbering_ ? numbering_->Next(p) : std::string();
+  const ListLevel* l = ListLevelOf(doc_, p.list, p.list_level);
+  int style = p.runs.empty() ? 0 : p.runs.front().style;
+  // A symbol font's bullet is written as the character it draws.
+  if (l->label_style >= 0 && !IsSymbolFontName(TextStyleAt(l->label_style).font_name)) style = l->label_style;
+  out_ += "{";
+  Word("listtext");
+  Word("pard");
+  Word("plain");
+  CharFormat(TextStyleAt(style));
+  out_.push_back(' ');
+  Text(label);
+  if (l->follow == LabelFollow::kTab) {
+    out_ += "\\tab";
+  } else if (l->follow == LabelFollow::kSpace) {
+    out_.push_back(' ');
+  }
   out_ += "}";
 }
 
@@ -568,10 +736,12 @@ std::string Writer::Run() {
   const PageSetup& pg = doc_.page;
   const double text_w = std::max(1.0, pg.text_width_mm() * 1440.0 / 25.4);
   text_w_ = text_w;
+  ListNumbering header_numbers(doc_), footer_numbers(doc_), body_numbers(doc_);
   if (opt_.header_footer && !doc_.header.empty()) {
     out_ += "{";
     Word("header");
     out_.push_back('\n');
+    numbering_ = &header_numbers;
     StoryBody(doc_.header, 0, text_w);
     out_ += "}\n";
   }
@@ -579,10 +749,13 @@ std::string Writer::Run() {
     out_ += "{";
     Word("footer");
     out_.push_back('\n');
+    numbering_ = &footer_numbers;
     StoryBody(doc_.footer, 0, text_w);
     out_ += "}\n";
   }
+  numbering_ = &body_numbers;
   StoryBody(doc_.body, 0, text_w);
+  numbering_ = nullptr;
   std::string body;
   std::swap(out_, body);
   std::swap(out_, head);
@@ -622,7 +795,9 @@ std::string Writer::Run() {
     CharFormat(ss.text_styles[i]);
     out_ += " Text Style " + std::to_string(i) + ";}\n";
   }
-  out_ += "}\n{\\*\\generator ";
+  out_ += "}\n";
+  ListTables();
+  out_ += "{\\*\\generator ";
   out_ += kOwnGenerator;
   out_ += ";}\n";
 

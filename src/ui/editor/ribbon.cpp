@@ -35,6 +35,7 @@
 #include "ui/editor/janela_ribbon.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon_internal.h"
+#include "render/format_properties.h"
 
 namespace tav::qt {
 
@@ -597,6 +598,14 @@ constexpr Marca kMarcas[] = {
     {"actDireita", [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignRight; }},
     {"actJustificado",
      [](const QTextCharFormat&, const QTextBlockFormat& p) { return Horizontal(p) == Qt::AlignJustify; }},
+    {"actMarcadores",
+     [](const QTextCharFormat&, const QTextBlockFormat& p) {
+       return p.hasProperty(render::kListProperty) && p.boolProperty(render::kListBulletProperty);
+     }},
+    {"actNumeracao",
+     [](const QTextCharFormat&, const QTextBlockFormat& p) {
+       return p.hasProperty(render::kListProperty) && !p.boolProperty(render::kListBulletProperty);
+     }},
 };
 
 }  // namespace

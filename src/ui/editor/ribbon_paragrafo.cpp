@@ -13,6 +13,7 @@
 #include "ui/editor/janela_ribbon.h"
 #include "ui/editor/vista_paginas.h"
 #include "ui/editor/ribbon.h"
+#include "render/list_labels.h"
 #include "render/story_converter.h"
 #include "render/units.h"
 
@@ -197,8 +198,10 @@ ribbon::Grupo ComandosRibbon::Lista() {
   return {"grpList",
           {"Lista", "List", "Lista"},
           {
-              {.nome = "actMarcadores", .texto = {"Marcadores"}, .executa = [this] { FazLista(false); }},
-              {.nome = "actNumeracao", .texto = {"Numeração"}, .executa = [this] { FazLista(true); }},
+              {.nome = "actMarcadores", .texto = {"Marcadores"}, .executa = [this] { FazLista(false); },
+               .marcavel = true},
+              {.nome = "actNumeracao", .texto = {"Numeração"}, .executa = [this] { FazLista(true); },
+               .marcavel = true},
           }};
 }
 
@@ -225,29 +228,13 @@ void ComandosRibbon::AplicaBloco(const std::function<void(QTextBlockFormat&)>& c
 }
 
 void ComandosRibbon::FazLista(bool numerada) {
-  // The document model has no list objects: a list is its marker text and
-  // a hanging indent, as plain RTF writes it.
+  // A toggle, as in word processors: the paragraphs become a list, or stop
+  // being one when they already are one of that kind.
   QTextCursor c = ed_.cursor();
-  QTextDocument& d = ed_.corpo();
-  QTextBlock b = d.findBlock(c.selectionStart());
-  const QTextBlock last = d.findBlock(c.selectionEnd());
-  QTextCursor edit(&d);
-  edit.beginEditBlock();
-  int n = 1;
-  const double recuo = render::TwipsToPx(360) * ed_.EscalaCorpo();
-  while (b.isValid()) {
-    QTextCursor bc(b);
-    QTextBlockFormat f = b.blockFormat();
-    f.setLeftMargin(f.leftMargin() + recuo);
-    f.setTextIndent(-recuo);
-    bc.setBlockFormat(f);
-    bc.movePosition(QTextCursor::StartOfBlock);
-    bc.insertText(numerada ? QStringLiteral("%1.\t").arg(n++) : QStringLiteral("•\t"));
-    if (b == last) break;
-    b = b.next();
-  }
-  edit.endEditBlock();
+  render::ToggleList(c, numerada);
   ed_.SetCursor(ed_.cursor());
+  AtualizaMarcas();
+  ed_.Foca();
 }
 
 }  // namespace tav::qt

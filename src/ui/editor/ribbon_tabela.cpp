@@ -25,6 +25,7 @@
 #include "ui/editor/ribbon.h"
 #include "ui/editor/ribbon_internal.h"
 #include "ui/editor/tabela_teclado.h"
+#include "render/list_labels.h"
 
 namespace tav::qt {
 
@@ -291,6 +292,11 @@ void ComandosRibbon::LigaVista() {
   VistaPaginas* ed = &ed_;
   ed_.on_tecla = [ed](QKeyEvent& k) {
     QTextCursor c = ed->cursor();
+    // Tab moves between cells in a table; elsewhere it moves list items.
+    if (!c.currentTable() && render::ListKey(c, k.key(), k.modifiers())) {
+      ed->SetCursor(c);
+      return true;
+    }
     if (!TeclaNaTabela(c, k.key(), k.modifiers())) return false;
     ed->SetCursor(c);
     return true;

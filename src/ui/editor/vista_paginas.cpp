@@ -30,6 +30,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "render/list_labels.h"
 #include "render/note_marks.h"
 #include "render/page_layout.h"
 #include "render/story_converter.h"
@@ -68,6 +69,7 @@ class TextoCorpo : public QGraphicsTextItem {
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QGraphicsTextItem::paint(painter, &plain, widget);
+    render::PaintListLabels(*painter, *document(), option->exposedRect);
   }
 
  protected:
@@ -434,6 +436,7 @@ bool VistaPaginas::Recolhe(Document& doc, Position* caret) {
   if (!modified) return false;
   doc.styles = std::move(styles);
   doc.body = std::move(body);
+  render::TakeLists(*corpo_, doc);
   corpo_->setModified(false);
   return true;
 }
