@@ -116,9 +116,17 @@ int FirstRowWhere(const QAbstractTextDocumentLayout& layout, const QTextTable& t
 
 }  // namespace
 
+double FootnoteHeight(const StyleSheet& styles, const Note& note, const std::string& label, double width) {
+  StyleSheet own = styles;  // grows by the mark's superscript style
+  const auto text = LayOut(own, MarkedNote(note, label, own), width, 0, kFineLayoutScale);
+  return std::max(1.0 / 64, text->size().height());
+}
+
+double FootnoteRuleRoom() { return kNoteRuleRoom * kFineLayoutScale; }
+
 Pagination PaginationInUse() {
   const char* chosen = std::getenv("TAV_PAGINACAO");
-  return chosen && std::string_view(chosen) == "propria" ? Pagination::kOwn : Pagination::kQt;
+  return chosen && std::string_view(chosen) == "qt" ? Pagination::kQt : Pagination::kOwn;
 }
 
 PageLayout::PageLayout(const Document& doc) : PageLayout(doc, PaginationInUse()) {}
@@ -148,7 +156,9 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
                                                        body_top(), device_page_pitch()});
     paged_->setPaintDevice(FineLayoutDevice());
     body_->setDocumentLayout(paged_);
+    paged_->SetFilling(true);
     FillTextDocument(*body_, doc.styles, doc.body, kFineLayoutScale, nullptr);
+    paged_->SetFilling(false);
     header_ = LayOut(doc.styles, doc.header, body.width(), 0, kFineLayoutScale);
     footer_ = LayOut(doc.styles, doc.footer, body.width(), 0, kFineLayoutScale);
     has_header_ = !doc.header.empty();
