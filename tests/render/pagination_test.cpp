@@ -418,7 +418,7 @@ TEST(Pagination, EditsGiveThePagesOfAFreshLayout) {
 }
 
 // Sections of a heading kept with the next paragraph, text and a table, on
-// some `sections` * 0.7 pages; and a QTextDocument filled with it that our
+// some `sections` * 0.4 pages; and a QTextDocument filled with it that our
 // pages lay out.
 Document Sections(int sections) {
   Document model;
@@ -465,7 +465,7 @@ struct Laid {
 };
 
 TEST(Pagination, PagesOnDemandAreThePagesOfAWholeLayout) {
-  const Document model = Sections(60);
+  const Document model = Sections(100);
   Laid whole(model);
   const int pages = whole.layout->page_count();
   ASSERT_GT(pages, 30);
@@ -507,7 +507,8 @@ TEST(Pagination, PagesOnDemandAreThePagesOfAWholeLayout) {
     EXPECT_FALSE(laid.layout->complete());
     EXPECT_GE(laid.layout->pages_laid_out(), q.page + 1);
     EXPECT_LE(laid.layout->pages_laid_out(), q.page + 3);
-    EXPECT_LT(laid.layout->shaped_paragraphs(), shaped_all / 2);
+    // Only the paragraphs of those pages (and a few after) were shaped.
+    EXPECT_LT(laid.layout->shaped_paragraphs(), shaped_all * (q.page + 4) / pages);
     // Edits in the part laid out and past it, then the rest on demand.
     laid.At("s1l2w0").insertText(QString("palavra ").repeated(40));
     laid.At("celula 50.2").insertBlock();
@@ -525,7 +526,7 @@ TEST(Pagination, PagesOnDemandAreThePagesOfAWholeLayout) {
 // A relayout after typing places the pages again from the lines it had:
 // only the paragraphs the edit touched are broken into lines again.
 TEST(Pagination, TypingShapesOnlyTheParagraphsItTouches) {
-  Laid laid(Sections(60));
+  Laid laid(Sections(100));
   ASSERT_GT(laid.layout->page_count(), 30);
   const struct {
     const char* name;
