@@ -56,10 +56,13 @@ Document Sections(int sections) {
   return doc;
 }
 
-// A document filled into a QTextDocument that our pages lay out.
+// A document filled into a QTextDocument that our pages lay out (all of
+// it, or only what is asked for).
 struct Laid {
-  explicit Laid(const Document& model) {
-    const render::PageLayout pages(model, render::Pagination::kOwn);
+  explicit Laid(const Document& model, bool whole = true) {
+    Document sheet;  // the page set-up alone: where the text goes
+    sheet.page = model.page;
+    const render::PageLayout pages(sheet, render::Pagination::kOwn);
     doc.setDocumentMargin(0);
     doc.setUseDesignMetrics(true);
     doc.setUndoRedoEnabled(false);
@@ -69,8 +72,10 @@ struct Laid {
                                    pages.body().pageSize().height()});
     layout->setPaintDevice(render::FineLayoutDevice());
     doc.setDocumentLayout(layout);
+    layout->SetFilling(true);
     render::FillTextDocument(doc, model.styles, model.body, k);
-    layout->page_count();
+    layout->SetFilling(false);
+    if (whole) layout->page_count();
   }
   QTextCursor InBody() {
     QTextCursor c(&doc);
@@ -122,20 +127,37 @@ BENCHMARK(BM_Enter_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark:
 BENCHMARK(BM_Backspace_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Paste_Body)->ArgName("sections")->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// From the text to its first page painted: the pages after it wait.
 void BM_FirstPage_300Pages(benchmark::State& state) {
   const Document model = Sections(500);
   int pages = 0;
   for (auto _ : state) {
-    Laid laid(model);
+    auto laid = std::make_unique<Laid>(model, false);
     QImage image(800, 1100, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.scale(1 / 4.5, 1 / 4.5);
-    laid.layout->PaintPage(painter, 0);
-    pages = laid.layout->page_count();
+    laid->layout->PaintPage(painter, 0);
+    state.PauseTiming();
+    pages = laid->layout->page_count();
+    laid.reset();
+    state.ResumeTiming();
   }
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_FirstPage_300Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The text alone going into the document, laid out nowhere: the floor under
+// the figure above.
+void BM_Fill_300Pages(benchmark::State& state) {
+  const Document model = Sections(500);
+  for (auto _ : state) {
+    auto laid = std::make_unique<Laid>(model, false);
+    state.PauseTiming();
+    laid.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Fill_300Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LongWord(benchmark::State& state) {
   Document model;

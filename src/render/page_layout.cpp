@@ -128,9 +128,17 @@ int FirstRowWhere(const QAbstractTextDocumentLayout& layout, const QTextTable& t
 
 }  // namespace
 
+double FootnoteHeight(const StyleSheet& styles, const Note& note, const std::string& label, double width) {
+  StyleSheet own = styles;  // grows by the mark's superscript style
+  const auto text = LayOut(own, MarkedNote(note, label, own), width, 0, kFineLayoutScale);
+  return std::max(1.0 / 64, text->size().height());
+}
+
+double FootnoteRuleRoom() { return kNoteRuleRoom * kFineLayoutScale; }
+
 Pagination PaginationInUse() {
   const char* chosen = std::getenv("TAV_PAGINACAO");
-  return chosen && std::string_view(chosen) == "propria" ? Pagination::kOwn : Pagination::kQt;
+  return chosen && std::string_view(chosen) == "qt" ? Pagination::kQt : Pagination::kOwn;
 }
 
 PageLayout::PageLayout(const Document& doc) : PageLayout(doc, PaginationInUse()) {}
@@ -176,7 +184,9 @@ PageLayout::PageLayout(const Document& doc, Pagination pagination)
     paged_->setPaintDevice(FineLayoutDevice());
     body_->setDocumentLayout(paged_);
     SetLists(*body_, doc);
+    paged_->SetFilling(true);
     FillTextDocument(*body_, doc.styles, doc.body, kFineLayoutScale, nullptr);
+    paged_->SetFilling(false);
     LayOutNotes(doc);
     paged_->page_count();  // lays everything out
     return;

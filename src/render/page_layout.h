@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,9 +47,10 @@ namespace tav::render {
 
 class PagedLayout;
 
-// Which engine breaks the body into pages: Qt's text layout sliced into
-// pages ("qt"), or our own (PagedLayout, "propria"). The environment's
-// TAV_PAGINACAO chooses, for comparing both; read here only.
+// Which engine breaks the body into pages: our own (PagedLayout,
+// "propria", the default), or Qt's text layout sliced into pages ("qt"),
+// kept as a fallback. The environment's TAV_PAGINACAO chooses; read here
+// only.
 enum class Pagination { kQt, kOwn };
 Pagination PaginationInUse();
 
@@ -56,6 +58,12 @@ Pagination PaginationInUse();
 // where the header (from its distance to the top edge, `header_px` tall in
 // layout pixels) or the footer reaches past them into the body.
 PageSetup WithRoomForHeaderAndFooter(PageSetup page, double header_px, double footer_px);
+// The room a footnote takes at the foot of a page whose text area is
+// `width` layout pixels wide: `note` headed by its mark `label`, laid out
+// as the pages print it, in device pixels of FineLayoutDevice (never 0).
+double FootnoteHeight(const StyleSheet& styles, const Note& note, const std::string& label, double width);
+// The room above a page's footnotes that holds their rule, device pixels.
+double FootnoteRuleRoom();
 
 class PageLayout {
  public:

@@ -169,6 +169,47 @@ struct Item {
   size_t notes_before = 0;
 };
 
+// The things of a document's root frame, paragraphs and tables, one after
+// the other from a given one on, as QTextFrame::iterator gives them from the
+// start.
+class RootItems {
+ public:
+  explicit RootItems(const QTextDocument& doc) : doc_(doc), root_(doc.rootFrame()) {}
+
+  // From the thing at `position`: a table (whose first cell starts a
+  // character later) or a paragraph.
+  void StartAt(int position, bool table) { next_ = table ? position + 1 : position; }
+
+  bool Next(Item& item) {
+    if (next_ > root_->lastPosition()) return false;
+    item = Item{};
+    if (QTextFrame* f = TableAt(next_)) {
+      item.frame = f;
+      item.position = next_ - 1;
+      next_ = f->lastPosition() + 1;
+    } else {
+      item.block = doc_.findBlock(next_);
+      if (!item.block.isValid()) return false;
+      item.position = item.block.position();
+      next_ = item.block.position() + item.block.length();
+    }
+    return true;
+  }
+
+ private:
+  // The frame of the root frame whose contents start at `position`.
+  QTextFrame* TableAt(int position) const {
+    QTextFrame* f = doc_.frameAt(position);
+    if (!f || f == root_ || f->firstPosition() != position) return nullptr;
+    while (f->parentFrame() && f->parentFrame() != root_) f = f->parentFrame();
+    return f;
+  }
+
+  const QTextDocument& doc_;
+  QTextFrame* root_;
+  int next_ = 0;
+};
+
 struct PagedLayout::Flow {
   int page = 0;
   double y = 0;
@@ -211,6 +252,16 @@ struct PagedLayout::State {
   std::vector<double> note_room;  // by page, rule included
   int pages = 1;
   int end_page = 0;  // where the flow ended
+  double end_y = 0;
+  // Pages on demand: `items` ends where placing stopped; the flow stood
+  // at `tail` there, before the thing at `tail_position`.
+  bool complete = false;
+  bool laid = false;  // laid out at least once
+  Flow tail;
+  int tail_position = 0;
+  bool tail_is_frame = false;
+  long shaped = 0;
+  int length = 1;  // the document's characters as the last change told
   bool dirty = true;
   // What changed since the last layout: [dirty_from, dirty_to) in today's
   // positions, everything after it moved by `delta`; `full`: start over.
@@ -221,6 +272,7 @@ struct PagedLayout::State {
 
 PagedLayout::PagedLayout(QTextDocument* document, const PageGeometry& geometry)
     : QAbstractTextDocumentLayout(document), geometry_(geometry), s_(std::make_unique<State>()) {
+  s_->length = document->characterCount();
   registerHandler(QTextFormat::ImageObject, new ImageObject(this));
 }
 
@@ -234,10 +286,26 @@ void PagedLayout::SetGeometry(const PageGeometry& geometry) {
 }
 
 void PagedLayout::SetFootnoteRoom(std::vector<double> heights, double rule) {
+  std::vector<double> old = std::move(footnote_heights_);
   footnote_heights_ = std::move(heights);
+  const bool same_rule = rule == footnote_rule_;
   footnote_rule_ = rule;
-  s_->dirty = true;
-  s_->full = true;
+  auto height = [](const std::vector<double>& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size() ? v[i] : 0.0; };
+  if (!same_rule || !s_->laid) {
+    s_->dirty = true;
+    s_->full = true;
+    return;
+  }
+  // Otherwise the pages of the notes whose room changed are placed again.
+  int page = std::numeric_limits<int>::max();
+  for (const State::Note& n : s_->notes) {
+    if (height(old, n.index) != height(footnote_heights_, n.index)) page = std::min(page, n.page);
+  }
+  if (page == std::numeric_limits<int>::max()) return;
+  const auto first = std::partition_point(s_->items.begin(), s_->items.end(),
+                                          [&](const Item& item) { return item.last_page < page; });
+  if (first == s_->items.end()) return;
+  MarkDirty(first->position, 0, 0);
 }
 
 std::vector<int> PagedLayout::FootnotePages() const {
@@ -249,6 +317,10 @@ std::vector<int> PagedLayout::FootnotePages() const {
   return pages;
 }
 
+double PagedLayout::NoteHeight(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < footnote_heights_.size() ? footnote_heights_[index] : 0.0;
+}
+
 double PagedLayout::scale() const {
   const QPaintDevice* device = paintDevice();
   return device ? device->logicalDpiY() / kLayoutDpi : 1.0;
@@ -256,6 +328,7 @@ double PagedLayout::scale() const {
 
 void PagedLayout::documentChanged(int from, int removed, int added) {
   QTextDocument* doc = document();
+  s_->length = doc->characterCount();
   // The touched paragraphs are shaped again; the others keep their lines.
   QTextBlock last = doc->findBlock(from + added);
   if (!last.isValid()) last = doc->lastBlock();
@@ -276,6 +349,11 @@ void PagedLayout::documentChanged(int from, int removed, int added) {
       it = s_->table_formats.erase(it);
     }
   }
+  MarkDirty(from, removed, added);
+  emit update();
+}
+
+void PagedLayout::MarkDirty(int from, int removed, int added) {
   if (!s_->dirty) {
     s_->dirty_from = from;
     s_->dirty_to = from + added;
@@ -286,24 +364,53 @@ void PagedLayout::documentChanged(int from, int removed, int added) {
     s_->delta += added - removed;
   }
   s_->dirty = true;
-  emit update();
 }
 
-void PagedLayout::EnsureLaidOut() const {
-  if (!s_->dirty) return;
+void PagedLayout::EnsureLaidOut(double page, int position) const {
+  if (!s_->dirty && (s_->complete || (position < s_->tail_position && page < Extent()))) return;
+  if (filling_) return;
+  // Inside an edit block the document changes before we hear of it (Qt
+  // tells at its end): what is laid out stays as it is until then.
+  if (document()->characterCount() != s_->length) return;
   auto* self = const_cast<PagedLayout*>(this);
   const QSizeF before = s_->size;
-  self->LayOutAll();
+  self->LayOut(page, position);
   s_->dirty = false;
   if (before != s_->size) emit self->documentSizeChanged(s_->size);
 }
 
+double PagedLayout::Extent() const { return geometry_.galley ? s_->tail.y : s_->tail.page; }
+
+double PagedLayout::Reach(double y) const { return geometry_.galley ? y : std::floor(y / geometry_.pitch); }
+
+bool PagedLayout::complete() const {
+  EnsureLaidOut(-1, -1);
+  return s_->complete;
+}
+
+int PagedLayout::pages_laid_out() const {
+  EnsureLaidOut(-1, -1);
+  return s_->pages;
+}
+
+bool PagedLayout::LayOutMore(int pages) {
+  EnsureLaidOut(-1, -1);
+  if (s_->complete) return true;
+  const double step = geometry_.galley ? pages * geometry_.pitch : pages;
+  EnsureLaidOut(Extent() + step - 1);
+  return s_->complete;
+}
+
+long PagedLayout::shaped_paragraphs() const { return s_->shaped; }
+
 double PagedLayout::PageBottom(int page) const {
+  if (geometry_.galley) return std::numeric_limits<double>::infinity();
   const double room = page < static_cast<int>(s_->note_room.size()) ? s_->note_room[page] : 0;
   return PageTextTop(page) + geometry_.height - room;
 }
 
 void PagedLayout::NewPage(Flow& flow) const {
+  if (geometry_.galley) return;
   ++flow.page;
   flow.y = PageTextTop(flow.page) + flow.head;
   flow.at_top = true;
@@ -321,12 +428,15 @@ double PagedLayout::NotesOfLine(const QTextBlock& block, int line, int page) {
     const QTextCharFormat f = frag.charFormat();
     if (!IsNoteMark(f)) continue;
     const int index = f.property(kNoteIndexProperty).toInt();
-    if (index < 0 || static_cast<size_t>(index) >= footnote_heights_.size() || footnote_heights_[index] <= 0) continue;
-    room += footnote_heights_[index];
+    if (index < 0) continue;
+    const double height = NoteHeight(index);
+    room += height;
+    // Marks whose note takes no room are kept too: when it comes to take
+    // some, its page is known.
     if (page >= 0) {
       if (static_cast<int>(s_->note_room.size()) <= page) s_->note_room.resize(page + 1, 0);
-      if (s_->note_room[page] == 0) s_->note_room[page] = footnote_rule_;
-      s_->note_room[page] += footnote_heights_[index];
+      if (height > 0 && s_->note_room[page] == 0) s_->note_room[page] = footnote_rule_;
+      s_->note_room[page] += height;
       s_->notes.push_back({page, index});
     }
   }
@@ -343,16 +453,29 @@ void PagedLayout::RecountNoteRoom() {
   s_->note_room.assign(s_->note_room.size(), 0);
   for (const State::Note& n : s_->notes) {
     if (static_cast<int>(s_->note_room.size()) <= n.page) s_->note_room.resize(n.page + 1, 0);
+    const double height = NoteHeight(n.index);
+    if (height <= 0) continue;
     double& room = s_->note_room[n.page];
     if (room == 0) room = footnote_rule_;
-    room += footnote_heights_[n.index];
+    room += height;
   }
 }
 
-void PagedLayout::LayOutAll() {
-  std::vector<Item> old = std::move(s_->items);
+void PagedLayout::LayOut(double page, int position) {
+  // What was laid out stays laid out: a relayout goes at least as far.
+  if (s_->laid) {
+    page = std::max(page, s_->complete ? kAll : Extent());
+    if (s_->complete) position = std::numeric_limits<int>::max();
+  }
+  // An edit past the part laid out changes nothing in it: placing goes on
+  // from where it stopped.
+  const bool grow = s_->laid && !s_->full && !s_->complete && (!s_->dirty || s_->dirty_from >= s_->tail_position);
+  if (s_->laid && !s_->full && !s_->complete && !grow) {
+    position = std::max(position, s_->tail_position + s_->delta);
+  }
+  std::vector<Item> old = grow ? std::vector<Item>{} : std::move(s_->items);
   std::vector<State::Note> old_notes = s_->notes;
-  const bool reuse = !s_->full && !old.empty();
+  const bool reuse = !grow && !s_->full && !old.empty();
   auto keeps_next = [](const Item& item) {
     return item.block.isValid() && BoolProperty(item.block.blockFormat(), kKeepWithNextProperty, false);
   };
@@ -374,13 +497,16 @@ void PagedLayout::LayOutAll() {
         back = true;
       }
     }
-  } else {
+  } else if (!grow) {
     s_->tables.clear();
     for (auto& [key, box] : s_->blocks) box.placed = false;
   }
   Flow flow;
   flow.width = geometry_.width;
-  if (reuse && from > 0) {
+  if (grow) {
+    from = s_->items.size();
+    flow = s_->tail;
+  } else if (reuse && from > 0) {
     const Item& start = old[from];
     flow.page = start.start_page;
     flow.y = start.start_y;
@@ -394,22 +520,18 @@ void PagedLayout::LayOutAll() {
   }
   RecountNoteRoom();
 
-  // The things of the root frame: those before `from` as they were.
-  s_->items.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(from));
-  const int resume_at = from < old.size() && from > 0 ? old[from].position : -1;
-  QTextFrame* root = document()->rootFrame();
-  for (auto it = root->begin(); !it.atEnd(); ++it) {
+  // The things of the root frame: those before `from` as they were, the
+  // others read as placing reaches them (a relayout that soon lies as
+  // before reads few).
+  if (!grow) s_->items.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(from));
+  RootItems next_item(*document());
+  if (grow) next_item.StartAt(s_->tail_position, s_->tail_is_frame);
+  else if (from > 0 && from < old.size()) next_item.StartAt(old[from].position, old[from].frame != nullptr);
+  auto have = [&](size_t i) {
     Item item;
-    if (QTextFrame* f = it.currentFrame()) {
-      item.frame = f;
-      item.position = f->firstPosition() - 1;
-    } else {
-      item.block = it.currentBlock();
-      item.position = item.block.position();
-    }
-    if (item.position < resume_at) continue;
-    s_->items.push_back(item);
-  }
+    while (s_->items.size() <= i && next_item.Next(item)) s_->items.push_back(item);
+    return i < s_->items.size();
+  };
   // Old things after the change, by their position then.
   auto old_at = [&](const Item& item) -> const Item* {
     if (!reuse || item.position < s_->dirty_to) return nullptr;
@@ -425,12 +547,14 @@ void PagedLayout::LayOutAll() {
   // Keep-with-next: a chain of paragraphs that keep with the next thing
   // starts a page when that thing's first line would not be on the page of
   // the chain's last line. Each chain is moved once at most.
-  std::vector<char> moved(s_->items.size(), 0);
+  std::vector<char> moved;
   int chain = -1;
   Flow chain_flow;
   size_t chain_notes = 0;
-  bool converged = false;
-  for (size_t i = from; i < s_->items.size(); ++i) {
+  bool converged = false, stopped = false;
+  for (size_t i = from; have(i); ++i) {
+    have(i + 1);  // read before `item` is taken: reading may move the items
+    if (moved.size() < s_->items.size()) moved.resize(s_->items.size(), 0);
     Item& item = s_->items[i];
     if (chain < 0 && !moved[i]) {
       // Where the rest starts as it did before the change, it lies as it did.
@@ -450,6 +574,15 @@ void PagedLayout::LayOutAll() {
                          old_notes.end());
         RecountNoteRoom();
         converged = true;
+        break;
+      }
+      // Far enough: the rest waits.
+      if ((geometry_.galley ? flow.y > page : flow.page > page) && item.position > position) {
+        s_->tail = flow;
+        s_->tail_position = item.position;
+        s_->tail_is_frame = item.frame != nullptr;
+        s_->items.resize(i);
+        stopped = true;
         break;
       }
     }
@@ -503,11 +636,21 @@ void PagedLayout::LayOutAll() {
       chain = -1;
     }
   }
-  if (!converged) s_->end_page = flow.page;
+  if (converged) {
+    if (!s_->complete) s_->tail_position += s_->delta;
+  } else {
+    s_->end_page = flow.page;
+    s_->end_y = flow.y;
+    s_->complete = !stopped;
+  }
   s_->full = false;
+  s_->laid = true;
+  s_->delta = 0;
   s_->pages = std::max(1, s_->end_page + 1);
   for (const State::Note& n : s_->notes) s_->pages = std::max(s_->pages, n.page + 1);
-  s_->size = QSizeF(geometry_.width, s_->pages * geometry_.pitch);
+  s_->size = geometry_.galley
+                 ? QSizeF(geometry_.width, s_->end_y + geometry_.pitch - geometry_.top - geometry_.height)
+                 : QSizeF(geometry_.width, s_->pages * geometry_.pitch);
 }
 
 void PagedLayout::PlaceFrameContents(QTextFrame* frame, Flow& flow) {
@@ -568,6 +711,7 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
       box.shifts.push_back(shift);
     }
     layout->endLayout();
+    ++s_->shaped;
     box.space_before = visible ? bf.topMargin() * k : 0;
     box.space_after = visible ? bf.bottomMargin() * k : 0;
     box.break_before = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
@@ -584,7 +728,7 @@ void PagedLayout::PlaceBlock(const QTextBlock& block, Flow& flow, bool page_rule
   const int n = static_cast<int>(box.heights.size());
   const bool keep_together = page_rules && box.keep_together;
   const bool widows = page_rules && box.widows;
-  const bool marks = box.marks && !footnote_heights_.empty();  // note references, whose notes take room
+  const bool marks = box.marks;  // note references, whose notes may take room
 
   // Lines go down the page; one that does not fit starts the next page,
   // unless it is the first thing there. `force` starts a page at that line.
@@ -958,22 +1102,25 @@ int PagedLayout::page_count() const {
 int PagedLayout::pageCount() const { return page_count(); }
 
 QSizeF PagedLayout::documentSize() const {
-  EnsureLaidOut();
+  EnsureLaidOut(-1, -1);
   return s_->size;
 }
 
 QRectF PagedLayout::blockBoundingRect(const QTextBlock& block) const {
-  EnsureLaidOut();
+  EnsureLaidOut(-1, block.position());
   auto it = s_->blocks.find(block.fragmentIndex());
   if (it == s_->blocks.end() || !it->second.placed || !block.layout()) return {};
   return QRectF(block.layout()->position(), QSizeF(it->second.width, it->second.height));
 }
 
 QRectF PagedLayout::frameBoundingRect(QTextFrame* frame) const {
-  EnsureLaidOut();
-  if (frame == document()->rootFrame()) return QRectF(QPointF(0, 0), s_->size);
+  if (frame == document()->rootFrame()) {
+    EnsureLaidOut(-1, -1);
+    return QRectF(QPointF(0, 0), s_->size);
+  }
   // A frame of another document: that document's layout knows it.
   if (frame->document() != document()) return frame->document()->documentLayout()->frameBoundingRect(frame);
+  EnsureLaidOut(-1, frame->firstPosition());
   auto it = s_->tables.find(frame);
   if (it == s_->tables.end()) return {};
   const TableBox& b = it->second;
@@ -981,7 +1128,7 @@ QRectF PagedLayout::frameBoundingRect(QTextFrame* frame) const {
 }
 
 double PagedLayout::LineTopOfPosition(int position) const {
-  EnsureLaidOut();
+  EnsureLaidOut(-1, position);
   const QTextBlock block = document()->findBlock(position);
   if (!block.isValid() || !block.layout()) return 0;
   double y = block.layout()->position().y();
@@ -998,7 +1145,7 @@ int PagedLayout::PageOfPosition(int position) const {
 // ---------------------------------------------------------------- painting
 
 void PagedLayout::PaintPage(QPainter& painter, int index) const {
-  EnsureLaidOut();
+  EnsureLaidOut(geometry_.galley ? kAll : index);
   if (index < 0 || index >= s_->pages) return;
   const double top = PageTextTop(index);
   painter.save();
@@ -1010,7 +1157,7 @@ void PagedLayout::PaintPage(QPainter& painter, int index) const {
 }
 
 void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
-  EnsureLaidOut();
+  EnsureLaidOut(context.clip.isValid() ? Reach(context.clip.bottom()) : kAll);
   const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), s_->size);
   PaintRange(*painter, clip.top(), clip.bottom(), &context, false);
 }
@@ -1188,7 +1335,7 @@ void PagedLayout::PaintRows(QPainter& painter, QTextTable* table, const TableBox
 // ---------------------------------------------------------------- hit tests
 
 int PagedLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
-  EnsureLaidOut();
+  EnsureLaidOut(Reach(point.y()));
   const auto& items = s_->items;
   if (items.empty()) return -1;
   auto it = std::partition_point(items.begin(), items.end(), [&](const Item& item) { return item.bottom < point.y(); });

@@ -19,6 +19,7 @@
 // 96 dpi scaled to the device.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct PageGeometry {
   double height = 0;  // of the text area
   double top = 0;     // from a sheet's top to its text area
   double pitch = 0;   // from one sheet's top to the next (height, margins and the view's gap)
+  // One endless page (the editing view's draft and web layouts): no page
+  // breaks, no room for notes; the document ends `pitch - top - height`
+  // below the text.
+  bool galley = false;
 };
 
 class PagedLayout : public QAbstractTextDocumentLayout {
@@ -62,6 +67,22 @@ class PagedLayout : public QAbstractTextDocumentLayout {
 
   // At least 1; lays everything out that is not yet.
   int page_count() const;
+  // Pages on demand: what is asked for (a paint, a hit test, a block's
+  // rectangle, a page) is laid out up to there and no further; the rest
+  // waits for LayOutMore or a question about the whole.
+  // Whether everything is laid out (edits aside).
+  bool complete() const;
+  // The pages laid out so far, edits applied (at least 1).
+  int pages_laid_out() const;
+  // Lays out `pages` pages more (in the galley, as much height); true when
+  // that reached the end.
+  bool LayOutMore(int pages);
+  // While a document is filled, questions (Qt's cursor asks about each
+  // block it moves to) get what was laid out before and nothing is placed.
+  void SetFilling(bool filling) { filling_ = filling; }
+  // How many times a paragraph was broken into lines since this layout was
+  // made: a relayout that only places reuses the lines.
+  long shaped_paragraphs() const;
   // The page of the line that holds `position`.
   int PageOfPosition(int position) const;
   // The top of the line that holds `position`, document coordinates.
@@ -91,8 +112,18 @@ class PagedLayout : public QAbstractTextDocumentLayout {
   struct Flow;
   struct TableBox;
 
-  void EnsureLaidOut() const;
-  void LayOutAll();
+  // Lays out up to page `page` (in the galley, down to y = `page`) and
+  // past the thing that holds `position`.
+  void EnsureLaidOut(double page = kAll, int position = -1) const;
+  void LayOut(double page, int position);
+  // [from, from + added) changed, `removed` characters went: placed again
+  // from there at the next question.
+  void MarkDirty(int from, int removed, int added);
+  static constexpr double kAll = std::numeric_limits<double>::infinity();
+  // How far placing has gone, and what lays out down to `y`, in the
+  // units of EnsureLaidOut's `page`.
+  double Extent() const;
+  double Reach(double y) const;
   double scale() const;
 
   // Placing: `flow` is where the next thing goes; it moves on past it.
@@ -107,6 +138,7 @@ class PagedLayout : public QAbstractTextDocumentLayout {
   // `page` >= 0 they are recorded there.
   double NotesOfLine(const QTextBlock& block, int line, int page);
   void TruncateNotes(size_t count);
+  double NoteHeight(int index) const;
   void RecountNoteRoom();
 
   // Painting; `strict` draws each line on the page its top lies on only.
@@ -128,6 +160,7 @@ class PagedLayout : public QAbstractTextDocumentLayout {
   std::vector<double> footnote_heights_;  // by note index; 0: not a footnote
   double footnote_rule_ = 0;
   std::unique_ptr<State> s_;
+  bool filling_ = false;
 };
 
 }  // namespace tav::render

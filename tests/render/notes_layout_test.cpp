@@ -268,8 +268,10 @@ TEST(NotesLayout, RowsOfATableFromThePageBeforeGoOnBelowTheNotes) {
   // A table that starts on the first page and ends low on the second, and a
   // footnote referenced in a row of the first page, in the middle of the
   // second, in one of the last rows, or right after the table. The rows
-  // that would lie under the notes go on to the next page, with the
-  // reference when it is below them (its note then goes there too).
+  // after a reference that would lie under its note go on to the next page,
+  // with the reference when it is below them (its note then goes there
+  // too). A note referenced after the table moves no row: the rows lie
+  // where they lie without it, as word processors have them.
   const struct {
     const char* name;
     Look look;
@@ -282,10 +284,11 @@ TEST(NotesLayout, RowsOfATableFromThePageBeforeGoOnBelowTheNotes) {
     const char* name;
     int row;        // counted from the first row, or from the last when negative
     int stays_on;   // the page the reference keeps; -1: it may go on
-  } places[] = {{"a row of the first page", 30, 0},
-                {"a row in the middle of the second page", -40, 1},
-                {"one of the last rows", -6, -1},
-                {"the paragraph after the table", 0, -1}};
+    bool rows_go_on;  // rows give way to the note
+  } places[] = {{"a row of the first page", 30, 0, true},
+                {"a row in the middle of the second page", -40, 1, true},
+                {"one of the last rows", -6, -1, true},
+                {"the paragraph after the table", 0, -1, false}};
   for (const auto& l : looks) {
     for (const auto& place : places) {
       SCOPED_TRACE(std::string(l.name) + ", reference in " + place.name);
@@ -337,9 +340,20 @@ TEST(NotesLayout, RowsOfATableFromThePageBeforeGoOnBelowTheNotes) {
       EXPECT_NE(here.find("NOTAT linha 8."), std::string::npos) << here;
       EXPECT_NE(here.find(ref_text), std::string::npos) << here;
       const std::vector<std::string> on_page = RowMarkers(here);
-      ASSERT_FALSE(on_page.empty());
-      EXPECT_LT(here.rfind(on_page.back()), note);
-      if (ref_page + 1 < static_cast<int>(pages.size())) EXPECT_FALSE(RowMarkers(pages[ref_page + 1]).empty());
+      if (place.rows_go_on) ASSERT_FALSE(on_page.empty());
+      if (!on_page.empty()) EXPECT_LT(here.rfind(on_page.back()), note);
+      if (place.rows_go_on && ref_page + 1 < static_cast<int>(pages.size())) {
+        EXPECT_FALSE(RowMarkers(pages[ref_page + 1]).empty());
+      }
+      if (!place.rows_go_on) {
+        bool plain_available = false;
+        const std::vector<std::string> plain_pages = PdfPages(without, plain_available);
+        ASSERT_EQ(plain_pages.size(), 2u);
+        for (size_t p = 0; p < pages.size(); ++p) {
+          EXPECT_EQ(RowMarkers(pages[p]), p < plain_pages.size() ? RowMarkers(plain_pages[p]) : std::vector<std::string>{})
+              << "page " << p;
+        }
+      }
       for (const std::string& page : pages) {
         if (&page != &here) EXPECT_EQ(page.find("NOTAT"), std::string::npos);
       }

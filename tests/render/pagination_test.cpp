@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -411,6 +414,137 @@ TEST(Pagination, EditsGiveThePagesOfAFreshLayout) {
     PagedLayout* fresh_layout = laid_out(*fresh);
     EXPECT_EQ(layout->page_count(), fresh_layout->page_count());
     EXPECT_EQ(LineTops(doc), LineTops(*fresh));
+  }
+}
+
+// Sections of a heading kept with the next paragraph, text and a table, on
+// some `sections` * 0.4 pages; and a QTextDocument filled with it that our
+// pages lay out.
+Document Sections(int sections) {
+  Document model;
+  const int heading = model.styles.FindOrAddParaStyle(ParaStyle{.space_before = 240, .keep_with_next = true});
+  model.body.blocks.clear();
+  for (int s = 0; s < sections; ++s) {
+    model.body.blocks.push_back(Paragraph{heading, {Run::Text("Seção " + std::to_string(s))}});
+    model.body.blocks.push_back(Lines("s" + std::to_string(s), 8 + s % 5));
+    Table t;
+    for (int r = 0; r < 6; ++r) {
+      Row row;
+      row.cells.resize(2);
+      row.cells[0].content.blocks = {Para("celula " + std::to_string(s) + "." + std::to_string(r))};
+      row.cells[1].content.blocks = {Lines("c" + std::to_string(s) + "." + std::to_string(r), r % 3 + 1)};
+      t.rows.push_back(row);
+    }
+    t.cell_border = Border{BorderStyle::kSingle, 1};
+    model.body.blocks.push_back(t);
+  }
+  return model;
+}
+
+struct Laid {
+  explicit Laid(const Document& model) {
+    Document sheet;
+    sheet.page = model.page;
+    const PageLayout pages(sheet, Pagination::kOwn);
+    const double k = pages.device_scale();
+    doc.setDocumentMargin(0);
+    doc.setUseDesignMetrics(true);
+    layout = new PagedLayout(&doc, PageGeometry{pages.body_rect().width() * k, pages.body_rect().height() * k,
+                                                pages.body_top(), pages.body().pageSize().height()});
+    layout->setPaintDevice(FineLayoutDevice());
+    doc.setDocumentLayout(layout);
+    FillTextDocument(doc, model.styles, model.body, k);
+  }
+  QTextCursor At(const QString& text) {
+    QTextCursor c(&doc);
+    c.setPosition(doc.toPlainText().indexOf(text));
+    return c;
+  }
+  QTextDocument doc;
+  PagedLayout* layout = nullptr;
+};
+
+TEST(Pagination, PagesOnDemandAreThePagesOfAWholeLayout) {
+  const Document model = Sections(100);
+  Laid whole(model);
+  const int pages = whole.layout->page_count();
+  ASSERT_GT(pages, 30);
+  const long shaped_all = whole.layout->shaped_paragraphs();
+  const double pitch = whole.layout->geometry().pitch;
+  // The first paragraph of page 20.
+  QTextBlock on_20 = whole.doc.begin();
+  while (whole.layout->PageOfPosition(on_20.position()) < 20) on_20 = on_20.next();
+
+  const struct {
+    const char* name;
+    std::function<void(Laid&)> ask;
+    int page;  // the last page the question needs
+  } questions[] = {
+      {"page 3 painted",
+       [](Laid& l) {
+         QImage image(100, 100, QImage::Format_RGB32);
+         QPainter painter(&image);
+         l.layout->PaintPage(painter, 2);
+       },
+       2},
+      {"a click on page 12",
+       [&](Laid& l) {
+         const int at = l.layout->hitTest(QPointF(10, 12 * pitch + l.layout->geometry().top + 10), Qt::FuzzyHit);
+         EXPECT_EQ(l.layout->PageOfPosition(at), 12);
+       },
+       12},
+      {"a paragraph's rectangle on page 20",
+       [&](Laid& l) {
+         const QTextBlock b = l.doc.findBlockByNumber(on_20.blockNumber());
+         EXPECT_EQ(l.layout->blockBoundingRect(b), whole.layout->blockBoundingRect(on_20));
+       },
+       20},
+  };
+  for (const auto& q : questions) {
+    SCOPED_TRACE(q.name);
+    Laid laid(model);
+    q.ask(laid);
+    EXPECT_FALSE(laid.layout->complete());
+    EXPECT_GE(laid.layout->pages_laid_out(), q.page + 1);
+    EXPECT_LE(laid.layout->pages_laid_out(), q.page + 3);
+    // Only the paragraphs of those pages (and a few after) were shaped.
+    EXPECT_LT(laid.layout->shaped_paragraphs(), shaped_all * (q.page + 4) / pages);
+    // Edits in the part laid out and past it, then the rest on demand.
+    laid.At("s1l2w0").insertText(QString("palavra ").repeated(40));
+    laid.At("celula 50.2").insertBlock();
+    while (!laid.layout->LayOutMore(3)) {
+    }
+    std::unique_ptr<QTextDocument> fresh(laid.doc.clone());
+    auto* fresh_layout = new PagedLayout(fresh.get(), laid.layout->geometry());
+    fresh_layout->setPaintDevice(FineLayoutDevice());
+    fresh->setDocumentLayout(fresh_layout);
+    EXPECT_EQ(laid.layout->page_count(), fresh_layout->page_count());
+    EXPECT_EQ(LineTops(laid.doc), LineTops(*fresh));
+  }
+}
+
+// A relayout after typing places the pages again from the lines it had:
+// only the paragraphs the edit touched are broken into lines again.
+TEST(Pagination, TypingShapesOnlyTheParagraphsItTouches) {
+  Laid laid(Sections(100));
+  ASSERT_GT(laid.layout->page_count(), 30);
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    long shaped;
+  } edits[] = {
+      {"a character", [&] { laid.At("s30l1w0").insertText("x"); }, 1},
+      {"Enter", [&] { laid.At("s31l1w0").insertBlock(); }, 2},
+      {"Backspace joining paragraphs", [&] { laid.At("s33l0w0").deletePreviousChar(); }, 1},
+      {"a character in a cell", [&] { laid.At("celula 40.3").insertText("x"); }, 1},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    laid.layout->page_count();
+    const long before = laid.layout->shaped_paragraphs();
+    e.edit();
+    laid.layout->page_count();
+    EXPECT_EQ(laid.layout->shaped_paragraphs() - before, e.shaped);
   }
 }
 

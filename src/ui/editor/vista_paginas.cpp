@@ -33,6 +33,7 @@
 #include "render/list_labels.h"
 #include "render/note_marks.h"
 #include "render/page_layout.h"
+#include "render/paged_layout.h"
 #include "render/story_converter.h"
 #include "render/units.h"
 #include "ui/editor/largura_colunas.h"
@@ -201,6 +202,11 @@ constexpr char kFormatoNotas[] = "application/x-tavernel-notas";
 // Room around the text in the draft and web layouts, in layout pixels.
 constexpr double kFolga = 12;
 
+// Pages laid out before a body is first shown (a short body is then whole
+// at once), and then at each idle moment until all are.
+constexpr int kPaginasIniciais = 24;
+constexpr int kPaginasPorVez = 8;
+
 // Applies `change` to the character format of every piece of [from, to),
 // as one undo step. Formats are read first: changing them merges and
 // splits the fragments being read.
@@ -288,6 +294,8 @@ VistaPaginas::VistaPaginas(QWidget* parent) : QGraphicsView(parent) {
   new LarguraColunas(*this);  // the scene owns it
   corpo_ = nullptr;
   abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  mais_paginas_.setInterval(0);
+  connect(&mais_paginas_, &QTimer::timeout, this, [this] { PaginaMais(); });
   executa_arrasto = [](QDrag& drag, Qt::DropActions actions) { return drag.exec(actions, Qt::MoveAction); };
   Mostra(nullptr);
 }
@@ -302,12 +310,21 @@ void VistaPaginas::Configura(const PageSetup& page) {
   // page is margins plus text area.
   const QRectF area = margens_->body_rect();
   const double s = escala_;
-  const double topo = std::round((kGap + MmToPx(page.margin_top_mm)) * s);
-  const double base = std::round(MmToPx(page.margin_bottom_mm) * s);
+  // A header or footer that reaches past its margin pushes the text back,
+  // as on the printed page.
+  const PageSetup& laid_out = margens_->page_setup();
+  const double topo = std::round((kGap + MmToPx(laid_out.margin_top_mm)) * s);
+  const double base = std::round(MmToPx(laid_out.margin_bottom_mm) * s);
   margem_esquerda_ = std::round(MmToPx(page.margin_left_mm) * s);
   margem_direita_ = std::round(MmToPx(page.margin_right_mm) * s);
   largura_texto_ = std::round(area.width() * s * 64) / 64;
   altura_pagina_ = topo + std::round(area.height() * s * 64) / 64 + base;
+  largura_corpo_ = area.width() * s;
+  acima_ = topo;
+  abaixo_ = base;
+  // The layout places the text area's left edge at x = 0.
+  item_->setPos(margem_esquerda_ / s, 0);
+  paginacao_->SetGeometry({largura_corpo_, altura_pagina_ - topo - base, topo, altura_pagina_});
   QTextFrameFormat ff = corpo_->rootFrame()->frameFormat();
   ff.setMargin(0);
   ff.setPadding(0);
@@ -328,16 +345,25 @@ double VistaPaginas::Passo() const { return altura_pagina_ / escala_; }
 void VistaPaginas::AplicaLayout() {
   const double margens = margem_esquerda_ + margem_direita_;
   QSizeF page(margens + largura_texto_, altura_pagina_);
+  render::PageGeometry g{largura_corpo_, altura_pagina_ - acima_ - abaixo_, acima_, altura_pagina_};
   if (layout_ == LayoutVista::kRascunho) {
     page.setHeight(-1);  // no page breaks
+    g.galley = true;
   } else if (layout_ == LayoutVista::kWeb) {
     // The text between the window's edges; the page margins lie outside
     // the scene.
     const double janela = viewport()->width() / (zoom_ / 100.0);
     const double texto = std::max(80.0, janela - 2 * kFolga - 2);
     page = QSizeF(margens + std::round(texto * escala_ * 64) / 64, -1);
+    g.width = page.width() - margens;
+    g.galley = true;
   }
   if (corpo_->pageSize() != page) corpo_->setPageSize(page);
+  const render::PageGeometry& antes = paginacao_->geometry();
+  if (antes.width != g.width || antes.height != g.height || antes.top != g.top || antes.pitch != g.pitch ||
+      antes.galley != g.galley) {
+    paginacao_->SetGeometry(g);
+  }
   AtualizaCena();
 }
 
@@ -361,13 +387,18 @@ void VistaPaginas::Mostra(const Document* doc) {
   ++corpo_serial_;
   marca_copia_.clear();
   copia_com_notas_ = QTextDocumentFragment();
+  mais_paginas_.stop();
   auto* novo = new QTextDocument(this);
   novo->setUseDesignMetrics(true);
-  // Laid out as render::PageLayout lays out pages, so that fonts keep their
-  // sizes and pages break as in print; the item scales it to the scene.
-  novo->documentLayout()->setPaintDevice(render::FineLayoutDevice());
+  // Laid out by the engine of the printed pages, on the device it lays
+  // them out on, so that fonts keep their sizes and pages break as in
+  // print; the item scales it to the scene. Ours before any text goes in.
+  auto* paginacao = new render::PagedLayout(novo, render::PageGeometry{});
+  paginacao->setPaintDevice(render::FineLayoutDevice());
+  novo->setDocumentLayout(paginacao);
   QTextDocument* antigo = corpo_;
   corpo_ = novo;
+  paginacao_ = paginacao;
   const Document vazio;
   const Document& d = doc ? *doc : vazio;
 
@@ -381,7 +412,10 @@ void VistaPaginas::Mostra(const Document* doc) {
   margens_ = std::make_unique<render::PageLayout>(base_);
 
   Configura(d.page);
+  paginacao_->SetFilling(true);
   binding_.Fill(*novo, d);
+  paginacao_->SetFilling(false);
+  MedeNotas();
   novo->clearUndoRedoStacks();
   novo->setModified(false);
   item_->setDocument(novo);
@@ -403,6 +437,9 @@ void VistaPaginas::Mostra(const Document* doc) {
   item_->setTextCursor(c);
   // The text item may reset the page; the layout needs its own.
   AplicaLayout();
+  // The first pages now, the others while the window is idle.
+  paginacao_->LayOutMore(kPaginasIniciais);
+  AtualizaCena();
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());
   if (on_corpo) on_corpo(*novo);
   Avisa();
@@ -422,6 +459,7 @@ void VistaPaginas::MudaCabecalhoRodape(const Story& header, const Story& footer)
   base_.header = header;
   base_.footer = footer;
   margens_ = std::make_unique<render::PageLayout>(base_);
+  Configura(page_);  // a taller or shorter header moves the text
   viewport()->update();
   MarcaModificado();
 }
@@ -488,6 +526,7 @@ void VistaPaginas::InsereReferencia(int indice, NoteKind kind) {
   QTextCharFormat base = c.charFormat();
   if (base.isImageFormat() || render::IsNoteMark(base)) base = c.blockCharFormat();
   c.insertText(QString(QChar::ObjectReplacementCharacter), render::NoteMarkFormat(base, indice, kind));
+  MedeNotas();
   SetCursor(c);
   // The marks after it count one more.
   item_->update();
@@ -551,6 +590,7 @@ bool VistaPaginas::AlteraNota(int indice, const QTextDocument& texto) {
 }
 
 void VistaPaginas::NotaAlterada() {
+  MedeNotas();
   // The text item knows nothing of it: the body counts as edited.
   corpo_->setModified(true);
   Avisa();
@@ -596,6 +636,48 @@ int VistaPaginas::ZoomPaginaInteira() const {
 
 int VistaPaginas::Paginas() const { return paginas_; }
 
+bool VistaPaginas::Paginado() const { return paginacao_->complete(); }
+
+void VistaPaginas::Pagina() {
+  paginacao_->page_count();
+  AtualizaCena();
+}
+
+void VistaPaginas::PaginaMais() {
+  const int antes = paginas_;
+  paginacao_->LayOutMore(kPaginasPorVez);
+  AtualizaCena();
+  if (paginas_ != antes) Avisa();
+}
+
+void VistaPaginas::MedeNotas() {
+  // The footnotes' marks as the printed pages number them: in the order
+  // of their references.
+  int notas = 0;
+  while (binding_.NoteAt(notas)) ++notas;
+  std::vector<int> numero(notas, 0);
+  int contadas = 0;
+  for (QTextBlock b = corpo_->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (!render::IsNoteMark(f)) continue;
+      const int i = f.property(render::kNoteIndexProperty).toInt();
+      if (i >= 0 && i < notas && numero[i] == 0 && binding_.NoteAt(i)->kind == NoteKind::kFootnote) {
+        numero[i] = ++contadas;
+      }
+    }
+  }
+  std::vector<double> alturas(notas, 0);
+  const double largura = margens_->body_rect().width();
+  for (int i = 0; i < notas; ++i) {
+    const Note& n = *binding_.NoteAt(i);
+    if (n.kind != NoteKind::kFootnote) continue;
+    const int k = numero[i] > 0 ? numero[i] : ++contadas;
+    alturas[i] = render::FootnoteHeight(binding_.note_styles(), n, NoteLabel(NoteKind::kFootnote, k), largura);
+  }
+  paginacao_->SetFootnoteRoom(std::move(alturas), render::FootnoteRuleRoom());
+}
+
 QRectF VistaPaginas::FolhaNaCena(int index) const {
   const double w = MmToPx(page_.page_width_mm());
   const double h = MmToPx(page_.page_height_mm());
@@ -605,6 +687,11 @@ QRectF VistaPaginas::FolhaNaCena(int index) const {
 void VistaPaginas::MostraPagina(int index, int total) {
   double top = 0;
   if (layout_ == LayoutVista::kImpressao) {
+    // A page the layout has not reached yet is laid out first.
+    if (index >= paginas_ && !paginacao_->complete()) {
+      paginacao_->LayOutMore(index - paginas_ + 2);
+      AtualizaCena();
+    }
     top = FolhaNaCena(std::clamp(index, 0, paginas_ - 1)).top() - kGap / 2;
   } else {
     const QRectF cena = sceneRect();
@@ -645,7 +732,9 @@ int VistaPaginas::LinhaDoCursor() const {
 int VistaPaginas::ColunaDoCursor() const { return cursor().positionInBlock() + 1; }
 
 void VistaPaginas::AtualizaCena() {
-  paginas_ = std::max(1, corpo_->pageCount());
+  paginas_ = std::max(1, paginacao_->pages_laid_out());
+  if (paginacao_->complete()) mais_paginas_.stop();
+  else if (!mais_paginas_.isActive()) mais_paginas_.start();
   if (layout_ == LayoutVista::kImpressao) {
     const double w = MmToPx(page_.page_width_mm());
     cena_->setSceneRect(QRectF(-2 * kGap, 0, w + 4 * kGap, paginas_ * Passo() + kGap));
@@ -810,6 +899,7 @@ void VistaPaginas::InsereCopiaComNotas(QTextCursor& c) {
     f.setProperty(render::kNoteIndexProperty, binding_.AddNote(*n));
     m.mergeCharFormat(f);
   }
+  if (!marcas.empty()) MedeNotas();
 }
 
 std::unique_ptr<QMimeData> VistaPaginas::DadosDaSelecao() const {

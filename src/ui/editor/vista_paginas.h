@@ -4,12 +4,15 @@
 // footer and page number (painted as render/ paints them) on the page
 // colour, and zoom.
 //
-// The body is one QTextDocument whose page is the sheet plus the gap
-// between sheets; its root frame's margins are the page margins (the gap
-// added on top), so Qt breaks it into pages the way render/ does and the
-// sheets can be drawn around the text. It is laid out on the same fine
-// device as render::PageLayout's pages, and the text item scales it down to
-// the scene's layout pixels.
+// The body is one QTextDocument laid out by render::PagedLayout, the
+// engine of the printed pages, with the sheet plus the gap between sheets
+// as its page pitch: the view's pages break where the printed ones do,
+// footnotes' room included, and the sheets are drawn around the text. It
+// is laid out on the same fine device as render::PageLayout's pages, and
+// the text item scales it down to the scene's layout pixels. A long body
+// shows its first pages at once; the others are laid out a few at a time
+// while the window is idle (the page count and the scroll bar grow), and
+// whatever is painted, clicked or asked about is laid out first.
 //
 // Besides the print layout the view has a draft layout (the text as
 // continuous galley at the page's text width, no sheets, no header or
@@ -31,6 +34,7 @@
 
 #include <QGraphicsView>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "doc/document.h"
 #include "render/page_number.h"
@@ -43,6 +47,7 @@ class QTextDocument;
 
 namespace tav::render {
 class PageLayout;
+class PagedLayout;
 }
 
 namespace tav::qt {
@@ -117,7 +122,13 @@ class VistaPaginas : public QGraphicsView {
   int ZoomLarguraPagina() const;
   int ZoomPaginaInteira() const;
 
+  // The pages laid out so far (all of them once Paginado()).
   int Paginas() const;
+  bool Paginado() const;
+  // Lays out the pages still waiting, at once.
+  void Pagina();
+  // The body's layout.
+  render::PagedLayout& paginacao() const { return *paginacao_; }
   // 1-based: the page of the caret, and the page in the middle of the view.
   int PaginaDoCursor() const;
   int PaginaVisivel() const;
@@ -166,8 +177,9 @@ class VistaPaginas : public QGraphicsView {
 
   // --- Notes: a reference is one character of the text, drawn as its
   // note's mark (render/note_marks.h); the notes' texts are kept beside the
-  // text and go into the model with it. The page foot of this view shows
-  // no notes: the preview, print and PDF do.
+  // text and go into the model with it. The page foot of this view keeps
+  // the room of its footnotes, as the printed page does, but shows no notes
+  // there: the preview, print and PDF do.
   // Inserts at the caret (in place of the selection) a reference to a new
   // note of `kind` holding `texto`, one paragraph a line.
   void InsereNota(NoteKind kind, const QString& texto);
@@ -243,6 +255,11 @@ class VistaPaginas : public QGraphicsView {
   void InsereReferencia(int indice, NoteKind kind);
   // A note's text changed: the body counts as edited.
   void NotaAlterada();
+  // The room each footnote takes at its page's foot, from the notes as
+  // they are now.
+  void MedeNotas();
+  // A few more pages laid out while the window is idle.
+  void PaginaMais();
   // From the top of one sheet to the next, in the scene.
   double Passo() const;
 
@@ -250,6 +267,8 @@ class VistaPaginas : public QGraphicsView {
 
   QGraphicsScene* cena_;
   QTextDocument* corpo_;
+  render::PagedLayout* paginacao_ = nullptr;  // corpo_'s
+  QTimer mais_paginas_;
   QGraphicsTextItem* item_;
   render::BodyBinding binding_;
   render::BodyBinding nota_;  // the note in the dialog, as PreencheNota filled it
@@ -262,6 +281,9 @@ class VistaPaginas : public QGraphicsView {
   // (sheet and gap).
   double escala_ = render::kFineLayoutScale;
   double margem_esquerda_ = 0, margem_direita_ = 0, largura_texto_ = 0, altura_pagina_ = 0;
+  // The text area as the printed pages have it: its width, and the room
+  // above it (the gap and the top margin) and below it on each page.
+  double largura_corpo_ = 0, acima_ = 0, abaixo_ = 0;
   int zoom_ = 100;
   int paginas_ = 1;
   // The last copied selection that held note references, for Colar; its

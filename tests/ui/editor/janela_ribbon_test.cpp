@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -241,12 +242,48 @@ TEST(VistaPaginas, PagesHoldTheParagraphsTheRenderedPagesHold) {
     grid.body.blocks.emplace_back(Paragraph{0, {Run::Text("Fim.")}});
   }
 
+  // Footnotes, whose room at the page's foot moves text on; headings kept
+  // with the next paragraph; a table of rows taller than their text.
+  Document noted;
+  noted.body.blocks.clear();
+  {
+    const int heading = noted.styles.FindOrAddParaStyle(ParaStyle{.space_before = 240, .keep_with_next = true});
+    for (int s = 0; s < 12; ++s) {
+      noted.body.blocks.emplace_back(Paragraph{heading, {Run::Text("Seção " + std::to_string(s))}});
+      for (int i = 0; i < 4 + s % 3; ++i) {
+        Paragraph p{0, {Run::Text("Texto da seção " + std::to_string(s) + ", parágrafo " + std::to_string(i) +
+                                  ", longo o bastante para ocupar duas linhas na largura do texto da página.")}};
+        if (i == 1) {
+          Story note;
+          for (int l = 0; l < 1 + s % 4; ++l)
+            note.blocks.emplace_back(Paragraph{0, {Run::Text("Nota " + std::to_string(s) + " linha " + std::to_string(l))}});
+          p.runs.push_back(Run::NoteRef(NoteKind::kFootnote, note));
+        }
+        noted.body.blocks.emplace_back(p);
+      }
+      if (s % 4 == 3) {
+        Table t;
+        for (int r = 0; r < 6; ++r) {
+          Row row;
+          row.height = 900 + 300 * (r % 3);
+          row.cells.resize(2);
+          row.cells[0].content.blocks = {Paragraph{0, {Run::Text("linha " + std::to_string(r))}}};
+          row.cells[1].content.blocks = {Paragraph{0, {Run::Text("alta")}}};
+          t.rows.push_back(row);
+        }
+        t.cell_border = Border{BorderStyle::kSingle, 1};
+        noted.body.blocks.emplace_back(t);
+      }
+    }
+  }
+
   const struct {
     const char* name;
     const Document& doc;
   } cases[] = {{"one-line paragraphs", one_liners},
                {"indented paragraphs across pages", indented},
-               {"a ruled grid after them", grid}};
+               {"a ruled grid after them", grid},
+               {"footnotes, kept headings and tall rows", noted}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const render::PageLayout layout(c.doc);
@@ -258,6 +295,71 @@ TEST(VistaPaginas, PagesHoldTheParagraphsTheRenderedPagesHold) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(layout.page_count()));
     EXPECT_EQ(FirstLineOfEachPage(view.corpo()), expected);
   }
+}
+
+// Across a page break the caret, a click and a drag land where the text
+// is drawn: the last line of page 1 on the first sheet, the first line of
+// page 2 on the second.
+TEST(VistaPaginas, CaretClicksAndSelectionsLandWhereTheTextIsDrawn) {
+  Document doc;
+  doc.body.blocks.clear();
+  for (int i = 0; i < 200; ++i)
+    doc.body.blocks.emplace_back(Paragraph{0, {Run::Text("Linha " + std::to_string(i) + " do texto corrido.")}});
+  qt::VistaPaginas view;
+  view.resize(900, 700);
+  view.Mostra(&doc);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.Foca();
+  const QTextDocument& body = view.corpo();
+  const double pitch = body.pageSize().height();
+  QTextBlock last = body.begin();
+  while (last.next().isValid() && body.documentLayout()->blockBoundingRect(last.next()).top() < pitch) last = last.next();
+  const QTextBlock first = last.next();
+  ASSERT_TRUE(first.isValid());
+  // A point in the middle of the block's (only) line, in the scene.
+  const auto middle = [&](const QTextBlock& b) {
+    const QRectF box = body.documentLayout()->blockBoundingRect(b);
+    const QTextLine line = b.layout()->lineAt(0);
+    return view.item().mapToScene(QPointF(box.left() + line.naturalTextWidth() / 2, box.top() + line.y() + line.height() / 2));
+  };
+  EXPECT_TRUE(view.FolhaNaCena(0).contains(middle(last)));
+  EXPECT_TRUE(view.FolhaNaCena(1).contains(middle(first)));
+  view.centerOn(QPointF(0, (middle(last).y() + middle(first).y()) / 2));
+  const QPoint at_last = view.mapFromScene(middle(last)), at_first = view.mapFromScene(middle(first));
+  ASSERT_TRUE(view.viewport()->rect().contains(at_last) && view.viewport()->rect().contains(at_first));
+
+  const struct {
+    const char* name;
+    QTextBlock block;
+    QPoint at;
+    int page;
+  } clicks[] = {{"the last line of page 1", last, at_last, 1}, {"the first line of page 2", first, at_first, 2}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, c.at);
+    EXPECT_EQ(view.cursor().block(), c.block);
+    EXPECT_GT(view.cursor().positionInBlock(), 0);
+    EXPECT_EQ(view.PaginaDoCursor(), c.page);
+  }
+
+  // A drag from one to the other selects from the one to the other.
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at_last);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at_first), view.viewport()->mapToGlobal(QPointF(at_first)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &move);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at_first);
+  const QTextCursor selected = view.cursor();
+  EXPECT_EQ(body.findBlock(selected.selectionStart()), last);
+  EXPECT_EQ(body.findBlock(selected.selectionEnd()), first);
+
+  // Down from page 1's last line goes to page 2's first.
+  QTextCursor c(last);
+  c.movePosition(QTextCursor::EndOfBlock);
+  view.SetCursor(c);
+  QTest::keyClick(view.viewport(), Qt::Key_Down);
+  EXPECT_EQ(view.cursor().block(), first);
+  EXPECT_EQ(view.PaginaDoCursor(), 2);
 }
 
 // Other programs give indents in screen pixels; the body keeps them in its
