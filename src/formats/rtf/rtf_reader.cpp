@@ -1634,7 +1634,9 @@ void Builder::EndCell(StoryCtx& c, size_t level) {
 Border Builder::MakeBorder(const RawBorder& raw) const {
   Border b;
   b.style = raw.set ? raw.style : BorderStyle::kNone;
-  if (b.style != BorderStyle::kNone) b.width = raw.width > 0 ? TwipsToExactPixels(raw.width) : 1.0;
+  // A quarter point at least: Word's thinnest rule (a hairline of a twip
+  // or two would hardly show).
+  if (b.style != BorderStyle::kNone) b.width = raw.width > 0 ? TwipsToExactPixels(std::max(raw.width, 5)) : 1.0;
   b.color = ColorAt(raw.color).value_or(Color::Black());
   return b;
 }

@@ -291,7 +291,7 @@ VistaPaginas::VistaPaginas(QWidget* parent) : QGraphicsView(parent) {
   item_->setFlag(QGraphicsItem::ItemIsFocusable);
   item_->setScale(1 / escala_);
   cena_->addItem(item_);
-  new LarguraColunas(*this);  // the scene owns it
+  larguras_ = new LarguraColunas(*this);
   corpo_ = nullptr;
   abre_link = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   mais_paginas_.setInterval(0);
@@ -300,7 +300,9 @@ VistaPaginas::VistaPaginas(QWidget* parent) : QGraphicsView(parent) {
   Mostra(nullptr);
 }
 
-VistaPaginas::~VistaPaginas() = default;
+// The column dragger watches the text item: it must not hear of the
+// scene's teardown once this view is half destroyed.
+VistaPaginas::~VistaPaginas() { delete larguras_; }
 
 void VistaPaginas::Configura(const PageSetup& page) {
   page_ = page;

@@ -270,6 +270,8 @@ class VistaPaginas : public QGraphicsView {
   render::PagedLayout* paginacao_ = nullptr;  // corpo_'s
   QTimer mais_paginas_;
   QGraphicsTextItem* item_;
+  // Column widths by dragging; it watches item_, so it goes first on close.
+  QGraphicsItem* larguras_ = nullptr;
   render::BodyBinding binding_;
   render::BodyBinding nota_;  // the note in the dialog, as PreencheNota filled it
   std::unique_ptr<render::PageLayout> margens_;  // header and footer of the shown document
