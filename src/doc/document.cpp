@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/ci_string.h"
+#include "doc/lists.h"
 
 namespace tav {
 
@@ -67,18 +68,7 @@ Run Run::NoteRef(NoteKind kind, Story content, int style) {
 }
 
 std::string NoteLabel(NoteKind kind, int number) {
-  if (kind == NoteKind::kFootnote || number <= 0 || number >= 4000) return std::to_string(number);
-  static constexpr std::pair<int, const char*> kRoman[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-      {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
-  std::string out;
-  for (const auto& [value, digits] : kRoman) {
-    while (number >= value) {
-      out += digits;
-      number -= value;
-    }
-  }
-  return out;
+  return FormatListNumber(number, kind == NoteKind::kFootnote ? NumberFormat::kDecimal : NumberFormat::kLowerRoman);
 }
 
 namespace {

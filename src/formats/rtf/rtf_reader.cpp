@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/ci_string.h"
+#include "common/encoding.h"
 #include "formats/rtf/code_pages.h"
 #include "formats/rtf/rtf_format.h"
 #include "formats/rtf/rtf_parser.h"
@@ -241,24 +242,6 @@ bool IsSymbolFont(std::string_view name) {
   return false;
 }
 
-void AppendCodePoint(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | cp >> 6));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | cp >> 12));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | cp >> 18));
-    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // One UTF-8 character of `s` from `i` (a broken sequence reads byte by byte).
 char32_t NextCodePoint(std::string_view s, size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -303,9 +286,9 @@ std::string LevelTemplate(std::string_view raw, std::string_view numbers, bool s
     if (cp == '%') {
       out += "%%";
     } else if (symbol && cp >= 0x20 && cp <= 0xFF) {
-      AppendCodePoint(out, 0xF000 + cp);
+      AppendUtf8(out, 0xF000 + cp);
     } else {
-      AppendCodePoint(out, cp);
+      AppendUtf8(out, cp);
     }
   }
   return out;
@@ -1344,7 +1327,7 @@ int Builder::PnList() {
       if (cp == '%') {
         out += "%%";
       } else {
-        AppendCodePoint(out, symbol && cp >= 0x20 && cp <= 0xFF ? 0xF000 + cp : cp);
+        AppendUtf8(out, symbol && cp >= 0x20 && cp <= 0xFF ? 0xF000 + cp : cp);
       }
     }
     return out;
