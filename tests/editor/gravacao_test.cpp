@@ -202,6 +202,7 @@ TEST_F(Gravacao, WhileTheDatabaseIsGoneTheSaveFailsAndKeepsTheText) {
   base.DerrubaConexoes();
   const fs::path arquivo = demo_.path() / "SIS.FDB";
   const fs::path fora = demo_.path() / "SIS.fora";
+  fb::test::WaitUntilTheEngineClosed(arquivo);
   fs::rename(arquivo, fora);
   EXPECT_FALSE(e.form.rvActionSave1Execute());
   // The reason is shown: the database that cannot be opened.

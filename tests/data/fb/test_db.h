@@ -2,13 +2,38 @@
 // folder, opened through the embedded engine, dropped with the folder.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 #include "data/fb/connection.h"
 #include "support/test_support.h"
 
 namespace tav::fb::test {
+
+// The embedded engine closes a database's file a moment after its last
+// attachment went (a thread of its own); until then an attach by the same
+// path finds it open, even after the file was renamed.
+inline void WaitUntilTheEngineClosed(const std::filesystem::path& database) {
+  const std::filesystem::path target = std::filesystem::weakly_canonical(database);
+  for (int i = 0; i < 500; ++i) {
+    bool open = false;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(fd.path(), ec) == target && !ec) {
+        open = true;
+        break;
+      }
+    }
+    if (!open) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the engine kept " << database << " open";
+}
 
 inline ConnectionSettings LocalSettings(const std::string& path) {
   ConnectionSettings s;

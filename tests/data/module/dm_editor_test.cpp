@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <deque>
 
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
+#include "data/fb/test_db.h"
 #include "data/module/editor_sql.h"
 #include "module_fixture.h"
 #include "support/recording_ui.h"
@@ -402,26 +400,6 @@ void KillAttachments(const std::filesystem::path& database) {
   admin.ExecuteImmediate("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
 }
 
-// The embedded engine closes a database's file a moment after its last
-// attachment went (a thread of its own); until then an attach by the same
-// path finds it open, even after the file was renamed.
-void WaitUntilTheEngineClosed(const std::filesystem::path& database) {
-  const std::filesystem::path target = std::filesystem::weakly_canonical(database);
-  for (int i = 0; i < 500; ++i) {
-    bool open = false;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-      std::error_code ec;
-      if (std::filesystem::read_symlink(fd.path(), ec) == target && !ec) {
-        open = true;
-        break;
-      }
-    }
-    if (!open) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ADD_FAILURE() << "the engine kept " << database << " open";
-}
-
 TEST_F(DmEditorTest, ALostAttachmentIsDroppedAndTheNextUseAttachesAgain) {
   Run(sis_db_, {"INSERT INTO WQ_PARAMETROS (COD_EMP_PAR, CODIGO, TITULO) VALUES (1, 2, 'Decreto')"});
   sis_db_.Close();
@@ -455,7 +433,7 @@ TEST_F(DmEditorTest, ALostAttachmentIsDroppedAndTheNextUseAttachesAgain) {
   // server's text; the program goes on (no box saying that it ends).
   KillAttachments(p_.KorvDatabase());
   EXPECT_THROW(korv_.Abre(korv_.cdsMRTF), fb::DbError);
-  WaitUntilTheEngineClosed(p_.KorvDatabase());
+  fb::test::WaitUntilTheEngineClosed(p_.KorvDatabase());
   const std::filesystem::path away = p_.path() / "fora.fdb";
   std::filesystem::rename(p_.KorvDatabase(), away);
   EXPECT_THROW(korv_.Abre(korv_.cdsMRTF), fb::DbError);
