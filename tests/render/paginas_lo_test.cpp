@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +18,11 @@
 #include "formats/rtf/rtf_file.h"
 #include "render/export.h"
 #include "render/page_layout.h"
-#include "support/qt_environment.h"
+#include "render_test_util.h"
 #include "support/test_support.h"
 
 namespace tav::render {
 namespace {
-
-[[maybe_unused]] auto* const kQt = tav::test::AddQtEnvironment({"paginas_lo_tests", false});
 
 struct Line {
   int page = 0;
@@ -35,21 +31,11 @@ struct Line {
   std::string text;
 };
 
-std::string RunCapture(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
-}
-
 // The lines of the PDF: the words pdftotext -bbox finds at one height of a
 // page (tops within 2 pt), left to right, as lado_a_lado.py groups them for
 // the references. pdftotext's own lines depend on how it guesses columns.
 std::vector<Line> PdfLines(const std::string& pdf) {
-  const std::string xml = RunCapture("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+  const std::string xml = test::RunCapture("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
   struct Word {
     double top, left;
     std::string text;

@@ -18,6 +18,9 @@ bool HaveTool(const char* name) {
   return std::system(probe.c_str()) == 0;
 }
 
+
+}  // namespace
+
 std::string RunCapture(const std::string& command) {
   std::string out;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -27,8 +30,6 @@ std::string RunCapture(const std::string& command) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
   return out;
 }
-
-}  // namespace
 
 Paragraph Para(const std::string& text, int text_style, int para_style) {
   Paragraph p;

@@ -17,6 +17,9 @@ Paragraph Para(const std::string& text, int text_style = 0, int para_style = 0);
 // after a page break.
 Document PagedDocument(int pages);
 
+// What `command` prints on its standard output (popen).
+std::string RunCapture(const std::string& command);
+
 // The PDF's text, one entry per page (pdftotext), or nullopt-like empty
 // vector with `available` false when pdftotext is not installed.
 struct PdfText {
